@@ -23,6 +23,8 @@ VO_RAID_BEATEN = "VO_BRITAINLEAD_04"
 VO_GOOD_HIT = "VO_WINGMAN_07"
 VO_WINGMAN_HIT = "VO_WINGMAN_08"
 VO_GOOD_KILL = "VO_WINGMAN_09"
+VO_CHATTER_BANDITS = "VO_WINGMAN_10"
+VO_CHATTER_FORMATION = "VO_WINGMAN_11"
 SPEAKER_LEADER = "STR_SPEAKER_BRITAIN_00_LEADER"
 
 -- Units per second on their paths.
@@ -167,12 +169,15 @@ function StartAirfieldTraffic()
 end
 
 -- The remarks on the radio: the player's hits (kind 3) and a wingman's (kind 2) on enemy planes,
--- and the player's kills of them (kinds 8 and 12).
+-- and the player's kills of them (kinds 8 and 12); and the flight's chatter while the radio is
+-- quiet and the enemy about (kind 16), the same for every plane.
 function AddRadioRemarks()
     SND_AddRandomVoice(3, VO_GOOD_HIT)
     SND_AddRandomVoice(2, VO_WINGMAN_HIT)
     SND_AddRandomVoice(8, VO_GOOD_KILL)
     SND_AddRandomVoice(12, VO_GOOD_KILL)
+    SND_AddRandomVoice(16, VO_CHATTER_BANDITS)
+    SND_AddRandomVoice(16, VO_CHATTER_FORMATION)
 end
 
 -- The convoy's flak puts on a show: a muzzle flash every 3 to 7 seconds.

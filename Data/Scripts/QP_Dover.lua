@@ -72,11 +72,28 @@ function OnPlayerDown()
     end
 end
 
+-- In the dog fight for two players, a second into the match, the teams' meeting over the
+-- cliffs is shown as a short cut-scene on one whole screen; the screen splits again for the two
+-- players once it is over.
+MEETING_AFTER_SECONDS = 1
+MEETING_SECONDS = 3
+function OnMeeting()
+    GAME_SwitchCinematicMode(true)
+    GOAL_CreateTimerGoal(MEETING_SECONDS, 1, "OnMeetingOver")
+end
+
+function OnMeetingOver()
+    GAME_SwitchCinematicMode(false)
+end
+
 function OnMissionStart()
     if QP_IsSkyduelActive() then
         local iEnemies = QP_GetMaxAIEnemiesCount()
         ReinforceTeam(0, iEnemies)
         ReinforceTeam(1, iEnemies)
+        if QP_IsSecondPlayerActive() then
+            GOAL_CreateTimerGoal(MEETING_AFTER_SECONDS, 1, "OnMeeting")
+        end
     else
         QP_SetDefaultSurvivalPlanesSkill(2)
         GOAL_CreatePlaneCrashedGoal("Player", "OnPlayerDown")

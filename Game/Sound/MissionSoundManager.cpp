@@ -323,6 +323,9 @@ void CMissionSoundManager_XPW::PlayWingmanOrder(int32_t iOrder)
     m_pOrderVoice->Play(sOrder.c_str());
     m_pHitVoice->Rest();
     m_pChatterVoice->Rest();
+    if (sReply.empty())
+        OrvexRunLog("voice order %d: no wingman answers it in scene %d", static_cast<int>(iOrder),
+                    static_cast<int>(iScene));
 }
 
 // --- remarks

@@ -159,6 +159,15 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
     EXPECT_GT(FirstNumber(run.m_sLog, "AI orders: [^\n]*, fly-to [0-9]+ \\(([0-9]+) arrived\\)"), 0) << run.m_sLog;
     EXPECT_GT(FirstNumber(run.m_sLog, "AI orders: [^\n]*, loops ([0-9]+) "), 0) << run.m_sLog;
     EXPECT_GT(FirstNumber(run.m_sLog, "AI orders: [^\n]*, fly-back ([0-9]+)\n"), 0) << run.m_sLog;
+    // The radio: the flight's chatter before the first story line, and the wingmen's order once
+    // the leader's line is over; the sun low ahead of the flight glares on the screen.
+    EXPECT_GT(FirstNumber(run.m_sLog, "mission sound: [^\n]*\\(story [0-9]+, order ([0-9]+),"), 0) << run.m_sLog;
+    EXPECT_GT(FirstNumber(run.m_sLog, "mission sound: [^\n]*, chatter ([0-9]+)\\)"), 0) << run.m_sLog;
+    EXPECT_EQ(FirstNumber(run.m_sLog, "mission sound: [^\n]*wingman orders [0-9]+ given \\(([0-9]+) not said\\)"), 0)
+        << run.m_sLog;
+    // The sample mission's scene has no wingman to answer an order.
+    EXPECT_NE(run.m_sLog.find("voice order 2: no wingman answers it in scene 0\n"), std::string::npos) << run.m_sLog;
+    EXPECT_GT(FirstNumber(run.m_sLog, "post-process of player 0: [^\n]*SunGlare ([0-9]+)"), 0) << run.m_sLog;
 
     // The saved profile holds the mission's result on the normal difficulty, with the score the
     // log gave, both primary objectives accomplished, the player's kill, and the next mission.
@@ -220,9 +229,19 @@ TEST_F(CEndToEndTest, QuickPlaysSurvivalReachesItsSecondWaveAndTheSplitScreenDog
                      "quick play QP_Dover\\.vscene ended: survival reached wave 1 with ",
                      "main menu: quick play, a dog fight for two players over STR_MENU_QP_Location_1\n",
                      "main menu: starting the split-screen dog fight QP_Dover\\.vscene\n",
+                     // Two players share the particles and the time.
+                     "split screen of QP_Dover\\.vscene: particles at 0\\.50 \\(were 1\\.00\\), time scale locked at 1\\.00\n",
+                     "split screen of QP_Dover\\.vscene: split for two players \\(the mission starts\\); both re-read their "
+                     "post-processing\n",
                      "split screen of QP_Dover\\.vscene: player 0 flies Player on viewport 1, player 1 flies Player_2 on "
                      "viewport 2\n",
                      "quick play QP_Dover\\.vscene: free-for-all for 2 players to 5 points",
+                     // The teams' meeting as a cut-scene on one view, then the split again.
+                     "mission QP_Dover\\.vscene: cut-scene starts\n",
+                     "split screen of QP_Dover\\.vscene: one view for the cut-scene; both re-read their post-processing\n",
+                     "mission QP_Dover\\.vscene: cut-scene ends\n",
+                     "split screen of QP_Dover\\.vscene: split for two players \\(the cut-scene is over\\); both re-read their "
+                     "post-processing\n",
                      "in-game menu: shown \\(pause\\) for player 0\n",
                      "mission QP_Dover\\.vscene: quit to the main menu at start point 1\n",
                      "main menu: movie MenuScaleform/MainMenu\\.swf at start point 1\n",

@@ -88,8 +88,9 @@ std::vector<SampleSounds::SVoiceLine> SampleSounds::VoiceLines()
         // The Britain flight leader's wingman orders and a wingman's answer.
         {"VO_BRITAINLEAD_01", 1.5f}, {"VO_BRITAINLEAD_03", 1.5f}, {"VO_BRITAINLEAD_04", 1.5f},
         {"VO_BRITAINLEAD_05", 1.5f}, {"VO_REDTWO_06", 1.0f},
-        // Remarks on hits and kills.
+        // Remarks on hits and kills, and the flight's chatter.
         {"VO_WINGMAN_07", 1.2f}, {"VO_WINGMAN_08", 1.0f}, {"VO_WINGMAN_09", 1.4f},
+        {"VO_WINGMAN_10", 1.2f}, {"VO_WINGMAN_11", 1.0f},
         // The flight leaders of the first missions over the desert, the Eastern front and the Pacific.
         {"VO_AFRICALEAD_01", 2.0f}, {"VO_AFRICALEAD_02", 1.5f}, {"VO_RUSSIALEAD_01", 2.0f},
         {"VO_RUSSIALEAD_02", 1.5f}, {"VO_PACIFICLEAD_01", 2.0f}, {"VO_PACIFICLEAD_02", 1.5f},

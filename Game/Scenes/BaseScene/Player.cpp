@@ -539,6 +539,8 @@ void CPlayer::SwitchAIControl(bool bAI)
         pControllers->SetControlOwner(bAI ? CPlaneControllerManager::OWNER_AI : CPlaneControllerManager::OWNER_MANUAL);
 }
 
+void CPlayer::RefreshPostprocessEffects() { m_pPostprocess->AttachToRenderer(); }
+
 void CPlayer::SetViewportIndex(int32_t iViewport)
 {
     m_iViewport = iViewport;

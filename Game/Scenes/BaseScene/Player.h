@@ -140,6 +140,9 @@ public:
     // The depth of field is the screen look's (made and deleted with it).
     CDOFManager* GetDOFManager() const { return m_pDOFManager; }
     CPostprocessManager* GetPostprocessManager() const { return m_pPostprocess; }
+    // The screen look finds its components again on the player's view: the scene calls it
+    // when the screen's layout changes.
+    void RefreshPostprocessEffects();
     // The screen look: the requests that follow the player's state (ace mode, a hit's hold),
     // the transitions in real time and the components of the player's view. Part of Update;
     // a frozen mission calls it itself.

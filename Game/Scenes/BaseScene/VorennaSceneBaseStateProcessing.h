@@ -86,8 +86,8 @@ public:
 
     // A player's menu signal (bound to signals 0 to 13 of both players).
     void OnInputSignal(const CInputAdapter::SSignalEvent& event);
-    // Every notification of the state machine.
-    void OnStateEvent(CStateMachine::SStateEventInfo* pInfo);
+    // Every notification of the state machine (a split-screen mission sees them first).
+    virtual void OnStateEvent(CStateMachine::SStateEventInfo* pInfo);
     // The option the player left the pause menu with, as an event of the state machine.
     void OnPauseMenuLeave(CGameMenuFlash::EPauseMenuLeaveOptions eOption);
     // A player's profile was reset: player 1's device goes, the mission lets its state go (the

@@ -13,7 +13,11 @@
 #include "Game/Objects/VNIntObjectGroupTree.h"
 #include "Game/Objects/Weapons/BulletFabric.h"
 #include "Game/World/VorennaWorld.h"
+#include "Game/Curtains/BlackCurtain.h"
 #include "Game/Hud/Markers.h"
+#include "Game/Hud/PlayerHud.h"
+#include "Game/Useful/VNStateMachine.h"
+#include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
@@ -108,11 +112,24 @@ CVorennaSplitMission::CVorennaSplitMission(const char* szSceneFileName, int32_t 
 void CVorennaSplitMission::Init()
 {
     CVorennaMission::Init();
+    COrvexEngine* pEngine = GetOrvexEngine();
+    if (CParticleCache* pParticles = CParticleCache::GetInstance())
+    {
+        m_fSavedParticleFactor = pParticles->GetGlobalIntensity();
+        pParticles->SetGlobalIntensity(m_fSavedParticleFactor * PARTICLE_SHARE);
+    }
+    if (pEngine)
+        pEngine->SetTimeScaleLocked(true);
     if (IsStartStopped())
         return;
+    const CParticleCache* pParticles = CParticleCache::GetInstance();
+    OrvexRunLog("split screen of %s: particles at %.2f (were %.2f), time scale locked at %.2f", GetName(),
+                static_cast<double>(pParticles ? pParticles->GetGlobalIntensity() : 0.0f),
+                static_cast<double>(m_fSavedParticleFactor),
+                static_cast<double>(pEngine ? pEngine->GetTimeScale() : 1.0f));
     TakeOverSecondPlayerPlane();
     if (GetMissionState() != STATE_CINEMATIC)
-        EnterSplitScreen();
+        EnterSplitScreen("the mission starts");
     auto describe = [this](int32_t iPlayer) {
         const CPlayer* pPlayer = GetScenePlayer(iPlayer);
         const CBasePlane* pPlane = pPlayer ? pPlayer->GetPlane() : nullptr;
@@ -128,12 +145,68 @@ void CVorennaSplitMission::DeInit()
 {
     CVorennaMission::DeInit();
     COrvexEngine* pEngine = GetOrvexEngine();
+    if (pEngine)
+        pEngine->SetTimeScaleLocked(false);
+    if (CParticleCache* pParticles = CParticleCache::GetInstance())
+        pParticles->SetGlobalIntensity(m_fSavedParticleFactor);
     if (CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr)
         pRender->SetScreenLayout(SCREEN_LAYOUT_SINGLE);
     if (CSoundManager* pSound = pEngine ? pEngine->GetSoundManager() : nullptr)
         pSound->SetListenersCount(1);
     if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
         pGlobalData->m_session.m_pSecondPlayerPlane = nullptr;
+    m_bSplit = false;
+}
+
+void CVorennaSplitMission::OnStateEvent(CStateMachine::SStateEventInfo* pInfo)
+{
+    if (pInfo && pInfo->m_iState == STATE_CINEMATIC)
+    {
+        const CVNStateMachine* pMachine = GetStateMachine();
+        if (pInfo->m_iEvent == CStateMachine::STATE_EVENT_ENTER && pMachine &&
+            pMachine->GetPreviousState() != STATE_PAUSE_MENU)
+            LeaveSplitScreen();
+        else if (pInfo->m_iEvent == EVENT_LEAVE_CINEMATIC)
+        {
+            CVorennaWorld* pWorld = GetWorld();
+            if (CBlackCurtain* pCurtain = pWorld ? pWorld->GetBlackCurtain() : nullptr)
+            {
+                pCurtain->Show(0.0f);
+                m_bWaitingForBlack = true;
+            }
+        }
+    }
+    CVorennaMission::OnStateEvent(pInfo);
+}
+
+void CVorennaSplitMission::OnNextFrame(float fDt)
+{
+    CVorennaMission::OnNextFrame(fDt);
+    CVorennaWorld* pWorld = GetWorld();
+    CBlackCurtain* pCurtain = pWorld ? pWorld->GetBlackCurtain() : nullptr;
+    if (m_bWaitingForBlack && pCurtain && pCurtain->GetState() == CBlackCurtain::STATE_BLACK)
+    {
+        m_bWaitingForBlack = false;
+        EnterSplitScreen("the cut-scene is over");
+        m_bFadeBackPending = true;
+        m_fFadeBackTimer = 0.0f;
+        return;
+    }
+    if (!m_bFadeBackPending)
+        return;
+    m_fFadeBackTimer += fDt;
+    if (m_fFadeBackTimer < FADE_BACK_DELAY)
+        return;
+    m_bFadeBackPending = false;
+    if (pCurtain)
+        pCurtain->Hide(FADE_BACK_TIME);
+}
+
+void CVorennaSplitMission::RefreshPlayersPostprocessing()
+{
+    for (int32_t i = 0; i < 2; ++i)
+        if (CPlayer* pPlayer = GetScenePlayer(i))
+            pPlayer->RefreshPostprocessEffects();
 }
 
 void CVorennaSplitMission::TakeOverSecondPlayerPlane()
@@ -167,7 +240,7 @@ void CVorennaSplitMission::TakeOverSecondPlayerPlane()
     }
 }
 
-void CVorennaSplitMission::EnterSplitScreen()
+void CVorennaSplitMission::EnterSplitScreen(const char* szWhy)
 {
     COrvexEngine* pEngine = GetOrvexEngine();
     if (CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr)
@@ -179,8 +252,36 @@ void CVorennaSplitMission::EnterSplitScreen()
     if (pPlane)
         pPlane->SetEnabled(bWasEnabled);
     AssignPlayerToViewport(0, 1, true);
+    RefreshPlayersPostprocessing();
     if (CSoundManager* pSound = pEngine ? pEngine->GetSoundManager() : nullptr)
         pSound->SetListenersCount(2);
+    m_bSplit = true;
+    OrvexRunLog("split screen of %s: split for two players (%s); both re-read their post-processing", GetName(), szWhy);
+}
+
+void CVorennaSplitMission::LeaveSplitScreen()
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    if (CSoundManager* pSound = pEngine ? pEngine->GetSoundManager() : nullptr)
+        pSound->SetListenersCount(1);
+    for (int32_t i = 0; i < 2; ++i)
+        if (CPlayer* pPlayer = GetScenePlayer(i))
+            if (CPlayerHud* pHud = pPlayer->GetHud())
+                pHud->HideAllImmediately();
+    CPlayer* pSecond = GetScenePlayer(1);
+    if (pSecond)
+        pSecond->SetViewportIndex(1);
+    if (CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr)
+        pRender->SetScreenLayout(SCREEN_LAYOUT_SINGLE);
+    CBasePlane* pPlane = pSecond ? pSecond->GetPlane() : nullptr;
+    const bool bWasEnabled = pPlane && pPlane->IsEnabled();
+    AssignPlayerToViewport(1, 1, false);
+    if (pPlane)
+        pPlane->SetEnabled(bWasEnabled);
+    AssignPlayerToViewport(0, 1, true);
+    RefreshPlayersPostprocessing();
+    m_bSplit = false;
+    OrvexRunLog("split screen of %s: one view for the cut-scene; both re-read their post-processing", GetName());
 }
 
 void CVorennaMission::RestartMission()

@@ -37,30 +37,62 @@ class CVorennaSplitMission : public CVorennaMission
 public:
     // The game session's game type of a split-screen mission.
     static constexpr int32_t GAME_TYPE_SPLIT_SCREEN = 2;
+    // Two players share the particles: each effect runs at this share of its intensity.
+    static constexpr float PARTICLE_SHARE = 0.5f;
+    // Once the screen is black after a cut-scene, the picture comes back this long (s) after
+    // the screen has split again, over FADE_BACK_TIME s.
+    static constexpr float FADE_BACK_DELAY = 0.1f;
+    static constexpr float FADE_BACK_TIME = 1.0f;
 
     // Two players; the session's game type becomes the split screen's.
     CVorennaSplitMission(const char* szSceneFileName, int32_t iSingleView);
 
     int32_t GetSingleView() const { return m_iSingleView; }
     int32_t GetGameType() const override { return GAME_TYPE_SPLIT_SCREEN; }
-    // The mission's Init; then player 1 takes over the plane the session names for the second
-    // player and, unless a cut-scene runs, the screen splits: player 0 on viewport 1, player 1 on
-    // viewport 2 (one view for both with the single-view flag), a sound listener each. The run
-    // log says who flies what where ("split screen of <scene>: player 0 flies Player on viewport
-    // 1, player 1 flies Player_2 on viewport 2").
+    // The mission's Init; then the particle cache's intensity is halved (the old one kept) and
+    // the engine's time scale locked, so no slow motion changes the time both players share
+    // ("split screen of <scene>: particles at 0.50 (were 1.00), time scale locked at 1.00");
+    // player 1 takes over the plane the session names for the second player and, unless a
+    // cut-scene runs, the screen splits: player 0 on viewport 1, player 1 on viewport 2 (one view
+    // for both with the single-view flag), a sound listener each. The run log says who flies
+    // what where ("split screen of <scene>: player 0 flies Player on viewport 1, player 1 flies
+    // Player_2 on viewport 2").
     void Init() override;
-    // The mission's DeInit; then one view of the whole window and one listener again, and the
-    // session names no second player's plane.
+    // The mission's DeInit; then the time scale unlocked and the particles' intensity restored,
+    // one view of the whole window and one listener again, and the session names no second
+    // player's plane.
     void DeInit() override;
+    // A cut-scene that starts (not from the pause menu) joins the screen into one view for
+    // player 0; the one that ends blackens the screen at once, and the screen splits again
+    // once it is black. Then the state layer's handling.
+    void OnStateEvent(CStateMachine::SStateEventInfo* pInfo) override;
+    // The mission's frame; then, after a cut-scene, the split again behind the black screen and
+    // the fade back to the picture.
+    void OnNextFrame(float fDt) override;
     // The state layer's restart, then a new split mission of the same scene.
     void RestartMission() override;
     void RestartFromCheckpoint() override;
+
+    bool IsSplit() const { return m_bSplit; }
+    bool IsWaitingForBlack() const { return m_bWaitingForBlack; }
+    bool IsFadeBackPending() const { return m_bFadeBackPending; }
+    float GetSavedParticleFactor() const { return m_fSavedParticleFactor; }
 
 private:
     // The session's second player's plane becomes player 1's, player 1 inactive until the screen
     // splits; player 0 keeps viewport 1.
     void TakeOverSecondPlayerPlane();
-    void EnterSplitScreen();
+    // The screen split for the two players; both re-read their post-processing.
+    void EnterSplitScreen(const char* szWhy);
+    // One view for player 0, player 1 and its HUD out of sight; both re-read their
+    // post-processing.
+    void LeaveSplitScreen();
+    void RefreshPlayersPostprocessing();
 
     int32_t m_iSingleView;
+    bool m_bSplit = false;
+    bool m_bWaitingForBlack = false;
+    bool m_bFadeBackPending = false;
+    float m_fFadeBackTimer = 0.0f; // s since the screen split again behind the black
+    float m_fSavedParticleFactor = 1.0f;
 };

@@ -278,6 +278,7 @@ void CPostprocessManager::AttachToRenderer()
     m_pToneMapping->AttachToRenderer();
     m_pGlow->AttachToRenderer();
     m_pDOFManager->AttachToRenderer();
+    ++m_iAttachCount;
 }
 
 void CPostprocessManager::AddRequest(int iKind, CBasePlane* pFocus, float fWeight, float fTime)

@@ -120,6 +120,8 @@ public:
 
     // Finds the components again (after a change of view) and re-attaches the depth of field.
     void AttachToRenderer();
+    // How many times the components were found again since the manager was made.
+    int GetAttachCount() const { return m_iAttachCount; }
     // Adds the request of a kind at a weight (or changes its weight) and blends. pFocus is
     // passed on to the depth of field; a negative time is |old weight - new weight| x the
     // block's change time. A kind outside 0..6 or whose block enables nothing does nothing.
@@ -180,4 +182,5 @@ private:
     int32_t m_iScene = -1;
     int m_aiAdded[KIND_COUNT] = {};
     int m_iTransitions = 0;
+    int m_iAttachCount = 0;
 };

@@ -4,8 +4,14 @@
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/AI/MasterAI.h"
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
+#include "Game/Curtains/BlackCurtain.h"
 #include "Game/Hud/CommonHud.h"
+#include "Game/Hud/HudComponent.h"
+#include "Game/Hud/PlayerHud.h"
+#include "Game/VNManagers/PostprocessManager/PostprocessManager.h"
+#include "Game/World/VorennaWorld.h"
 #include "Game/Scenes/BaseScene/SceneTables.h"
+#include "Game/Useful/VNStateMachine.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/Scenes/BaseScene/Player.h"
@@ -17,6 +23,9 @@
 #include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/VisForwardRenderingSystem.h"
 #include "Platform/Vision/VisRenderer.h"
+#include "Platform/FMOD/FmodEventSystem.h"
+#include "Platform/FMOD/FmodSystem.h"
+#include "Platform/FMOD/FmodTestAccess.h"
 #include "Tests/Game/Scenes/MissionTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -507,6 +516,161 @@ TEST_F(CMissionChainTest, ASplitMissionWithoutASecondPlayersPlaneSaysSoAndItsSec
         << sLog;
     mission.DeInit();
     EXPECT_EQ(GetOrvexEngine()->GetRenderManager()->GetScreenLayout(), SCREEN_LAYOUT_SINGLE);
+}
+
+// Two players share the particles and the time: the split mission halves the particle
+// cache's intensity and locks the engine's time scale for its life, and gives back what it
+// found when it ends.
+TEST_F(CMissionChainTest, ASplitMissionHalvesTheParticlesAndLocksTheTimeScaleUntilItEnds)
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    CParticleCache* pParticles = CParticleCache::GetInstance();
+    const float fBefore = pParticles->GetGlobalIntensity();
+    pParticles->SetGlobalIntensity(0.8f);
+    CVorennaSplitMission mission("Nowhere.vscene", 0);
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    CReportCapture reports;
+    mission.Init();
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_FLOAT_EQ(pParticles->GetGlobalIntensity(), 0.4f);
+    EXPECT_FLOAT_EQ(mission.GetSavedParticleFactor(), 0.8f);
+    EXPECT_NE(sLog.find("split screen of Nowhere.vscene: particles at 0.40 (were 0.80), time scale locked at 1.00\n"),
+              std::string::npos)
+        << sLog;
+    // No slow motion while the screen is shared.
+    pEngine->SetTimeScale(0.25f);
+    EXPECT_FLOAT_EQ(pEngine->GetTimeScale(), 1.0f);
+
+    mission.DeInit();
+    EXPECT_FALSE(mission.IsSplit());
+    EXPECT_FLOAT_EQ(pParticles->GetGlobalIntensity(), 0.8f);
+    pEngine->SetTimeScale(0.5f);
+    EXPECT_FLOAT_EQ(pEngine->GetTimeScale(), 0.5f) << "the time scale is free again";
+    pEngine->SetTimeScale(1.0f);
+    pParticles->SetGlobalIntensity(fBefore);
+}
+
+// A cut-scene is shown on one view: the screen joins for player 0 when it starts (not when
+// the pause menu gives way to it), and splits again behind a black screen once it is over, the
+// picture fading back a moment later. Each change of layout has both players find their
+// screen look again.
+TEST_F(CMissionChainTest, ACutSceneJoinsTheSplitScreenAndItsEndSplitsItAgainBehindTheBlack)
+{
+    using S = CVorennaSceneBaseStateProcessing;
+    CRenderManager* pRender = GetOrvexEngine()->GetRenderManager();
+    CVorennaSplitMission mission("Nowhere.vscene", 0);
+    CReportCapture reports;
+    mission.Init();
+    // The sound listeners: one for each view.
+    FMOD::System* pSoundSystem = nullptr;
+    if (FMOD::EventSystem* pEvents = FmodTestAccess::GetEventSystem())
+        pEvents->getSystemObject(&pSoundSystem);
+    ASSERT_NE(pSoundSystem, nullptr);
+    auto listeners = [pSoundSystem]() {
+        int iListeners = 0;
+        pSoundSystem->get3DNumListeners(&iListeners);
+        return iListeners;
+    };
+    EXPECT_EQ(listeners(), 2);
+    CPlayer* pFirst = mission.GetScenePlayer(0);
+    CPlayer* pSecond = mission.GetScenePlayer(1);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    ASSERT_NE(mission.GetWorld(), nullptr);
+    CBlackCurtain* pBlack = mission.GetWorld()->GetBlackCurtain();
+    ASSERT_NE(pBlack, nullptr);
+    ASSERT_TRUE(mission.IsSplit());
+    EXPECT_EQ(pRender->GetScreenLayout(), SCREEN_LAYOUT_SPLIT_VERTICAL);
+    EXPECT_EQ(pSecond->GetViewportIndex(), 2);
+    EXPECT_TRUE(pSecond->IsActive());
+    const int iFirstReads = pFirst->GetPostprocessManager()->GetAttachCount();
+    const int iSecondReads = pSecond->GetPostprocessManager()->GetAttachCount();
+    EXPECT_GE(iFirstReads, 1) << "the split at the start re-reads the screen look";
+    EXPECT_GE(iSecondReads, 1);
+
+    // What each HUD shows when the cut-scene starts goes at once.
+    auto hiddenAtOnce = [](const CPlayer* pPlayer) {
+        std::vector<int> vKinds;
+        for (int i = 0; i <= CPlayerHud::KIND_MOVE_WARNING; ++i)
+            if (const auto* pComponent = dynamic_cast<const CBaseHudComponent*>(pPlayer->GetHud()->GetComponent(i)))
+                if (pComponent->IsFadingOut() && pComponent->GetFadeRate() == 0.0f)
+                    vKinds.push_back(i);
+        return vKinds;
+    };
+    // Two cut-scenes, one after the other: each joins the screen and splits it again.
+    for (int iCutScene = 1; iCutScene <= 2; ++iCutScene)
+    {
+        SCOPED_TRACE("cut-scene " + std::to_string(iCutScene));
+        for (CPlayer* pPlayer : {pFirst, pSecond})
+            for (int i = 0; i <= CPlayerHud::KIND_MOVE_WARNING; ++i)
+                if (IHudComponent* pComponent = pPlayer->GetHud()->GetComponent(i))
+                    pComponent->Show(1.0f);
+        ASSERT_TRUE(hiddenAtOnce(pFirst).empty());
+        ASSERT_TRUE(hiddenAtOnce(pSecond).empty());
+        pFirst->SetTargetingIndicatorActive(false);
+        mission.GetStateMachine()->SendEvent(S::EVENT_ENTER_CINEMATIC, 0.0f);
+        for (const CPlayer* pPlayer : {pFirst, pSecond})
+        {
+            const std::vector<int> vHidden = hiddenAtOnce(pPlayer);
+            EXPECT_NE(std::find(vHidden.begin(), vHidden.end(), static_cast<int>(CPlayerHud::KIND_DIALOGS)), vHidden.end())
+                << "player " << pPlayer->GetIndex();
+            EXPECT_NE(std::find(vHidden.begin(), vHidden.end(), static_cast<int>(CPlayerHud::KIND_CROSSHAIR)), vHidden.end())
+                << "player " << pPlayer->GetIndex();
+        }
+        ASSERT_EQ(mission.GetMissionState(), S::STATE_CINEMATIC);
+        EXPECT_FALSE(mission.IsSplit());
+        EXPECT_EQ(listeners(), 1);
+        EXPECT_EQ(pRender->GetScreenLayout(), SCREEN_LAYOUT_SINGLE);
+        EXPECT_EQ(pSecond->GetViewportIndex(), 1);
+        EXPECT_FALSE(pSecond->IsActive());
+        EXPECT_TRUE(pFirst->IsActive());
+        EXPECT_TRUE(pFirst->IsTargetingIndicatorActive()) << "player 0 has the one view";
+        EXPECT_EQ(pFirst->GetViewportIndex(), 1);
+        EXPECT_EQ(pFirst->GetPostprocessManager()->GetAttachCount(), iFirstReads + 2 * iCutScene - 1);
+        EXPECT_EQ(pSecond->GetPostprocessManager()->GetAttachCount(), iSecondReads + 2 * iCutScene - 1);
+        // The cut-scene's frames run the mission's frame, and leave the picture alone.
+        TakeSteps();
+        mission.OnNextFrame(0.05f);
+        EXPECT_FALSE(StepsStartingWith(TakeSteps(), "update CMissionSoundManager_XPW").empty());
+        EXPECT_EQ(pBlack->GetState(), CBlackCurtain::STATE_HIDDEN);
+        EXPECT_FALSE(mission.IsWaitingForBlack());
+
+        // The cut-scene is over: black at once, and the split waits for the next frame.
+        mission.GetStateMachine()->SendEvent(S::EVENT_LEAVE_CINEMATIC, 0.0f);
+        EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY);
+        EXPECT_EQ(pBlack->GetState(), CBlackCurtain::STATE_BLACK);
+        EXPECT_TRUE(mission.IsWaitingForBlack());
+        EXPECT_FALSE(mission.IsSplit());
+        mission.OnNextFrame(0.05f);
+        EXPECT_TRUE(mission.IsSplit());
+        EXPECT_EQ(listeners(), 2);
+        EXPECT_FALSE(mission.IsWaitingForBlack());
+        EXPECT_EQ(pRender->GetScreenLayout(), SCREEN_LAYOUT_SPLIT_VERTICAL);
+        EXPECT_EQ(pSecond->GetViewportIndex(), 2);
+        EXPECT_TRUE(pSecond->IsActive());
+        EXPECT_EQ(pFirst->GetPostprocessManager()->GetAttachCount(), iFirstReads + 2 * iCutScene);
+        EXPECT_EQ(pSecond->GetPostprocessManager()->GetAttachCount(), iSecondReads + 2 * iCutScene);
+        // The picture stays black for a tenth of a second after the split, then fades back.
+        EXPECT_TRUE(mission.IsFadeBackPending());
+        mission.OnNextFrame(0.05f);
+        EXPECT_EQ(pBlack->GetState(), CBlackCurtain::STATE_BLACK);
+        mission.OnNextFrame(0.05f);
+        EXPECT_FALSE(mission.IsFadeBackPending());
+        EXPECT_EQ(pBlack->GetState(), CBlackCurtain::STATE_FADING_BACK);
+        // The fade back runs its second to the end.
+        for (int i = 0; i < 25; ++i)
+            mission.OnNextFrame(0.05f);
+        EXPECT_EQ(pBlack->GetState(), CBlackCurtain::STATE_HIDDEN);
+    }
+
+    // From the pause menu into a cut-scene the screen stays split.
+    mission.GetStateMachine()->GoToState(S::STATE_PAUSE_MENU);
+    mission.GetStateMachine()->GoToState(S::STATE_CINEMATIC);
+    EXPECT_TRUE(mission.IsSplit());
+    EXPECT_EQ(pRender->GetScreenLayout(), SCREEN_LAYOUT_SPLIT_VERTICAL);
+    mission.DeInit();
 }
 
 TEST_F(CMissionChainTest, ASplitMissionHasTwoPlayersAndSetsTheSplitScreensGameType)

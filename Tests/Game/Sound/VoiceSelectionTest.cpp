@@ -269,6 +269,31 @@ TEST_F(CVoiceSelectionTest, AnOrderIsAnsweredAndAnOrderWhileTheOrderChannelSpeak
               "timed out, 0 refused, wingman orders 2 given (1 not said), script sounds 0 held");
 }
 
+// In a scene without a wingman's answer the order is said alone, and the run log says so.
+TEST_F(CVoiceSelectionTest, AnOrderInASceneWithoutAnAnswerIsSaidAlone)
+{
+    CGlobalData::GetInstance()->m_session.m_currentScene = 0;
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    Manager().PlayWingmanOrder(2);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("voice order 2: no wingman answers it in scene 0\n"), std::string::npos) << sLog;
+    EXPECT_EQ(Manager().GetOrderVoice()->GetState(), CVoiceSound::STATE_SPEAKING);
+    Frames(3.0f);
+    EXPECT_EQ(Manager().GetOrderVoice()->GetStartedCount(), 1);
+    EXPECT_EQ(Manager().GetReplyVoice()->GetStartedCount(), 0);
+    EXPECT_TRUE(Manager().GetReplyVoice()->IsIdle());
+    // In a scene with an answer nothing is said of it.
+    CGlobalData::GetInstance()->m_session.m_currentScene = 3;
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    Manager().PlayWingmanOrder(1);
+    const std::string sAnsweredLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_EQ(sAnsweredLog.find("no wingman answers it"), std::string::npos) << sAnsweredLog;
+}
+
 // An order cuts a remark and an old reply off at once, lets the chatter end its line, and
 // rests both remark channels.
 TEST_F(CVoiceSelectionTest, AnOrderCutsTheRemarksAndAnOldReplyAndRestsTheRemarkChannels)

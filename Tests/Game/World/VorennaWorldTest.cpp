@@ -466,8 +466,15 @@ TEST_F(CVorennaWorldTest, ATerrainWithoutWeatherMakesNone)
 
 namespace
 {
-// The sample terrain's light, normalised.
+// The sample mission's sun (its glare), normalised.
 OrvexVector3f SampleSunDirection()
+{
+    const float fLength = std::sqrt(0.85f * 0.85f + 0.5f * 0.5f + 0.18f * 0.18f);
+    return OrvexVector3f(0.85f / fLength, 0.5f / fLength, 0.18f / fLength);
+}
+
+// The sample terrain's light, normalised.
+OrvexVector3f SampleTerrainLightDirection()
 {
     const float fLength = std::sqrt(0.3f * 0.3f + 0.8f * 0.8f + 0.5f * 0.5f);
     return OrvexVector3f(0.3f / fLength, -0.8f / fLength, 0.5f / fLength);
@@ -653,7 +660,7 @@ TEST_F(CVorennaWorldTest, TheRaisedSunSceneLiftsTheFakeShadowDirection)
 {
     CGlobalData* pGlobal = CGlobalData::GetInstance();
     ASSERT_TRUE(pGlobal->LoadFromBinaryFile(0));
-    const OrvexVector3f vSun = SampleSunDirection();
+    const OrvexVector3f vSun = SampleTerrainLightDirection();
     for (const int32_t iScene : {CVorennaWorld::RAISED_SUN_SCENE, 0})
     {
         pGlobal->m_session.m_currentScene = iScene;
