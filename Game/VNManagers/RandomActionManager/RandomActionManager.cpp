@@ -5,7 +5,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/GroundVehicleModel.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
-#include "Platform/Win32/Rand.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 
 #include <cfloat>
 
@@ -52,7 +52,7 @@ float CRandomActionManager::DrawCountdown(float fInterval, float fSpread)
 {
     const float fLow = fInterval - fSpread;
     const float fHigh = fInterval + fSpread;
-    return fLow + static_cast<float>(MsvcRand()) * (1.0f / MSVC_RAND_MAX) * (fHigh - fLow);
+    return fLow + RandomUnitByFactor() * (fHigh - fLow);
 }
 
 void CRandomActionManager::Fire(CInteractiveObject* pObject)

@@ -15,6 +15,13 @@ OrvexVector3f CartesianToSpherical(float x, float y, float z);
 // The unit vector (cos a sin b, sin a sin b, cos b, 1) for azimuth a and polar angle b.
 OrvexVector3f SphericalToCartesian(float fAzimuth, float fPolar);
 
+// One draw over [0, 1], in the two spellings the game's code uses. They differ in the last
+// bit for some draws (768 of the 32768), so each caller keeps its own:
+// rand() / 32767.0f.
+float RandomUnit();
+// rand() * ORVEX_RAND_FACTOR.
+float RandomUnitByFactor();
+
 // rand() * (1/32767) * x: a value in [0, x].
 float RandomFloat(float x);
 // a + rand() * (1/32767) * (b - a).
