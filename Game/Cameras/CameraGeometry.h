@@ -6,6 +6,7 @@
 // generator. Main thread only (the generator's state is per thread).
 #pragma once
 
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "OrvexEngine/Interface/Math/Quaternion.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
@@ -15,7 +16,7 @@ class CEntity3D;
 namespace CameraGeometry
 {
 constexpr float PI = 3.14159265358979f;
-constexpr float TWO_PI = 6.28319f;
+constexpr float TWO_PI = ORVEX_TWO_PI_SIX_FIGURES;
 constexpr float RADIANS_TO_DEGREES = 360.0f / TWO_PI;
 
 // v over its length; a vector without length stays as it is (w 1).

@@ -243,3 +243,10 @@ private:
     mutable const IHitTestShape* m_pHitTestShape = nullptr; // this object itself, or null
     CLifeMark m_LifeMark;
 };
+
+// The object's name for logs and reports: "" for no object or an object without a name.
+inline const char* NameOf(const CInteractiveObject* pObject)
+{
+    const OrvexString* pName = pObject ? pObject->GetName() : nullptr;
+    return pName ? pName->GetBuffer() : "";
+}

@@ -8,6 +8,9 @@
 
 // 1/32767 as a float (3.0518509e-5): scales a draw of the 15-bit generator to [0, 1].
 constexpr float ORVEX_RAND_FACTOR = 1.0f / 32767.0f;
+// 2 pi to six figures, as the game's cameras and the AI's evasions turn by it (nine float steps
+// above 2 pi itself).
+constexpr float ORVEX_TWO_PI_SIX_FIGURES = 6.28319f;
 
 // (length, azimuth atan2(y, x), polar angle acos(z), 1). The polar angle is the arc
 // cosine of z itself, not of z / length: callers pass unit vectors.
