@@ -167,3 +167,22 @@ TEST_F(CAIActionSetTest, RunCountNamesTheKindsByTheirSteps)
     EXPECT_EQ(CAIActionCounter::Describe(),
               "AI actions: 6 run, 1 timed out, 3 kinds; DoNothing x 3, SetButtonState x 2, DisableStream x 1");
 }
+
+// Kinds with as many steps are named in name order, and an action made before a reset still
+// counts under its own kind after it.
+TEST_F(CAIActionSetTest, RunCountBreaksTiesByNameAndOutlivesAReset)
+{
+    CActionSet set(&m_Cockpit);
+    set.DoNothing().SetTime(10.0f);
+    set.Button().ExecuteTimed(0.05f);
+    set.DisableStream().ExecuteTimed(0.05f);
+    set.DoNothing().ExecuteTimed(0.05f);
+    EXPECT_EQ(CAIActionCounter::Describe(),
+              "AI actions: 3 run, 0 timed out, 3 kinds; DisableStream x 1, DoNothing x 1, SetButtonState x 1");
+    CAIActionCounter::Reset();
+    EXPECT_EQ(CAIActionCounter::Describe(), "AI actions: 0 run, 0 timed out, 0 kinds");
+    set.Button().ExecuteTimed(0.05f);
+    EXPECT_EQ(CAIActionCounter::GetRuns("SetButtonState"), 1);
+    EXPECT_EQ(CAIActionCounter::GetRuns("DoNothing"), 0);
+    EXPECT_EQ(CAIActionCounter::Describe(), "AI actions: 1 run, 0 timed out, 1 kinds; SetButtonState x 1");
+}
