@@ -8,6 +8,7 @@
 #include "Game/Objects/Weapons/Bullet.h"
 #include "Game/Objects/Weapons/BulletFabric.h"
 #include "Game/Objects/Weapons/Rockets/RocketBullet.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "OrvexEngine/Interface/Math/Quaternion.h"
 
@@ -201,9 +202,9 @@ void CBulletCamera::Update(float fDt)
         {
             const float A = (iKind == BULLET_KIND_BOMB || m_bClosePhase) ? 0.1f : 0.02f;
             const float fFade = A * (1.0f - m_fThirdClock);
-            Rotate(OrvexVector3f(1.0f, 0.0f, 0.0f), (2.0f * CameraGeometry::Random01() - 1.0f) * fFade);
-            Rotate(OrvexVector3f(0.0f, 1.0f, 0.0f), (2.0f * CameraGeometry::Random01() - 1.0f) * fFade);
-            Rotate(OrvexVector3f(0.0f, 0.0f, 1.0f), (2.0f * CameraGeometry::Random01() - 1.0f) * fFade);
+            Rotate(OrvexVector3f(1.0f, 0.0f, 0.0f), (2.0f * RandomUnit() - 1.0f) * fFade);
+            Rotate(OrvexVector3f(0.0f, 1.0f, 0.0f), (2.0f * RandomUnit() - 1.0f) * fFade);
+            Rotate(OrvexVector3f(0.0f, 0.0f, 1.0f), (2.0f * RandomUnit() - 1.0f) * fFade);
         }
     }
     m_spNoise->Update(fDt);

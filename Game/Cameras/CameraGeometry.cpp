@@ -1,5 +1,6 @@
 #include "Game/Cameras/CameraGeometry.h"
 
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
 #include "Platform/Win32/Rand.h"
 
@@ -67,14 +68,9 @@ void LookAt(CEntity3D& entity, const OrvexVector3f& vDirection)
     entity.SetGlobalOrientation(d, d.Cross(vLateral));
 }
 
-float Random01()
-{
-    return static_cast<float>(MsvcRand()) / 32767.0f;
-}
-
 float RandomSpread(float fA)
 {
-    return Random01() * 2.0f * fA - fA;
+    return RandomUnit() * 2.0f * fA - fA;
 }
 
 float RandomSign()

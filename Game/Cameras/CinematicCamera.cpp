@@ -1,6 +1,7 @@
 #include "Game/Cameras/CinematicCamera.h"
 
 #include "Game/Cameras/CameraGeometry.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 
 namespace
 {
@@ -11,7 +12,7 @@ float AdvanceNoiseAxis(float& fPhase, float& fFrom, float& fTo)
     {
         fFrom = fTo;
         fPhase -= 1.0f;
-        fTo = CameraGeometry::Random01() * 2.0f - 1.0f;
+        fTo = RandomUnit() * 2.0f - 1.0f;
     }
     return (1.0f - fPhase) * fFrom + fPhase * fTo;
 }

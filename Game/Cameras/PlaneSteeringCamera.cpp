@@ -8,8 +8,8 @@
 #include "Game/Objects/Planes/VirtualPlane.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
-#include "Platform/Win32/Rand.h"
 
 #include <cmath>
 #include <string>
@@ -26,12 +26,11 @@ constexpr float STEERING_WOBBLE_DURATION[3] = {75.0f, 150.0f, 75.0f};
 constexpr float STEERING_WOBBLE_MAX_SLOW_DOWN = 10.0f;
 constexpr float STEERING_WOBBLE_SLOW_RATE = 5.0f; // per second
 
-float SteeringRandom01() { return static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX); }
 
 // A swing to the other side of x: [-1, -0.5] for x > 0, else [0.5, 1].
 float SteeringPick(float fX)
 {
-    return fX > 0.0f ? SteeringRandom01() * 0.5f - 1.0f : SteeringRandom01() * 0.5f + 0.5f;
+    return fX > 0.0f ? RandomUnit() * 0.5f - 1.0f : RandomUnit() * 0.5f + 0.5f;
 }
 
 // Where v lies between lo and hi (a span that is not above 0 counts as passed at once).
@@ -283,9 +282,9 @@ void CPlaneSteeringCamera::ShakeCamera(CEntity3D& camera, float fShake)
 {
     if (fShake <= 0.0f)
         return;
-    camera.Rotate(camera.GetGlobalDirection(), (SteeringRandom01() * 2.0f - 1.0f) * fShake);
-    camera.Rotate(camera.GetGlobalUpDirection(), (SteeringRandom01() * 2.0f - 1.0f) * fShake);
-    camera.Rotate(camera.GetGlobalSideDirection(), (SteeringRandom01() * 2.0f - 1.0f) * fShake);
+    camera.Rotate(camera.GetGlobalDirection(), (RandomUnit() * 2.0f - 1.0f) * fShake);
+    camera.Rotate(camera.GetGlobalUpDirection(), (RandomUnit() * 2.0f - 1.0f) * fShake);
+    camera.Rotate(camera.GetGlobalSideDirection(), (RandomUnit() * 2.0f - 1.0f) * fShake);
 }
 
 void CPlaneSteeringCamera::UpdateWobble(float fDt) { Wobble(*this, *m_pPlane, m_aWobble, s_fWobbleSlowDown, fDt); }

@@ -17,9 +17,9 @@
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
-#include "Platform/Win32/Rand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +43,7 @@ float PassByDistanceFactor(float fDistance)
 
 float ShakeRandom()
 {
-    return static_cast<float>(MsvcRand()) / 32767.0f * 0.02f - 0.01f;
+    return RandomUnit() * 0.02f - 0.01f;
 }
 } // namespace
 

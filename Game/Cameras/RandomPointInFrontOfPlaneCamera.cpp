@@ -2,6 +2,7 @@
 
 #include "Game/Cameras/CameraGeometry.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "Platform/Win32/Rand.h"
 
 #include <algorithm>
@@ -46,9 +47,9 @@ void CRandomPointInFrontOfPlaneCamera::ChoosePoint()
     m_Pivot.SetGlobalPosition(m_pPlane->GetGlobalPosition());
     m_Pivot.SetGlobalOrientation(m_pPlane->GetGlobalOrientationMatrix());
     const float s1 = FlyBySign();
-    const float u1 = CameraGeometry::Random01();
+    const float u1 = RandomUnit();
     const float s2 = FlyBySign();
-    const float u2 = CameraGeometry::Random01();
+    const float u2 = RandomUnit();
     const float fYaw = CameraGeometry::PI + s1 * u1 * SPREAD;
     const float fPitch = s2 * u2 * SPREAD;
     const OrvexQuaternion q = OrvexQuaternion(0.0f, 0.0f, std::sin(fYaw / 2.0f), std::cos(fYaw / 2.0f)) *

@@ -2,6 +2,7 @@
 // order and with the texts the editor shows.
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 
+#include "Game/CustomRenderLoop/SunOnScreen.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/World/RenderTargetProbe/RenderTargetProbe.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
@@ -1378,16 +1379,12 @@ void CPostProcessCameraDust::SetConstants()
 
 void CPostProcessCameraDust::Execute()
 {
-    const VisSunGlare_cl* pSun = VisSunGlareManager_cl::GetGlare(0);
     VisRenderContext_cl* pReference = GetOwner() ? GetOwner()->GetReferenceContext() : nullptr;
-    if (!m_bIsInitialized || !pSun || !pReference)
+    if (!m_bIsInitialized || !pReference)
         return;
-    const float* pfSun = pSun->GetDirection();
     float fX = 0.0f;
     float fY = 0.0f;
-    if (!pReference->Project2D(VisVector_cl(pfSun[0] * SUN_DISTANCE, pfSun[1] * SUN_DISTANCE, pfSun[2] * SUN_DISTANCE),
-                               fX, fY) ||
-        m_iWidth <= 0 || m_iHeight <= 0)
+    if (!ProjectSunToScreen(*pReference, fX, fY) || m_iWidth <= 0 || m_iHeight <= 0)
         return;
     const float fSx = fX / static_cast<float>(m_iWidth);
     const float fSy = fY / static_cast<float>(m_iHeight);
@@ -1395,14 +1392,7 @@ void CPostProcessCameraDust::Execute()
     // The corona's visibility: the first light with a corona is the sun's.
     float g = 1.0f;
     if (m_iCoronaLight < 0)
-    {
-        for (int i = 0; i < VisLightSource_cl::GetLightCount(); ++i)
-            if (VisLightSource_cl::GetLight(i) && VisLightSource_cl::GetLight(i)->HasCorona())
-            {
-                m_iCoronaLight = i;
-                break;
-            }
-    }
+        m_iCoronaLight = FindSunCoronaLight();
     else
         g = pReference->GetCoronaVisibility(m_iCoronaLight);
     if (!m_bAllowLerp && g > 0.0f)

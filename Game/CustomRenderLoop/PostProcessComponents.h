@@ -265,8 +265,6 @@ public:
     static constexpr float PRIORITY = 10100000.0f;
     static constexpr uint8_t RECORD_VERSION = 3;
     static constexpr const char* SHADER_LIBRARY = "Shaders/FrameBufferFX.ShaderLib";
-    // How far along the sun's direction its point is projected.
-    static constexpr float SUN_DISTANCE = 1.5e9f;
     // The pass's blend modes: added to the picture, or blended over it.
     static constexpr int BLEND_ADDITIVE = 2;
     static constexpr int BLEND_ALPHA = 6;

@@ -1,6 +1,7 @@
 // The kill cameras read from their readable source, and a step's 56 bytes decoded and encoded.
 #include "Game/GlobalData/KillCamData.h"
 
+#include "Game/GlobalData/BlockFields.h"
 #include "Game/GlobalData/XmlAttributes.h"
 #include "Game/GlobalData/XmlConfigDocument.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
@@ -30,36 +31,6 @@ const SKillCamCameraKeys KILL_CAM_CAMERA_KEYS[] = {
       "move_time"}},
 };
 const char* const KILL_CAM_RANGE_NAMES[CKillCamData::RANGES_COUNT] = {"Off", "Rare", "Medium", "Often"};
-
-void KillCamPutInt(uint8_t* p, size_t uOffset, int32_t iValue)
-{
-    const uint32_t u = static_cast<uint32_t>(iValue);
-    for (int i = 0; i < 4; ++i)
-        p[uOffset + i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
-void KillCamPutFloat(uint8_t* p, size_t uOffset, float fValue)
-{
-    uint32_t u = 0;
-    std::memcpy(&u, &fValue, sizeof(u));
-    KillCamPutInt(p, uOffset, static_cast<int32_t>(u));
-}
-
-int32_t KillCamGetInt(const uint8_t* p, size_t uOffset)
-{
-    uint32_t u = 0;
-    for (int i = 0; i < 4; ++i)
-        u |= static_cast<uint32_t>(p[uOffset + i]) << (8 * i);
-    return static_cast<int32_t>(u);
-}
-
-float KillCamGetFloat(const uint8_t* p, size_t uOffset)
-{
-    const uint32_t u = static_cast<uint32_t>(KillCamGetInt(p, uOffset));
-    float f = 0.0f;
-    std::memcpy(&f, &u, sizeof(f));
-    return f;
-}
 
 SKillCamStep ReadKillCamStep(const TiXmlElement* pStep, int32_t iType)
 {
@@ -112,19 +83,19 @@ SKillCamStep SKillCamStep::Decode(const SKillCamEvent& event)
 {
     const uint8_t* p = event.m_aBytes;
     SKillCamStep step;
-    step.m_iType = KillCamGetInt(p, 0);
-    step.m_fStart = KillCamGetFloat(p, 4);
-    step.m_fChangeTime = KillCamGetFloat(p, 8);
-    step.m_afValues[0] = KillCamGetFloat(p, 12);
-    step.m_afValues[1] = KillCamGetFloat(p, 16);
+    step.m_iType = GetBlockInt(p, 0);
+    step.m_fStart = GetBlockFloat(p, 4);
+    step.m_fChangeTime = GetBlockFloat(p, 8);
+    step.m_afValues[0] = GetBlockFloat(p, 12);
+    step.m_afValues[1] = GetBlockFloat(p, 16);
     step.m_bVisible = p[12] != 0;
-    step.m_Camera.m_fDistance = KillCamGetFloat(p, 12);
-    step.m_Camera.m_fFov = KillCamGetFloat(p, 16);
-    step.m_Camera.m_fRoll = KillCamGetFloat(p, 20);
+    step.m_Camera.m_fDistance = GetBlockFloat(p, 12);
+    step.m_Camera.m_fFov = GetBlockFloat(p, 16);
+    step.m_Camera.m_fRoll = GetBlockFloat(p, 20);
     step.m_Camera.m_bUseRealTime = p[24] != 0;
-    step.m_Camera.m_iCameraType = KillCamGetInt(p, 28);
+    step.m_Camera.m_iCameraType = GetBlockInt(p, 28);
     for (int i = 0; i < 6; ++i)
-        step.m_Camera.m_afValues[i] = KillCamGetFloat(p, 32 + 4 * static_cast<size_t>(i));
+        step.m_Camera.m_afValues[i] = GetBlockFloat(p, 32 + 4 * static_cast<size_t>(i));
     return step;
 }
 
@@ -132,25 +103,25 @@ SKillCamEvent SKillCamStep::Encode() const
 {
     SKillCamEvent event;
     uint8_t* p = event.m_aBytes;
-    KillCamPutInt(p, 0, m_iType);
-    KillCamPutFloat(p, 4, m_fStart);
-    KillCamPutFloat(p, 8, m_fChangeTime);
+    PutBlockInt(p, 0, m_iType);
+    PutBlockFloat(p, 4, m_fStart);
+    PutBlockFloat(p, 8, m_fChangeTime);
     if (m_iType == EKCS_FADE_HUD || m_iType == EKCS_POSTPROCESS)
         p[12] = m_bVisible ? 1 : 0;
     else if (m_iType == EKCS_CHANGE_CAMERA)
     {
-        KillCamPutFloat(p, 12, m_Camera.m_fDistance);
-        KillCamPutFloat(p, 16, m_Camera.m_fFov);
-        KillCamPutFloat(p, 20, m_Camera.m_fRoll);
+        PutBlockFloat(p, 12, m_Camera.m_fDistance);
+        PutBlockFloat(p, 16, m_Camera.m_fFov);
+        PutBlockFloat(p, 20, m_Camera.m_fRoll);
         p[24] = m_Camera.m_bUseRealTime ? 1 : 0;
-        KillCamPutInt(p, 28, m_Camera.m_iCameraType);
+        PutBlockInt(p, 28, m_Camera.m_iCameraType);
         for (int i = 0; i < 6; ++i)
-            KillCamPutFloat(p, 32 + 4 * static_cast<size_t>(i), m_Camera.m_afValues[i]);
+            PutBlockFloat(p, 32 + 4 * static_cast<size_t>(i), m_Camera.m_afValues[i]);
     }
     else
     {
-        KillCamPutFloat(p, 12, m_afValues[0]);
-        KillCamPutFloat(p, 16, m_afValues[1]);
+        PutBlockFloat(p, 12, m_afValues[0]);
+        PutBlockFloat(p, 16, m_afValues[1]);
     }
     return event;
 }

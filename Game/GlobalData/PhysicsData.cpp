@@ -5,8 +5,8 @@
 #include "Game/GlobalData/XmlAttributes.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Engine/PhysicsModule.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
-#include "Platform/Win32/Rand.h"
 
 #include <tinyxml.h>
 
@@ -199,12 +199,6 @@ float CPhysicsData::GetExplosionDuration(int iObjectKind) const
     const SObjectValues* pValues = GetObjectValues(iObjectKind);
     return pValues ? pValues->m_fExplosionDuration : 60.0f;
 }
-
-namespace
-{
-// 0..1 from the game's generator (its largest value is 32,767).
-float RandomUnit() { return static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX); }
-} // namespace
 
 float CPhysicsData::GetRandomBurningDuration(int iObjectKind) const
 {

@@ -2,6 +2,7 @@
 // and the defaults for a scene the game-data file left unloaded.
 #include "Game/GlobalData/PostProcessData.h"
 
+#include "Game/GlobalData/BlockFields.h"
 #include "Game/GlobalData/XmlAttributes.h"
 #include "Game/GlobalData/XmlConfigDocument.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
@@ -27,30 +28,6 @@ constexpr size_t MODE_TEXT_LENGTH = 30;
 
 // The stored blocks' field offsets.
 using namespace PostProcessBlockLayout;
-
-void PutInt(uint8_t* pBlock, size_t uOffset, int32_t iValue)
-{
-    const uint32_t uValue = static_cast<uint32_t>(iValue);
-    for (int i = 0; i < 4; ++i)
-        pBlock[uOffset + i] = static_cast<uint8_t>(uValue >> (8 * i));
-}
-
-void PutFloat(uint8_t* pBlock, size_t uOffset, float fValue)
-{
-    uint32_t uBits = 0;
-    std::memcpy(&uBits, &fValue, sizeof(uBits));
-    PutInt(pBlock, uOffset, static_cast<int32_t>(uBits));
-}
-
-float GetFloat(const uint8_t* pBlock, size_t uOffset)
-{
-    uint32_t uBits = 0;
-    for (int i = 0; i < 4; ++i)
-        uBits |= static_cast<uint32_t>(pBlock[uOffset + i]) << (8 * i);
-    float fValue = 0.0f;
-    std::memcpy(&fValue, &uBits, sizeof(fValue));
-    return fValue;
-}
 
 // A real read from the child (or the block itself) with its default.
 float ReadFloat(const TiXmlNode* pParent, const char* szChild, const char* szAttribute, float fDefault)
@@ -99,37 +76,37 @@ void ReadBlock(const TiXmlElement* pRoot, const char* szName, uint8_t* pBlock)
     const TiXmlElement* pElement = GetXmlChild(pRoot, szName);
     if (!pElement)
     {
-        PutFloat(pBlock, CHANGE_TIME, 0.0f);
-        PutFloat(pBlock, START, 0.0f);
+        PutBlockFloat(pBlock, CHANGE_TIME, 0.0f);
+        PutBlockFloat(pBlock, START, 0.0f);
         pBlock[DOF_ENABLED] = 0;
         pBlock[TONE_ENABLED] = 0;
         pBlock[GLOW_ENABLED] = 0;
         return;
     }
-    PutFloat(pBlock, START, ReadFloat(pRoot, szName, "start", 0.0f));
+    PutBlockFloat(pBlock, START, ReadFloat(pRoot, szName, "start", 0.0f));
     const float fChangeTime = ReadFloat(pRoot, szName, "change_time", 0.0f);
-    PutFloat(pBlock, CHANGE_TIME, fChangeTime);
-    PutFloat(pBlock, MIN_CHANGE_BACK_TIME, ReadFloat(pRoot, szName, "min_change_back_time", fChangeTime));
-    PutFloat(pBlock, MAX_CHANGE_BACK_TIME, ReadFloat(pRoot, szName, "max_change_back_time", fChangeTime));
-    PutFloat(pBlock, FRUSTUM_DISTANCE, ReadFloat(pRoot, szName, "frustum_distance", 100.0f));
-    PutFloat(pBlock, FOV_MULTIPLIER, ReadFloat(pRoot, szName, "fov_multiplier", 1.0f));
+    PutBlockFloat(pBlock, CHANGE_TIME, fChangeTime);
+    PutBlockFloat(pBlock, MIN_CHANGE_BACK_TIME, ReadFloat(pRoot, szName, "min_change_back_time", fChangeTime));
+    PutBlockFloat(pBlock, MAX_CHANGE_BACK_TIME, ReadFloat(pRoot, szName, "max_change_back_time", fChangeTime));
+    PutBlockFloat(pBlock, FRUSTUM_DISTANCE, ReadFloat(pRoot, szName, "frustum_distance", 100.0f));
+    PutBlockFloat(pBlock, FOV_MULTIPLIER, ReadFloat(pRoot, szName, "fov_multiplier", 1.0f));
     pBlock[ALLOW_LERP] = ReadFlag(pRoot, szName, "allow_lerp", true);
-    PutInt(pBlock, PRIORITY, Truncate(ReadFloat(pRoot, szName, "priority", 0.0f), 0));
+    PutBlockInt(pBlock, PRIORITY, Truncate(ReadFloat(pRoot, szName, "priority", 0.0f), 0));
 
     if (GetXmlChild(pElement, "ToneMapping"))
     {
         const char* szTone = "ToneMapping";
         pBlock[TONE_ENABLED] = ReadFlag(pElement, szTone, "enabled", false);
-        PutFloat(pBlock, TONE_SATURATION, ReadFloat(pElement, szTone, "saturation", 0.5f));
-        PutFloat(pBlock, TONE_CONTRAST, ReadFloat(pElement, szTone, "contrast", 2.0f));
-        PutFloat(pBlock, TONE_BRIGHTNESS, ReadFloat(pElement, szTone, "brightness", 0.2f));
-        PutFloat(pBlock, TONE_MOTION_BLUR, ReadFloat(pElement, szTone, "motion_blur_feedback", 0.0f));
+        PutBlockFloat(pBlock, TONE_SATURATION, ReadFloat(pElement, szTone, "saturation", 0.5f));
+        PutBlockFloat(pBlock, TONE_CONTRAST, ReadFloat(pElement, szTone, "contrast", 2.0f));
+        PutBlockFloat(pBlock, TONE_BRIGHTNESS, ReadFloat(pElement, szTone, "brightness", 0.2f));
+        PutBlockFloat(pBlock, TONE_MOTION_BLUR, ReadFloat(pElement, szTone, "motion_blur_feedback", 0.0f));
         pBlock[TONE_ADDITIVE] = ReadFlag(pElement, szTone, "additive", false);
         pBlock[TONE_TINT_RED] = ReadTint(pElement, szTone, "tint_R", 253.0f);
         pBlock[TONE_TINT_GREEN] = ReadTint(pElement, szTone, "tint_G", 220.0f);
         pBlock[TONE_TINT_BLUE] = ReadTint(pElement, szTone, "tint_B", 215.0f);
         const std::string sType = ReadModeText(pElement, szTone, "type");
-        PutInt(pBlock, TONE_TYPE, sType == "SCALE" ? 1 : sType == "SCALE_MAP" ? 2 : sType == "GRADING" ? 3 : 0);
+        PutBlockInt(pBlock, TONE_TYPE, sType == "SCALE" ? 1 : sType == "SCALE_MAP" ? 2 : sType == "GRADING" ? 3 : 0);
     }
     else
         pBlock[TONE_ENABLED] = 0;
@@ -138,20 +115,20 @@ void ReadBlock(const TiXmlElement* pRoot, const char* szName, uint8_t* pBlock)
     {
         const char* szGlow = "Glow";
         pBlock[GLOW_ENABLED] = ReadFlag(pElement, szGlow, "enabled", false);
-        PutFloat(pBlock, GLOW_SCALE, ReadFloat(pElement, szGlow, "scale", 1.0f));
-        PutFloat(pBlock, GLOW_BIAS, ReadFloat(pElement, szGlow, "bias", -0.2f));
-        PutFloat(pBlock, GLOW_EXPONENT, ReadFloat(pElement, szGlow, "exponent", 1.0f));
+        PutBlockFloat(pBlock, GLOW_SCALE, ReadFloat(pElement, szGlow, "scale", 1.0f));
+        PutBlockFloat(pBlock, GLOW_BIAS, ReadFloat(pElement, szGlow, "bias", -0.2f));
+        PutBlockFloat(pBlock, GLOW_EXPONENT, ReadFloat(pElement, szGlow, "exponent", 1.0f));
         pBlock[GLOW_ADDITIVE] = ReadFlag(pElement, szGlow, "additive", false);
-        PutInt(pBlock, GLOW_BLUR_PASSES, Truncate(ReadFloat(pElement, szGlow, "blur_passes", 10.0f), 10));
-        PutInt(pBlock, GLOW_MODE, ReadModeText(pElement, szGlow, "mode") == "GLOW_DOWNSCALE_4X" ? 1 : 0);
+        PutBlockInt(pBlock, GLOW_BLUR_PASSES, Truncate(ReadFloat(pElement, szGlow, "blur_passes", 10.0f), 10));
+        PutBlockInt(pBlock, GLOW_MODE, ReadModeText(pElement, szGlow, "mode") == "GLOW_DOWNSCALE_4X" ? 1 : 0);
     }
     else
         pBlock[GLOW_ENABLED] = 0;
 
     if (GetXmlChild(pElement, "DOF"))
     {
-        PutFloat(pBlock, DOF_FOCUS_DEPTH, ReadFloat(pElement, "DOF", "focus_depth", 100.0f));
-        PutFloat(pBlock, DOF_BLUR_RADIUS, ReadFloat(pElement, "DOF", "blur_radius", 2.0f));
+        PutBlockFloat(pBlock, DOF_FOCUS_DEPTH, ReadFloat(pElement, "DOF", "focus_depth", 100.0f));
+        PutBlockFloat(pBlock, DOF_BLUR_RADIUS, ReadFloat(pElement, "DOF", "blur_radius", 2.0f));
         pBlock[DOF_ENABLED] = ReadFlag(pElement, "DOF", "enabled", false);
         pBlock[DOF_ADDITIVE] = ReadFlag(pElement, "DOF", "additive", false);
     }
@@ -205,8 +182,8 @@ void CPostProcessData::LoadDefaults(int32_t iQualityLevel, float fSaturationOffs
         uint8_t* pBlock = m_aBlocks + static_cast<size_t>(i) * BLOCK_SIZE;
         if (pBlock[TONE_ADDITIVE])
             continue;
-        PutFloat(pBlock, TONE_SATURATION, GetFloat(pBlock, TONE_SATURATION) + fSaturationOffset);
-        PutFloat(pBlock, TONE_CONTRAST, GetFloat(pBlock, TONE_CONTRAST) + fContrastOffset);
-        PutFloat(pBlock, TONE_BRIGHTNESS, GetFloat(pBlock, TONE_BRIGHTNESS) + fBrightnessOffset);
+        PutBlockFloat(pBlock, TONE_SATURATION, GetBlockFloat(pBlock, TONE_SATURATION) + fSaturationOffset);
+        PutBlockFloat(pBlock, TONE_CONTRAST, GetBlockFloat(pBlock, TONE_CONTRAST) + fContrastOffset);
+        PutBlockFloat(pBlock, TONE_BRIGHTNESS, GetBlockFloat(pBlock, TONE_BRIGHTNESS) + fBrightnessOffset);
     }
 }

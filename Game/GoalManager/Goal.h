@@ -68,23 +68,6 @@ private:
 };
 
 // A watched object of a goal: the pointer while the object lives, null once it is freed (and
-// null when none was found). T has GetLifeMark (interactive objects, players).
+// null when none was found).
 template <class T>
-class TGoalTarget
-{
-public:
-    explicit TGoalTarget(T* pObject = nullptr) : m_pObject(pObject)
-    {
-        if (pObject)
-            m_Watch = pObject->GetLifeMark().Watch();
-    }
-    T* Get() const { return m_pObject && m_Watch.IsAlive() ? m_pObject : nullptr; }
-    // There was an object and it has been freed since.
-    bool IsGone() const { return m_pObject && !m_Watch.IsAlive(); }
-    // None was found when the goal was made.
-    bool IsMissing() const { return m_pObject == nullptr; }
-
-private:
-    T* m_pObject;
-    CLifeWatch m_Watch;
-};
+using TGoalTarget = TWatchedPointer<T>;

@@ -20,19 +20,6 @@
 
 namespace
 {
-// The mission script's file name without its folder ("Britain_MS_00.lua").
-const char* ScriptFileName()
-{
-    const char* szPath = CVNLuaInterface::GetMissionScriptName();
-    if (!szPath)
-        return "the mission script";
-    const char* szName = szPath;
-    for (const char* p = szPath; *p; ++p)
-        if (*p == '\\' || *p == '/')
-            szName = p + 1;
-    return szName;
-}
-
 const char* GoalKindName(int iKind)
 {
     static const char* const s_aNames[] = {"object", "group", "plane", "paratrooper"};
@@ -62,10 +49,7 @@ void CGoalManager::DeleteAll()
 
 void CGoalManager::SetPaused(bool bPaused)
 {
-    if (bPaused)
-        ++m_iPauseCount;
-    else if (m_iPauseCount > 0)
-        --m_iPauseCount;
+    m_Pauses.Set(bPaused);
 }
 
 IGoal* CGoalManager::AddGoal(IGoal* pGoal, const char* szCallback)
@@ -92,7 +76,7 @@ IGoal* CGoalManager::AddGoal(IGoal* pGoal, const char* szCallback)
 
 void CGoalManager::Update(float fDt)
 {
-    if (m_iPauseCount > 0)
+    if (m_Pauses.IsPaused())
         return;
     // A callback may add goals behind the others or ask for the clear; the count is read afresh
     // at every step.
@@ -136,7 +120,7 @@ void CGoalManager::CallBack(IGoal* pGoal)
     ++m_iCalledBack;
     const std::string sCount = pGoal->DescribeCallBack();
     if (!m_bOverfull)
-        OrvexRunLog("goal %s of %s fired: %s%s%s%s", pGoal->GetClassName(), ScriptFileName(), szCallback,
+        OrvexRunLog("goal %s of %s fired: %s%s%s%s", pGoal->GetClassName(), CVNLuaInterface::GetMissionScriptFileName(), szCallback,
                     sCount.empty() ? "" : " (", sCount.c_str(), sCount.empty() ? "" : ")");
     CallScript(szCallback, pGoal->GetArgumentFormat(), arguments);
 }

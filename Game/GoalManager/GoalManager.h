@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Game/GoalManager/Goal.h"
+#include "Game/Useful/PauseCounter.h"
 #include "Game/VNLuaInterface/Listeners/GoalLuaListener.h"
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
@@ -60,8 +61,8 @@ public:
     IGoal* AddGoal(IGoal* pGoal, const char* szCallback);
 
     IObjectAccess* GetObjectAccess() const { return m_pObjects; }
-    int GetPauseCount() const { return m_iPauseCount; }
-    bool IsPaused() const { return m_iPauseCount > 0; }
+    int GetPauseCount() const { return m_Pauses.GetCount(); }
+    bool IsPaused() const { return m_Pauses.IsPaused(); }
     const CVectorSimple<IGoal*>& GetGoals() const { return m_vGoals; }
     // A goal was refused because the manager held MAX_GOALS.
     bool IsOverfull() const { return m_bOverfull; }
@@ -133,7 +134,7 @@ private:
     CVectorSimple<IGoal*> m_vGoals{47, 1.5f}; // owned
     bool m_bClearAll = false;
     bool m_bOverfull = false; // a goal was refused at MAX_GOALS
-    int m_iPauseCount = 0;
+    CPauseCounter m_Pauses;
     int32_t m_iCreated = 0;
     int32_t m_iCalledBack = 0;
     std::set<std::pair<std::string, std::string>> m_ReportedNames;

@@ -1,5 +1,6 @@
 #include "Game/Objects/InteractiveObject.h"
 
+#include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Explosions/Entity3DExplosion.h"
 #include "Game/Objects/Weapons/HitTestManager.h"
 #include "Game/Objects/Weapons/WeaponOwner.h"
@@ -175,4 +176,28 @@ void CInteractiveObject::FindHitTestShape() const
 {
     m_pHitTestShape = dynamic_cast<const IHitTestShape*>(this);
     m_bHitTestShapeFound = true;
+}
+
+char RecordInitialOf(const CInteractiveObject* pObject)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (!pGlobalData || !pObject)
+        return 0;
+    const SInteractiveObjectDesc& desc = pObject->GetDesc();
+    const char* szName = nullptr;
+    switch (desc.m_eObjectType)
+    {
+    case EOT_VEHICLE:
+        szName = pGlobalData->m_gameData.GetVehicleConfigName(desc.m_iTypeIndex);
+        break;
+    case EOT_SHIP:
+        szName = pGlobalData->m_gameData.GetShipConfigName(desc.m_iTypeIndex);
+        break;
+    case EOT_BUILDING:
+        szName = pGlobalData->m_gameData.GetBuildingConfigName(desc.m_iTypeIndex);
+        break;
+    default:
+        break;
+    }
+    return szName ? szName[0] : 0;
 }

@@ -243,3 +243,15 @@ private:
     mutable const IHitTestShape* m_pHitTestShape = nullptr; // this object itself, or null
     CLifeMark m_LifeMark;
 };
+
+// The first letter of the game-data record of the object's kind, for the vehicles, ships and
+// buildings ('T' tanks, 'K' flagged ships, 'P' planes standing as buildings); 0 without an object
+// or a record.
+char RecordInitialOf(const CInteractiveObject* pObject);
+
+// The object's name for logs and reports: "" for no object or an object without a name.
+inline const char* NameOf(const CInteractiveObject* pObject)
+{
+    const OrvexString* pName = pObject ? pObject->GetName() : nullptr;
+    return pName ? pName->GetBuffer() : "";
+}

@@ -3,11 +3,16 @@
 // it, its members (the objects whose innermost group it is) and every object registered
 // through it or a group inside it, and has an AI controller that flies its planes together.
 // Groups never own their objects or their children: the group tree (VNIntObjectGroupTree.h)
-// owns every group. Main thread only.
+// owns every group. An object freed during the mission leaves its groups' member and object
+// lists before they are next counted. Main thread only.
 #pragma once
 
+#include "Game/Useful/LifeMark.h"
 #include "OrvexEngine/Interface/Useful/OrvexString.h"
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
+
+#include <cstdint>
+#include <vector>
 
 class CAIGroupController;
 class CInteractiveObject;
@@ -44,10 +49,10 @@ public:
     IInteractiveObjectsGroup* GetParent() const override { return m_pParent; }
     int GetChildCount() const override { return m_Children.GetCount(); }
     IInteractiveObjectsGroup* GetChild(int iIndex) const override { return m_Children[iIndex]; }
-    int GetMemberCount() const override { return m_Members.GetCount(); }
-    CInteractiveObject* GetMember(int iIndex) const override { return m_Members[iIndex]; }
-    int GetObjectCount() const override { return m_Objects.GetCount(); }
-    CInteractiveObject* GetObject(int iIndex) const override { return m_Objects[iIndex]; }
+    int GetMemberCount() const override;
+    CInteractiveObject* GetMember(int iIndex) const override { return m_Members[static_cast<size_t>(iIndex)].Get(); }
+    int GetObjectCount() const override;
+    CInteractiveObject* GetObject(int iIndex) const override { return m_Objects[static_cast<size_t>(iIndex)].Get(); }
     CAIGroupController* GetController() const override { return m_pController; }
     bool Update(float fDeltaTime) override;
 
@@ -60,10 +65,14 @@ public:
     void AddPlane(CInteractiveObject* pPlane);
 
 private:
+    // The freed objects leave both lists, the others keeping their order.
+    void DropFreed() const;
+
     OrvexString m_Name;
     IInteractiveObjectsGroup* m_pParent;                          // not owned
     CVectorSimple<IInteractiveObjectsGroup*> m_Children{13, 1.5f}; // not owned
-    CVectorSimple<CInteractiveObject*> m_Members{107, 1.5f};       // not owned
-    CVectorSimple<CInteractiveObject*> m_Objects{107, 1.5f};       // not owned
-    CAIGroupController* m_pController;                            // owned
+    mutable std::vector<TWatchedPointer<CInteractiveObject>> m_Members; // not owned
+    mutable std::vector<TWatchedPointer<CInteractiveObject>> m_Objects; // not owned
+    mutable uint64_t m_uFreedSeen = 0; // CLifeMark::GetFreedCount when the lists were last looked through
+    CAIGroupController* m_pController; // owned
 };

@@ -169,11 +169,6 @@ CSoundManager* MissionSoundEngineManager()
     return pEngine ? pEngine->GetSoundManager() : nullptr;
 }
 
-const char* NameOf(const CInteractiveObject* pObject)
-{
-    const OrvexString* pName = pObject ? pObject->GetName() : nullptr;
-    return pName ? pName->AsChar() : "";
-}
 
 // The owner of the weapon that fired the hit's bullet; null without a bullet, weapon or owner.
 CInteractiveObject* ShooterOf(const CInteractiveObject::SIOHitInfo& hit)

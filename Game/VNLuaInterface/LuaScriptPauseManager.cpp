@@ -4,19 +4,6 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/Scripting/VScriptInstance.h"
 
-namespace
-{
-// The mission script by its file name, without its folder.
-const char* PauseScriptName()
-{
-    const char* szScript = CVNLuaInterface::GetMissionScriptName();
-    for (const char* p = szScript; *p; ++p)
-        if (*p == '/' || *p == '\\')
-            szScript = p + 1;
-    return szScript;
-}
-} // namespace
-
 CLuaScriptPauseManager::~CLuaScriptPauseManager() { Clear(); }
 
 void CLuaScriptPauseManager::Pause(lua_State* pState, VScriptInstance* pInstance, float fSeconds)
@@ -38,7 +25,7 @@ void CLuaScriptPauseManager::Update(float fDt)
         return;
     if (m_pInstance->HasEnded())
     {
-        OrvexRunLog("script %s: a wait of %.1f s dropped: its script has ended", PauseScriptName(),
+        OrvexRunLog("script %s: a wait of %.1f s dropped: its script has ended", CVNLuaInterface::GetMissionScriptFileName(),
                     static_cast<double>(m_fSeconds));
         Clear();
         return;
@@ -48,7 +35,7 @@ void CLuaScriptPauseManager::Update(float fDt)
         return;
     // The instance was held without end; ending its wait here lets the script go on.
     m_pInstance->WaitSeconds(0.0f);
-    OrvexRunLog("script %s: a wait of %.1f s ended", PauseScriptName(), static_cast<double>(m_fSeconds));
+    OrvexRunLog("script %s: a wait of %.1f s ended", CVNLuaInterface::GetMissionScriptFileName(), static_cast<double>(m_fSeconds));
     Clear();
 }
 

@@ -257,6 +257,15 @@ const char* CVNLuaInterface::GetMissionScriptName()
                                                                   : "the mission script";
 }
 
+const char* CVNLuaInterface::GetMissionScriptFileName()
+{
+    const char* szName = GetMissionScriptName();
+    for (const char* p = szName; *p; ++p)
+        if (*p == '/' || *p == '\\')
+            szName = p + 1;
+    return szName;
+}
+
 void LuaNotImplemented(const char* szFunction, const char* szLine)
 {
     ORVEX_REPORT(szFunction, "Not implemented yet - file: %s, line %s\n", __FILE__, szLine);
@@ -301,11 +310,7 @@ CVNLuaInterface::SCallCounts CVNLuaInterface::GetCallCounts() { return g_VNLuaCa
 void CVNLuaInterface::LogCallCounts()
 {
     const SCallCounts counts = GetCallCounts();
-    // The script by its file name, without its folder.
-    const char* szScript = GetMissionScriptName();
-    for (const char* p = szScript; *p; ++p)
-        if (*p == '/' || *p == '\\')
-            szScript = p + 1;
+    const char* szScript = GetMissionScriptFileName();
     const int32_t* a = counts.m_aiGroups;
     OrvexRunLog("script functions of %s: %d calls (GAME_ %d, GOAL_ %d, ORDER_ %d, SND_ %d, HUD_ %d, DIALOG_ %d, "
                 "UNLOCK_ %d, MEDAL_ %d, TROPHY_ %d), %d bad arguments",

@@ -141,6 +141,8 @@ public:
     // The script the running mission loaded (its terrain's), for bad-input lines about what a
     // script asked; "the mission script" outside a mission.
     static const char* GetMissionScriptName();
+    // The same without its folder ("Britain_MS_00.lua"), for the run log.
+    static const char* GetMissionScriptFileName();
 
 private:
     CVectorSimple<IOrderLuaListener*> m_vOrderListeners{5, 1.5f};         // not owned

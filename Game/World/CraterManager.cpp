@@ -6,6 +6,7 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderContext.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Vision/Resources/VisStaticMesh.h"
@@ -172,8 +173,8 @@ bool CCraterManager::ProjectOnTerrain(const OrvexVector3f& vPosition, OrvexMatri
     {
         // No plane through the hits: upright, turned to a random heading.
         vUp = OrvexVector3f(0.0f, 0.0f, 1.0f);
-        const float fX = static_cast<float>(MsvcRand()) / 32767.0f * 10.0f;
-        const float fY = static_cast<float>(MsvcRand()) / 32767.0f * 10.0f;
+        const float fX = RandomUnit() * 10.0f;
+        const float fY = RandomUnit() * 10.0f;
         vSide = Normalised(OrvexVector3f(fX, fY, 0.0f));
         if (vSide.LengthSquared() == 0.0f)
             vSide = OrvexVector3f(1.0f, 0.0f, 0.0f);

@@ -1,9 +1,9 @@
 #include "Game/Controllers/AI/AIPlaneController.h"
 
 #include "Game/Controllers/AI/AIPlaneTypes.h"
+#include "Game/Controllers/AI/Orders_PP/AceAttackOrder.h"
 #include "Game/Controllers/AI/Orders_PP/ActionSet.h"
 #include "Game/Controllers/AI/Orders_PP/AerobaticOrders.h"
-#include "Game/Controllers/AI/Orders_PP/AceAttackOrder.h"
 #include "Game/Controllers/AI/Orders_PP/AttackOrders.h"
 #include "Game/Controllers/AI/Orders_PP/BombOrders.h"
 #include "Game/Controllers/AI/Orders_PP/FlyToOrders.h"
@@ -21,9 +21,9 @@
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Objects/Weapons/Weapon.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
-#include "Platform/Win32/Rand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +42,6 @@ const STerrainInfo* PilotTerrain()
     return pGlobalData ? pGlobalData->m_session.m_pTerrainInfo : nullptr;
 }
 
-float PilotUnitRandom() { return static_cast<float>(MsvcRand()) / 32767.0f; }
 
 float PilotSquaredDistance(const OrvexVector3f& a, const OrvexVector3f& b)
 {
@@ -212,7 +211,7 @@ void CAIPlaneController::ResetActionTimers()
         m_spActionSet->ResetTimers();
 }
 
-float CAIPlaneController::RandomBetween(float a, float b) const { return a + PilotUnitRandom() * (b - a); }
+float CAIPlaneController::RandomBetween(float a, float b) const { return a + RandomUnit() * (b - a); }
 
 void CAIPlaneController::RunOrder(CBaseOrder* pOrder, float fDeltaTime, int32_t iMask)
 {
@@ -362,11 +361,11 @@ void CAIPlaneController::Update(float fDeltaTime)
 void CAIPlaneController::AirUpdate(float fDeltaTime)
 {
     CBasePlane* pPlane = GetOwnPlane();
-    m_fEvasionClock += PilotUnitRandom() * fDeltaTime;
+    m_fEvasionClock += RandomUnit() * fDeltaTime;
     // The attack clock runs at least at the ratio of the reaction bounds (none without a maximum).
     const float k = m_fAttackReactionMax != 0.0f ? fDeltaTime * (m_fAttackReactionMin / m_fAttackReactionMax) : 0.0f;
     m_fAttackClock += RandomBetween(k, fDeltaTime);
-    m_fAvoidClock += PilotUnitRandom() * fDeltaTime;
+    m_fAvoidClock += RandomUnit() * fDeltaTime;
     if (m_iOrderType != EPOT_ACE_ATTACK)
         m_bAceAttackLock = false;
 
@@ -655,7 +654,7 @@ CBaseOrder* CAIPlaneController::Dispatch(int32_t& iType, float fDeltaTime, bool 
                 m_fAttackClock = 0.0f;
             return m_pCurrentOrder;
         }
-        if (m_fAttackMaxTime != 0.0f || PilotUnitRandom() < m_fAttackProbability)
+        if (m_fAttackMaxTime != 0.0f || RandomUnit() < m_fAttackProbability)
             return m_Orders.m_spAttack.get();
         m_fAttackClock = 0.0f;
         return StartSimpleEvade();

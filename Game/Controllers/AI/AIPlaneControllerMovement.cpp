@@ -11,13 +11,13 @@
 #include "Game/Controllers/AI/Orders_PP/MovementOrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/PathOrders.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "Platform/Win32/Rand.h"
 
 #include <string>
 
 namespace
 {
-float MovementUnitRandom() { return static_cast<float>(MsvcRand()) / 32767.0f; }
 
 template <class TOrder>
 TOrder* MovementOrder(const std::unique_ptr<CBaseOrder>& spOrder)
@@ -138,11 +138,11 @@ void CAIPlaneController::StartEvasionManoeuvre(int32_t iIndex, int32_t iTable)
     CBaseOrder* pOrder = iIndex >= 0 && iIndex < 8 ? m_Orders.m_aspAerobatic[iIndex].get() : nullptr;
     if (auto* pZigzag = dynamic_cast<CZigzagOrder_AL*>(pOrder))
     {
-        const float u = MovementUnitRandom();
+        const float u = RandomUnit();
         pZigzag->Start(iTable == TABLE_BACK ? 45.0f + 15.0f * u : 30.0f + 30.0f * u);
     }
     else if (auto* pVertical = dynamic_cast<CVerticalZigzagOrder_AL*>(pOrder))
-        pVertical->Start(30.0f + 15.0f * MovementUnitRandom());
+        pVertical->Start(30.0f + 15.0f * RandomUnit());
     else if (auto* pRoll = dynamic_cast<CBarrelRoll_AL*>(pOrder))
         pRoll->Start(1.0f);
     else if (auto* pTilt = dynamic_cast<CTiltOrder_AL*>(pOrder))

@@ -1,26 +1,26 @@
 // The AI pilot's order operations, its waiting queue and its setters.
 #include "Game/Controllers/AI/AIPlaneController.h"
 
+#include "Game/Controllers/AI/Orders_PP/AIClock.h"
+#include "Game/Controllers/AI/Orders_PP/AceAttackOrder.h"
 #include "Game/Controllers/AI/Orders_PP/ActionSet.h"
 #include "Game/Controllers/AI/Orders_PP/AerobaticOrders.h"
-#include "Game/Controllers/AI/Orders_PP/AceAttackOrder.h"
 #include "Game/Controllers/AI/Orders_PP/AttackOrders.h"
 #include "Game/Controllers/AI/Orders_PP/BombOrders.h"
 #include "Game/Controllers/AI/Orders_PP/FlyToOrders.h"
 #include "Game/Controllers/AI/Orders_PP/FollowOrder.h"
-#include "Game/Controllers/AI/Orders_PP/AIClock.h"
 #include "Game/Controllers/AI/Orders_PP/ManoeuvreOrders.h"
 #include "Game/Controllers/AI/Orders_PP/PathOrders.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/ObjectExtension/ObjectWithCockpit/Cockpit.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
-#include "Platform/Win32/Rand.h"
 
 namespace
 {
-float OrdersRandomBetween(float a, float b) { return a + static_cast<float>(MsvcRand()) / 32767.0f * (b - a); }
+float OrdersRandomBetween(float a, float b) { return a + RandomUnit() * (b - a); }
 
 // The order of a slot as its kind (none while the slot is empty or holds another kind).
 template <class TKind>

@@ -12,13 +12,13 @@
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/Bullet.h"
 #include "Game/Objects/Weapons/Weapon.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "Platform/Win32/Rand.h"
 
 #include <cstring>
 
 namespace
 {
-float SkillUnitRandom() { return static_cast<float>(MsvcRand()) / 32767.0f; }
 
 // An attacker nearer than this is placed in front of or behind the plane.
 constexpr float EVASION_NEAR = 300.0f;
@@ -127,14 +127,14 @@ void CAIPlaneController::OnBullet(IBullet* pBullet)
                              EPOT_GROUND_KAMIKAZE | EPOT_FOLLOW_PATH | EPOT_RACE_FLY_TO | EPOT_ACE_ATTACK;
     if (pShooterPlane && pShooterPlane != m_pAttacker && m_iPlaneClass == 0 && (m_iOrderType & BUSY) == 0 &&
         (m_iOrderType == EPOT_KEEP_ALIVE || m_bFollowGroupOrders) && iState == EPS_FLYING)
-        if (SkillUnitRandom() < 0.5f)
+        if (RandomUnit() < 0.5f)
         {
             OrderAttack(pShooterPlane, false);
             m_pAttacker = pShooterPlane;
         }
     if (m_fEvasionClock < m_fEvasionDelay || m_bEvading || m_bAceAttackLock)
         return;
-    if (SkillUnitRandom() <= m_fEvadeProbability)
+    if (RandomUnit() <= m_fEvadeProbability)
     {
         m_pEvasionOrder = ChooseEvasion(pShooterPlane);
         m_bEvading = true;

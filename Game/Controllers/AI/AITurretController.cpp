@@ -7,10 +7,10 @@
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/Weapons/BaseTurret.h"
 #include "OrvexEngine/Interface/Math/Aabb3d.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/Scene/VisFrustum.h"
-#include "Platform/Win32/Rand.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -292,9 +292,9 @@ void CAITurretController::AimAt(CInteractiveObject& target)
 void CAITurretController::PickDeviation()
 {
     // One draw per statement: x, y, z in that order whatever the compiler.
-    const float fX = static_cast<float>(MsvcRand()) / MSVC_RAND_MAX * 10.0f;
-    const float fY = static_cast<float>(MsvcRand()) / MSVC_RAND_MAX * 10.0f;
-    const float fZ = static_cast<float>(MsvcRand()) / MSVC_RAND_MAX * 10.0f;
+    const float fX = RandomUnit() * 10.0f;
+    const float fY = RandomUnit() * 10.0f;
+    const float fZ = RandomUnit() * 10.0f;
     OrvexVector3f vDirection(fX, fY, fZ);
     const float fLength = vDirection.Length();
     if (fLength > 0.0f)

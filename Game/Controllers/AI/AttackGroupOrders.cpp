@@ -84,14 +84,7 @@ void CAttackGroupOrder<TRecord>::RemoveMember(IAIPlaneControllerGroupInterface* 
 template <class TRecord>
 int CAttackGroupOrder<TRecord>::FindLive(const CInteractiveObject* pTarget, bool bLast) const
 {
-    const int iCount = m_liveTargets.GetCount();
-    for (int k = 0; k < iCount; ++k)
-    {
-        const int i = bLast ? iCount - 1 - k : k;
-        if (m_liveTargets[i].m_pTarget == pTarget)
-            return i;
-    }
-    return -1;
+    return GroupOrders::FindTargetEntry(m_liveTargets, pTarget, bLast);
 }
 
 template <class TRecord>

@@ -46,12 +46,6 @@ CBasePlane* AsPlaneTarget(CInteractiveObject* pObject)
 
 int32_t PlaneStateOf(const CBasePlane* pPlane) { return pPlane ? pPlane->GetPlaneState().m_iState : EPS_COUNT; }
 
-const char* NameOf(const CInteractiveObject* pObject)
-{
-    const OrvexString* pName = pObject ? pObject->GetName() : nullptr;
-    return pName ? pName->GetBuffer() : "";
-}
-
 const char* NameOf(const IAIPlaneControllerGroupInterface* pMember) { return NameOf(PlaneOf(pMember)); }
 
 const char* NameOf(const IInteractiveObjectsGroup* pGroup)

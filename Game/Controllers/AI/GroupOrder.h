@@ -13,6 +13,7 @@
 
 #include "Game/Controllers/AI/AIGroupController.h"
 #include "Game/Objects/Buildings/Airport/Airport.h"
+#include "Game/Objects/InteractiveObject.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
 
 #include <cstdint>
@@ -171,7 +172,7 @@ CBasePlane* AsPlaneTarget(CInteractiveObject* pObject);
 // The plane's state (EPlaneState).
 int32_t PlaneStateOf(const CBasePlane* pPlane);
 // An object's name, "" without one.
-const char* NameOf(const CInteractiveObject* pObject);
+using ::NameOf;
 const char* NameOf(const IAIPlaneControllerGroupInterface* pMember);
 const char* NameOf(const IInteractiveObjectsGroup* pGroup);
 // Its plane is missing or destroyed.
@@ -191,6 +192,20 @@ void DropLostAttackers(TAttackers& attackers, FRelease release)
         release(attackers[i]);
         attackers.RemoveAt(i);
     }
+}
+// The index of the first (or with bLast the last) target entry {m_pTarget} for the target; -1
+// without one.
+template <class TTargets>
+int FindTargetEntry(const TTargets& targets, const CInteractiveObject* pTarget, bool bLast)
+{
+    const int iCount = targets.GetCount();
+    for (int k = 0; k < iCount; ++k)
+    {
+        const int i = bLast ? iCount - 1 - k : k;
+        if (targets[i].m_pTarget == pTarget)
+            return i;
+    }
+    return -1;
 }
 // Target entries {m_pTarget} whose target is destroyed leave the list (the last moving into the
 // place and examined next); the attacker entries that had them are free again.

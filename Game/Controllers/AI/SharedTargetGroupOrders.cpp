@@ -39,14 +39,7 @@ float CGroupOrder_KamikazeGroup_PP::CostOf(const IAIPlaneControllerGroupInterfac
 
 int CGroupOrder_KamikazeGroup_PP::Find(const CInteractiveObject* pTarget, bool bLast) const
 {
-    const int iCount = m_targets.GetCount();
-    for (int k = 0; k < iCount; ++k)
-    {
-        const int i = bLast ? iCount - 1 - k : k;
-        if (m_targets[i].m_pTarget == pTarget)
-            return i;
-    }
-    return -1;
+    return GroupOrders::FindTargetEntry(m_targets, pTarget, bLast);
 }
 
 void CGroupOrder_KamikazeGroup_PP::Release(const SAttacker& attacker, bool bLast)

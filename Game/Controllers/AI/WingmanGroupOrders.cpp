@@ -74,14 +74,7 @@ std::string CGroupOrder_FollowPlayer_PP::DescribeTarget() const
 template <class TRecord>
 int CWingmanAttackOrder<TRecord>::Find(const TTargets& targets, const CInteractiveObject* pTarget, bool bLast)
 {
-    const int iCount = targets.GetCount();
-    for (int k = 0; k < iCount; ++k)
-    {
-        const int i = bLast ? iCount - 1 - k : k;
-        if (targets[i].m_pTarget == pTarget)
-            return i;
-    }
-    return -1;
+    return GroupOrders::FindTargetEntry(targets, pTarget, bLast);
 }
 
 template <class TRecord>

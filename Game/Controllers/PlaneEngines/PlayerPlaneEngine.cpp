@@ -1,7 +1,7 @@
 #include "Game/Controllers/PlaneEngines/PlayerPlaneEngine.h"
 
 #include "Game/Objects/Planes/BasePlane.h"
-#include "Platform/Win32/Rand.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +36,6 @@ CPlayerPlaneEngine::~CPlayerPlaneEngine()
         m_pPlane->GetPhysicalStateEvent().Remove(this, &CPlayerPlaneEngine::OnPhysicalState);
 }
 
-float CPlayerPlaneEngine::Random01() { return static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX); }
 
 float CPlayerPlaneEngine::AltitudeInfluence() const { return m_pPlane ? m_pPlane->GetAltitudeInfluence() : 0.0f; }
 
@@ -145,7 +144,7 @@ void CPlayerPlaneEngine::Update(float fDeltaTime)
         else
         {
             m_fBreakdownCountdown = m_Tuning.m_fMinTimeToBreakdown +
-                                    Random01() * (m_Tuning.m_fMaxTimeToBreakdown - m_Tuning.m_fMinTimeToBreakdown);
+                                    RandomUnit() * (m_Tuning.m_fMaxTimeToBreakdown - m_Tuning.m_fMinTimeToBreakdown);
             m_fBreakdownPhase = 0.0f;
             m_bBroken = false;
         }
@@ -172,7 +171,7 @@ void CPlayerPlaneEngine::UpdateChokes(float fDeltaTime)
     if (m_fSinceChoke > D1 + L)
     {
         const float fChance = m_Tuning.m_fChokeMaxDelay * k / (m_fSinceChoke - D1 - L);
-        if (Random01() > fChance)
+        if (RandomUnit() > fChance)
         {
             m_fSinceChoke = 0.0f;
             m_fChokeTimer = 0.0f;
@@ -180,8 +179,8 @@ void CPlayerPlaneEngine::UpdateChokes(float fDeltaTime)
     }
     else if (L > m_fSinceChoke && m_fChokeTimer < 0.0f)
     {
-        m_fChokeTimer = std::max(MIN_CHOKE_PULSE, Random01() * (L - m_fSinceChoke));
-        m_ChokeEvent.Fire(Random01() * m_fChokeTimer);
+        m_fChokeTimer = std::max(MIN_CHOKE_PULSE, RandomUnit() * (L - m_fSinceChoke));
+        m_ChokeEvent.Fire(RandomUnit() * m_fChokeTimer);
     }
 }
 

@@ -95,7 +95,6 @@ private:
     float AltitudeInfluence() const;
     void StopBoost();
     void UpdateChokes(float fDeltaTime);
-    static float Random01();
 
     CBasePlane* m_pPlane; // the owner
     SPlaneBoostValues m_Boost;

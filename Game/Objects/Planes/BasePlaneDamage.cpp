@@ -2,6 +2,7 @@
 // crash steps, the landing places it sits on and the respawn of a player's plane.
 #include "Game/Objects/Planes/BasePlane.h"
 
+#include "Game/Controllers/PlaneEngines/PlaneEngine.h"
 #include "Game/GlobalData/DifficultySource.h"
 #include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
@@ -10,12 +11,12 @@
 #include "Game/Objects/Planes/VirtualPlane.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/Weapons/Bullet.h"
-#include "Game/Controllers/PlaneEngines/PlaneEngine.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Math/Obb3d.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Objects/Collisions/BoundingVolume.h"
@@ -74,7 +75,6 @@ constexpr float LANDING_RAY_LENGTH = 50.0f;
 // A parking point this near (horizontally) to the plane names where it stands.
 constexpr float PARKING_POINT_REACH = 60.0f;
 
-float Random01() { return static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX); }
 
 float Dot(const OrvexVector3f& a, const OrvexVector3f& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
@@ -400,7 +400,7 @@ void CBasePlane::CheckDestruction(const SPhysicalState& state)
     if (m_bCrashEventSent)
         return;
     if ((iCount < 6 || state[PART_TAIL].m_fHealth > 0.0f) && m_fFallingTimer < 0.0f)
-        m_fFallingTimer = m_fDestructionTimer >= 0.0f ? m_fDestructionTimer : 0.1f + Random01() * 1.9f;
+        m_fFallingTimer = m_fDestructionTimer >= 0.0f ? m_fDestructionTimer : 0.1f + RandomUnit() * 1.9f;
     m_bCrashEventSent = true;
 }
 
@@ -929,8 +929,8 @@ namespace
 // and the plane falls (a V1 flies on).
 void StrikePlaneSide(CBasePlane& plane, int iTip, int iWing)
 {
-    const float r1 = Random01();
-    const float r2 = Random01();
+    const float r1 = RandomUnit();
+    const float r2 = RandomUnit();
     plane.DamagePart(PART_FUSELAGE, r1 + 0.5f);
     plane.DamagePart(iTip, 1.0f);
     plane.DamagePart(iWing, 1.0f);
@@ -965,7 +965,7 @@ void CBasePlane::BreakUp()
             DamagePart(PART_LEFT_WING, 1.0f);
         else
         {
-            const float r = Random01();
+            const float r = RandomUnit();
             if (r < 0.33f)
                 DamagePart(PART_LEFT_WING, 1.0f);
             else if (r < 0.66f)
@@ -975,7 +975,7 @@ void CBasePlane::BreakUp()
                 DamagePart(PART_LEFT_WING, 1.0f);
                 DamagePart(PART_RIGHT_WING, 1.0f);
             }
-            DamagePart(PART_TAIL, Random01() * 0.75f + 0.5f);
+            DamagePart(PART_TAIL, RandomUnit() * 0.75f + 0.5f);
         }
     }
     GetPhysicalStateEvent().Fire(m_PhysicalState);

@@ -21,24 +21,22 @@
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
 #include "Game/World/TreeMaps/TreeCollisionMap.h"
 #include "Game/World/VorennaWorld.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
-#include "Platform/Win32/Rand.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-// A draw in [0, 1] of the game's generator.
-float PlaneRandom01() { return static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX); }
 
 // A unit vector of three draws in [0, 10] (all components non-negative), drawn x, y, z in
 // that order: one draw per statement, whatever order the compiler gives arguments.
 OrvexVector3f PlaneRandomShakeDirection()
 {
-    const float fX = PlaneRandom01() * 10.0f;
-    const float fY = PlaneRandom01() * 10.0f;
-    const float fZ = PlaneRandom01() * 10.0f;
+    const float fX = RandomUnit() * 10.0f;
+    const float fY = RandomUnit() * 10.0f;
+    const float fZ = RandomUnit() * 10.0f;
     OrvexVector3f v(fX, fY, fZ);
     const float fLength = v.Length();
     if (fLength > 0.0f)
@@ -222,7 +220,7 @@ void CBasePlane::UpdateTreeContact(float fDeltaTime)
                 pCameras->AddCameraShake(std::min((m_fTreeContactTime + 0.5f) * 25.0f, 25.0f), 0.2f, false);
         }
         // A part the plane does not have (it may have fewer than six) takes nothing.
-        const int32_t iPart = TreeContactPart(PlaneRandom01(), fDamage, m_PhysicalState);
+        const int32_t iPart = TreeContactPart(RandomUnit(), fDamage, m_PhysicalState);
         if (HasPart(iPart))
         {
             DamagePart(iPart, fDamage);

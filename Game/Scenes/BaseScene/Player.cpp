@@ -95,31 +95,6 @@ const char* PlayerObjectName(const CInteractiveObject* pObject)
     return (pName && !pName->IsEmpty()) ? pName->GetBuffer() : "an unnamed object";
 }
 
-// The first letter of the record of the object's kind ('T' tanks, 'K' flagged ships, 'P' planes
-// standing as buildings); 0 without a record.
-char PlayerRecordInitial(const CInteractiveObject* pObject)
-{
-    CGlobalData* pGlobalData = CGlobalData::GetInstance();
-    if (!pGlobalData)
-        return 0;
-    const SInteractiveObjectDesc& desc = pObject->GetDesc();
-    const char* szName = nullptr;
-    switch (desc.m_eObjectType)
-    {
-    case EOT_VEHICLE:
-        szName = pGlobalData->m_gameData.GetVehicleConfigName(desc.m_iTypeIndex);
-        break;
-    case EOT_SHIP:
-        szName = pGlobalData->m_gameData.GetShipConfigName(desc.m_iTypeIndex);
-        break;
-    case EOT_BUILDING:
-        szName = pGlobalData->m_gameData.GetBuildingConfigName(desc.m_iTypeIndex);
-        break;
-    default:
-        break;
-    }
-    return szName ? szName[0] : 0;
-}
 } // namespace
 
 CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, bool /*bAdded*/)
@@ -675,7 +650,7 @@ SScoredObject CPlayer::DescribeObject(const CInteractiveObject* pObject, const I
             scored.m_fExtraKillScore = pRecord->m_fKillScore;
     }
     else if (desc.m_eObjectType == EOT_BUILDING)
-        scored.m_bPlaneBuilding = PlayerRecordInitial(pObject) == 'P';
+        scored.m_bPlaneBuilding = RecordInitialOf(pObject) == 'P';
     scored.m_iBulletType = pBullet ? const_cast<IBullet*>(pBullet)->GetBulletType() : SScoredObject::NO_BULLET;
     return scored;
 }
@@ -698,7 +673,7 @@ void CPlayer::CountKill(CInteractiveObject* pVictim, IBullet* pBullet)
             victim.m_bKamikaze = pVictimPlane->IsKamikaze();
         }
         else
-            victim.m_cRecordInitial = PlayerRecordInitial(pVictim);
+            victim.m_cRecordInitial = RecordInitialOf(pVictim);
         // During the kill effect the plane is judged as it flew when the effect began.
         const CInteractiveObject* pOwn = GetControlledObject();
         const bool bKillEffect = m_pKillEffect && m_pKillEffect->IsRunning();

@@ -91,10 +91,7 @@ void CVNDialogManager::SetSoundManager(IMissionSoundManager* pSound)
 
 void CVNDialogManager::SetPaused(bool bPaused)
 {
-    if (bPaused)
-        ++m_iPauseCount;
-    else if (m_iPauseCount > 0)
-        --m_iPauseCount;
+    m_Pauses.Set(bPaused);
 }
 
 void CVNDialogManager::SetVoiceSuppressed(bool bSuppressed)
@@ -158,7 +155,7 @@ void CVNDialogManager::Update(float fDt)
 {
     if (m_bSuspended)
         return;
-    if (m_iPauseCount == 0 && !m_DeferredCalls.empty())
+    if (!m_Pauses.IsPaused() && !m_DeferredCalls.empty())
     {
         // Taken out first: a function may pause the dialogue or defer again.
         std::vector<std::string> vCalls;
@@ -198,7 +195,7 @@ void CVNDialogManager::Update(float fDt)
     m_bVoicePlaying = false;
     if (sCallback.empty())
         return;
-    if (m_iPauseCount == 0)
+    if (!m_Pauses.IsPaused())
     {
         ++m_iCallbacks;
         CallScript(sCallback);

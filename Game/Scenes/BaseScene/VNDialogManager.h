@@ -9,6 +9,7 @@
 // subtitle. Made with the mission's managers; main thread only.
 #pragma once
 
+#include "Game/Useful/PauseCounter.h"
 #include "Game/VNLuaInterface/Listeners/DialogLuaListener.h"
 
 #include <cstdint>
@@ -63,7 +64,7 @@ public:
     CCommonHud* GetHud() const { return m_pCommonHud; }
     IMissionSoundManager* GetMissionSoundManager() const { return m_pSoundManager; }
     bool IsSuspended() const { return m_bSuspended; }
-    int32_t GetPauseCount() const { return m_iPauseCount; }
+    int32_t GetPauseCount() const { return m_Pauses.GetCount(); }
     bool IsVoiceSuppressed() const { return m_bVoiceSuppressed; }
     bool IsLineStarted() const { return m_bLineStarted; }
     bool IsVoicePlaying() const { return m_bVoicePlaying; }
@@ -88,7 +89,7 @@ private:
     IMissionSoundManager* m_pSoundManager = nullptr; // not owned
     bool m_bSuspended = false;
     bool m_bVoiceSuppressed = false;
-    int32_t m_iPauseCount = 0;
+    CPauseCounter m_Pauses;
     std::vector<std::string> m_DeferredCalls;
     int32_t m_iLinesStarted = 0;
     int32_t m_iLinesVoiced = 0;

@@ -104,16 +104,6 @@ bool CVorennaSceneBaseGameObjects::Register(CObjectColection<T>& collection, T* 
 
 namespace
 {
-// The name an interactive object is registered under: its own, or the empty name.
-const char* GameObjectsRegisteredName(const CInteractiveObject* pObject)
-{
-    const OrvexString* pName = pObject ? pObject->GetName() : nullptr;
-    return pName ? pName->GetBuffer() : "";
-}
-} // namespace
-
-namespace
-{
 // The AI pilot of the object when it is a plane that has one, else null.
 CAIPlaneController* GameObjectsAIPilotOf(CInteractiveObject* pObject)
 {
@@ -125,7 +115,7 @@ CAIPlaneController* GameObjectsAIPilotOf(CInteractiveObject* pObject)
 
 bool CVorennaSceneBaseGameObjects::AddPlane(CBasePlane* pPlane, CInteractiveObject* pObject)
 {
-    if (!Register(m_Planes, pObject ? pPlane : nullptr, GameObjectsRegisteredName(pObject), "planes"))
+    if (!Register(m_Planes, pObject ? pPlane : nullptr, NameOf(pObject), "planes"))
         return false;
     m_AsObject[pPlane] = pObject;
     BindShotsOf(pObject);
@@ -173,7 +163,7 @@ void CVorennaSceneBaseGameObjects::BindWeaponFire(IWeapon* pWeapon)
 
 bool CVorennaSceneBaseGameObjects::AddShip(CBaseShip* pShip, CInteractiveObject* pObject)
 {
-    if (!Register(m_Ships, pObject ? pShip : nullptr, GameObjectsRegisteredName(pObject), "ships"))
+    if (!Register(m_Ships, pObject ? pShip : nullptr, NameOf(pObject), "ships"))
         return false;
     m_AsObject[pShip] = pObject;
     BindShotsOf(pObject);
@@ -183,7 +173,7 @@ bool CVorennaSceneBaseGameObjects::AddShip(CBaseShip* pShip, CInteractiveObject*
 
 bool CVorennaSceneBaseGameObjects::AddGroundVehicle(CBaseGroundVehicle* pVehicle, CInteractiveObject* pObject)
 {
-    if (!Register(m_GroundVehicles, pObject ? pVehicle : nullptr, GameObjectsRegisteredName(pObject),
+    if (!Register(m_GroundVehicles, pObject ? pVehicle : nullptr, NameOf(pObject),
                   "ground vehicles"))
         return false;
     m_AsObject[pVehicle] = pObject;
@@ -194,7 +184,7 @@ bool CVorennaSceneBaseGameObjects::AddGroundVehicle(CBaseGroundVehicle* pVehicle
 
 bool CVorennaSceneBaseGameObjects::AddAirVehicle(CBaseAirVehicle* pVehicle, CInteractiveObject* pObject)
 {
-    if (!Register(m_AirVehicles, pObject ? pVehicle : nullptr, GameObjectsRegisteredName(pObject), "air vehicles"))
+    if (!Register(m_AirVehicles, pObject ? pVehicle : nullptr, NameOf(pObject), "air vehicles"))
         return false;
     m_AsObject[pVehicle] = pObject;
     return true;
@@ -202,7 +192,7 @@ bool CVorennaSceneBaseGameObjects::AddAirVehicle(CBaseAirVehicle* pVehicle, CInt
 
 bool CVorennaSceneBaseGameObjects::AddBuilding(CBaseBuilding* pBuilding, CInteractiveObject* pObject)
 {
-    if (!Register(m_Buildings, pObject ? pBuilding : nullptr, GameObjectsRegisteredName(pObject), "buildings"))
+    if (!Register(m_Buildings, pObject ? pBuilding : nullptr, NameOf(pObject), "buildings"))
         return false;
     m_vBuildingObjects.PushBack(pObject);
     m_AsObject[pBuilding] = pObject;
@@ -212,7 +202,7 @@ bool CVorennaSceneBaseGameObjects::AddBuilding(CBaseBuilding* pBuilding, CIntera
 
 bool CVorennaSceneBaseGameObjects::AddTrainCarriege(CTrainCarriege* pCarriage, CInteractiveObject* pObject)
 {
-    if (!Register(m_TrainCarrieges, pObject ? pCarriage : nullptr, GameObjectsRegisteredName(pObject), "trains"))
+    if (!Register(m_TrainCarrieges, pObject ? pCarriage : nullptr, NameOf(pObject), "trains"))
         return false;
     m_AsObject[pCarriage] = pObject;
     return true;
@@ -220,7 +210,7 @@ bool CVorennaSceneBaseGameObjects::AddTrainCarriege(CTrainCarriege* pCarriage, C
 
 bool CVorennaSceneBaseGameObjects::AddParatrooper(CParatrooper* pParatrooper, CInteractiveObject* pObject)
 {
-    if (!Register(m_Paratroopers, pObject ? pParatrooper : nullptr, GameObjectsRegisteredName(pObject),
+    if (!Register(m_Paratroopers, pObject ? pParatrooper : nullptr, NameOf(pObject),
                   "paratroopers"))
         return false;
     m_AsObject[pParatrooper] = pObject;
@@ -229,22 +219,22 @@ bool CVorennaSceneBaseGameObjects::AddParatrooper(CParatrooper* pParatrooper, CI
 
 bool CVorennaSceneBaseGameObjects::AddWayPoint(CWayPoint* pPoint)
 {
-    return Register(m_WayPoints, pPoint, GameObjectsRegisteredName(pPoint), "way points");
+    return Register(m_WayPoints, pPoint, NameOf(pPoint), "way points");
 }
 
 bool CVorennaSceneBaseGameObjects::AddSpawnPoint(CSpawnPoint* pPoint)
 {
-    return Register(m_SpawnPoints, pPoint, GameObjectsRegisteredName(pPoint), "spawn points");
+    return Register(m_SpawnPoints, pPoint, NameOf(pPoint), "spawn points");
 }
 
 bool CVorennaSceneBaseGameObjects::AddRacePoint(CRacePoint* pPoint)
 {
-    return Register(m_RacePoints, pPoint, GameObjectsRegisteredName(static_cast<CWayPoint*>(pPoint)), "race points");
+    return Register(m_RacePoints, pPoint, NameOf(static_cast<CWayPoint*>(pPoint)), "race points");
 }
 
 bool CVorennaSceneBaseGameObjects::AddFragObject(CFragObject* pZone)
 {
-    if (!Register(m_FragObjects, pZone, GameObjectsRegisteredName(pZone), "flak zones"))
+    if (!Register(m_FragObjects, pZone, NameOf(pZone), "flak zones"))
         return false;
     BindWeaponFire(pZone->GetWeapon());
     return true;
@@ -295,7 +285,7 @@ void CVorennaSceneBaseGameObjects::LinkObject(CInteractiveObject* pObject)
     if (links.m_uOwner == m_uListOwner)
     {
         ORVEX_REPORT("CVorennaSceneBaseGameObjects::LinkObject", "%s is in its list already; not linked again",
-                     GameObjectsRegisteredName(pObject));
+                     NameOf(pObject));
         return;
     }
     ++m_uListChanges;
@@ -631,7 +621,7 @@ void CVorennaSceneBaseGameObjects::DeInit()
     SceneAllocation::Trace("CVorennaSceneBaseGameObjects::DeInit");
     for (int i = 0; i < m_FragObjects.GetCount(); ++i)
         if (const CFragObject* pZone = m_FragObjects.GetAt(i))
-            OrvexRunLog("flak zone %s: %d shells fired", GameObjectsRegisteredName(pZone),
+            OrvexRunLog("flak zone %s: %d shells fired", NameOf(pZone),
                         pZone->GetWeapon()->GetShellsFired());
     LogWhatMoved();
     DeleteBoxes();

@@ -3,6 +3,7 @@
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/VertexBuffer.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Objects/2D/Material.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
 #include "OrvexEngine/Interface/Objects/2D/Texture.h"
@@ -47,7 +48,6 @@ void MoveBy(CSprite2D* pSprite, float fX, float fY)
 
 // ---- CBaseDirt ------------------------------------------------------------------------------
 
-float CBaseDirt::Random01() { return static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX); }
 
 CBaseDirt::CBaseDirt(int32_t iType, const char* szTexture, int32_t iPriority, int32_t iScreen)
     : m_iType(iType), m_iScreen(iScreen)
@@ -125,14 +125,14 @@ CDirtDrop::CDirtDrop(int32_t iScreen) : CBaseDirt(EDT_DROP, TEXTURE, DROP_PRIORI
 void CDirtDrop::Start()
 {
     Show(m_pSprite);
-    m_fLifetime = m_fRemaining = Random01() * 4.0f - 2.0f + 3.0f;
+    m_fLifetime = m_fRemaining = RandomUnit() * 4.0f - 2.0f + 3.0f;
     const int32_t iColumn = MsvcRand() % 8;
     const int32_t iRow = MsvcRand() % 8;
     const float fCell = static_cast<float>(m_iCellSize);
     SetAtlasCell(m_pSprite, static_cast<float>(iColumn) * fCell, static_cast<float>(iRow) * fCell,
                  static_cast<float>(iColumn + 1) * fCell, static_cast<float>(iRow + 1) * fCell, CELL_SCALE);
-    const float fY = Random01() * 500.0f - 250.0f;
-    const float fX = Random01() * 1300.0f - 650.0f;
+    const float fY = RandomUnit() * 500.0f - 250.0f;
+    const float fX = RandomUnit() * 1300.0f - 650.0f;
     m_pSprite->SetPosition(fX, fY);
     m_pSprite->SetAlpha(PEAK_ALPHA);
     m_pSprite->SetSize(m_fSpriteWidth, m_fSpriteHeight);
@@ -151,11 +151,11 @@ void CDirtDrop::Update(float fDt)
     {
         const float fOldX = m_fVelocityX;
         const float fOldY = m_fVelocityY;
-        if (fDt > Random01())
+        if (fDt > RandomUnit())
         {
-            const float k = CELL_SCALE * (Random01() * -0.04f + 0.05f);
-            m_fVelocityX += (Random01() * k * 0.2f + k) * vPosition.x;
-            m_fVelocityY += (Random01() * k * 0.2f + k) * vPosition.y;
+            const float k = CELL_SCALE * (RandomUnit() * -0.04f + 0.05f);
+            m_fVelocityX += (RandomUnit() * k * 0.2f + k) * vPosition.x;
+            m_fVelocityY += (RandomUnit() * k * 0.2f + k) * vPosition.y;
         }
         m_fVelocityX -= m_fVelocityX * fDt;
         m_fVelocityY -= m_fVelocityY * fDt;
@@ -257,7 +257,7 @@ CDirtOil::CDirtOil(int32_t iScreen) : CBaseDirt(EDT_OIL, TEXTURE, OIL_PRIORITY, 
                      static_cast<float>(iColumn) * fCellWidth + fCellWidth,
                      static_cast<float>(iRow) * fCellHeight + fCellHeight, 1.2f);
         m_Drops.push_back(drop);
-        fAppear += Random01() * 0.005f + 0.005f;
+        fAppear += RandomUnit() * 0.005f + 0.005f;
     }
     Start();
 }
@@ -279,7 +279,7 @@ void CDirtOil::Start()
     m_fElapsed = 0.0f;
     m_fFadeAlpha = 2.0f;
     g_fOilCooldown = 1.0f;
-    m_fRemaining = Random01() * 2.0f - 1.0f + 5.0f;
+    m_fRemaining = RandomUnit() * 2.0f - 1.0f + 5.0f;
     for (size_t i = 0; i < m_Drops.size(); ++i)
     {
         float fX = 0.0f;
@@ -287,9 +287,9 @@ void CDirtOil::Start()
         // Drops lie 128 apart; after a bounded number of draws the last one is taken.
         for (int iDraw = 0; iDraw < MAX_PLACE_DRAWS; ++iDraw)
         {
-            const float b = Random01() * 250.0f + 150.0f;
-            const float a = Random01() * 400.0f + 200.0f;
-            const float fTheta = Random01() * TWO_PI;
+            const float b = RandomUnit() * 250.0f + 150.0f;
+            const float a = RandomUnit() * 400.0f + 200.0f;
+            const float fTheta = RandomUnit() * TWO_PI;
             fX = std::sin(fTheta) * a;
             fY = std::cos(fTheta) * b;
             bool bFar = true;
@@ -366,8 +366,8 @@ void CDirtMosquito::Start()
 {
     Show(m_pSprite);
     m_fLifetime = m_fRemaining = 10.0f;
-    const float fY = Random01() * 90.0f - 45.0f;
-    const float fX = Random01() * 120.0f - 60.0f;
+    const float fY = RandomUnit() * 90.0f - 45.0f;
+    const float fX = RandomUnit() * 120.0f - 60.0f;
     m_pSprite->SetPosition(fX, fY);
     m_pSprite->SetAlpha(1.0f);
     // A clean quad: a twitch left on the last run is undone by the new size.
@@ -387,7 +387,7 @@ void CDirtMosquito::Update(float fDt)
     }
     else if (m_fRemaining < 0.25f)
         MoveBy(m_pSprite, vPosition.x * fDt * 10.0f, vPosition.y * fDt * 10.0f);
-    else if (fDt > Random01() * 0.1f)
+    else if (fDt > RandomUnit() * 0.1f)
     {
         CVertexBuffer* pVertices = m_pSprite->GetVertexBuffer();
         if (pVertices->GetVertexCount() > 2)

@@ -57,8 +57,6 @@ public:
     bool HasImage() const { return m_bHasImage; }
     float GetScreenWidth() const { return m_fScreenWidth; }
     float GetScreenHeight() const { return m_fScreenHeight; }
-    // A random value from 0 to 1 of the game's generator.
-    static float Random01();
 
 protected:
     // A new sprite with the texture on the screen at the priority, invisible.

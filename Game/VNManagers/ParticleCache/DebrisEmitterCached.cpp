@@ -1,7 +1,7 @@
 #include "Game/VNManagers/ParticleCache/DebrisEmitterCached.h"
 
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
-#include "Platform/Win32/Rand.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 
 CDebrisEmitterCached::CDebrisEmitterCached(const char* szType, int iPieces, const OrvexVector3f& vOffset,
                                            float fHorizontalSpeed, float fMinUpSpeed, float fMaxUpSpeed, float fGravity,
@@ -30,7 +30,7 @@ CDebrisEmitterCached::~CDebrisEmitterCached()
 
 float CDebrisEmitterCached::DrawBetween(float fMin, float fMax)
 {
-    const float fU = static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX);
+    const float fU = RandomUnit();
     return fU * (fMax - fMin) + fMin;
 }
 

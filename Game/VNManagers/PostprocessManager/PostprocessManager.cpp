@@ -2,14 +2,13 @@
 
 #include "Game/Cameras/DOFManager.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
+#include "Game/CustomRenderLoop/SunOnScreen.h"
 #include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
-#include "Platform/Vision/Scene/VisLightSource.h"
-#include "Platform/Vision/Scene/VisSunGlare.h"
 #include "Platform/Vision/VisPostProcessing.h"
 #include "Platform/Vision/VisRenderer.h"
 
@@ -399,31 +398,22 @@ void CPostprocessManager::ApplyForViewport(int iViewportIndex)
 
 void CPostprocessManager::UpdateSunGlare(int /*iViewportIndex*/)
 {
-    const VisSunGlare_cl* pSun = VisSunGlareManager_cl::GetGlare(0);
     const IVRendererNode* pNode = ViewNode(m_pCameras);
     VisRenderContext_cl* pContext = pNode ? pNode->GetReferenceContext() : nullptr;
-    if (pSun && pContext)
+    if (pContext)
     {
-        const float* pfSun = pSun->GetDirection();
         float fX = 0.0f;
         float fY = 0.0f;
         int iWidth = 0;
         int iHeight = 0;
         pContext->GetSize(iWidth, iHeight);
         // The sun on the screen's edge is out of view.
-        if (pContext->Project2D(VisVector_cl(pfSun[0] * SUN_DISTANCE, pfSun[1] * SUN_DISTANCE, pfSun[2] * SUN_DISTANCE),
-                                fX, fY) &&
-            fX > 0.0f && fX < static_cast<float>(iWidth) && fY > 0.0f && fY < static_cast<float>(iHeight))
+        if (ProjectSunToScreen(*pContext, fX, fY) && fX > 0.0f && fX < static_cast<float>(iWidth) && fY > 0.0f && fY < static_cast<float>(iHeight))
         {
             if (m_iCoronaLight < 0)
             {
-                // The first light with a corona is the sun's; its glare can start next frame.
-                for (int i = 0; i < VisLightSource_cl::GetLightCount(); ++i)
-                    if (VisLightSource_cl::GetLight(i) && VisLightSource_cl::GetLight(i)->HasCorona())
-                    {
-                        m_iCoronaLight = i;
-                        break;
-                    }
+                // The sun's corona light found; its glare can start next frame.
+                m_iCoronaLight = FindSunCoronaLight();
             }
             else
             {

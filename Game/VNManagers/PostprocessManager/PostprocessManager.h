@@ -10,6 +10,7 @@
 // Made by the player with its camera manager; main thread only.
 #pragma once
 
+#include "Game/CustomRenderLoop/SunOnScreen.h"
 #include "Game/VNManagers/PostprocessManager/PostprocessParams.h"
 #include "OrvexEngine/Interface/Useful/OrvexPriorityQueue.h"
 
@@ -92,7 +93,7 @@ public:
     // word.
     static constexpr int32_t BASE_PRIORITY = 2147483647;
     // How far away the sun is taken to be when it is projected onto the screen.
-    static constexpr float SUN_DISTANCE = 1.5e9f;
+    static constexpr float SUN_DISTANCE = SUN_SCREEN_DISTANCE;
 
     // One request: a block (not owned) and its weight.
     class CPrioritablePostProcess : public COrvexPrioritable

@@ -1,5 +1,6 @@
 #include "Game/VNManagers/PostprocessManager/PostprocessParams.h"
 
+#include "Game/GlobalData/BlockFields.h"
 #include "Game/GlobalData/PostProcessData.h"
 
 #include <cmath>
@@ -10,22 +11,10 @@ namespace
 // The stored blocks' field offsets.
 using namespace PostProcessBlockLayout;
 
-int32_t ReadInt(const uint8_t* pBlock, size_t uOffset)
-{
-    uint32_t uValue = 0;
-    for (int i = 0; i < 4; ++i)
-        uValue |= static_cast<uint32_t>(pBlock[uOffset + i]) << (8 * i);
-    int32_t iValue = 0;
-    std::memcpy(&iValue, &uValue, sizeof(iValue));
-    return iValue;
-}
-
 // A stored real, held within the values a block may carry.
 float ReadFloat(const uint8_t* pBlock, size_t uOffset)
 {
-    const int32_t iBits = ReadInt(pBlock, uOffset);
-    float fValue = 0.0f;
-    std::memcpy(&fValue, &iBits, sizeof(fValue));
+    const float fValue = GetBlockFloat(pBlock, uOffset);
     if (std::isnan(fValue))
         return 0.0f;
     if (fValue > SPostProcessBlock::MAX_VALUE)
@@ -206,7 +195,7 @@ SPostProcessBlock SPostProcessBlock::FromImage(const uint8_t* pBlock)
     block.m_fStart = ReadFloat(pBlock, START);
     block.m_fFovMultiplier = ReadFloat(pBlock, FOV_MULTIPLIER);
     block.m_fFrustumDistance = ReadFloat(pBlock, FRUSTUM_DISTANCE);
-    block.m_iPriority = ReadInt(pBlock, PRIORITY);
+    block.m_iPriority = GetBlockInt(pBlock, PRIORITY);
     block.m_bAllowLerp = pBlock[ALLOW_LERP] != 0;
 
     block.m_DOF.m_fBlurRadius = ReadFloat(pBlock, DOF_BLUR_RADIUS);
@@ -218,7 +207,7 @@ SPostProcessBlock SPostProcessBlock::FromImage(const uint8_t* pBlock)
     tone.m_fSaturation = ReadFloat(pBlock, TONE_SATURATION);
     tone.m_fContrast = ReadFloat(pBlock, TONE_CONTRAST);
     tone.m_fBrightness = ReadFloat(pBlock, TONE_BRIGHTNESS);
-    tone.m_iType = ReadInt(pBlock, TONE_TYPE);
+    tone.m_iType = GetBlockInt(pBlock, TONE_TYPE);
     for (int i = 0; i < 4; ++i)
         tone.m_auTint[i] = pBlock[TONE_TINT + i];
     tone.m_fMotionBlurFeedback = ReadFloat(pBlock, TONE_MOTION_BLUR);
@@ -226,11 +215,11 @@ SPostProcessBlock SPostProcessBlock::FromImage(const uint8_t* pBlock)
     tone.m_bAdditive = pBlock[TONE_ADDITIVE] != 0;
 
     SGlowParams& glow = block.m_Glow;
-    glow.m_iBlurPasses = ReadInt(pBlock, GLOW_BLUR_PASSES);
+    glow.m_iBlurPasses = GetBlockInt(pBlock, GLOW_BLUR_PASSES);
     glow.m_fBias = ReadFloat(pBlock, GLOW_BIAS);
     glow.m_fExponent = ReadFloat(pBlock, GLOW_EXPONENT);
     glow.m_fScale = ReadFloat(pBlock, GLOW_SCALE);
-    glow.m_iMode = ReadInt(pBlock, GLOW_MODE);
+    glow.m_iMode = GetBlockInt(pBlock, GLOW_MODE);
     glow.m_bEnabled = pBlock[GLOW_ENABLED] != 0;
     glow.m_bAdditive = pBlock[GLOW_ADDITIVE] != 0;
     return block;

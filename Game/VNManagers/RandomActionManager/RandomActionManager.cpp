@@ -5,7 +5,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/GroundVehicleModel.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
-#include "Platform/Win32/Rand.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 
 #include <cfloat>
 
@@ -44,7 +44,7 @@ void CRandomActionManager::Add(CInteractiveObject* pObject, float fInterval, flo
     if (!(fInterval >= FLT_MIN))
         return;
     ++m_iTanks;
-    m_Entries.push_back(new STimedShot{pObject, fInterval, fSpread, fValue, fValueSpread,
+    m_Entries.push_back(new STimedShot{TWatchedPointer<CInteractiveObject>(pObject), fInterval, fSpread, fValue, fValueSpread,
                                        DrawCountdown(fInterval, fSpread)});
 }
 
@@ -52,7 +52,7 @@ float CRandomActionManager::DrawCountdown(float fInterval, float fSpread)
 {
     const float fLow = fInterval - fSpread;
     const float fHigh = fInterval + fSpread;
-    return fLow + static_cast<float>(MsvcRand()) * (1.0f / MSVC_RAND_MAX) * (fHigh - fLow);
+    return fLow + RandomUnitByFactor() * (fHigh - fLow);
 }
 
 void CRandomActionManager::Fire(CInteractiveObject* pObject)
@@ -70,7 +70,8 @@ void CRandomActionManager::Update(float fDt)
     for (size_t i = 0; i < m_Entries.size();)
     {
         STimedShot* pEntry = m_Entries[i];
-        if (pEntry->m_pObject->IsDestroyed() || !pEntry->m_pObject->IsEnabled())
+        CInteractiveObject* pObject = pEntry->m_Object.Get();
+        if (!pObject || pObject->IsDestroyed() || !pObject->IsEnabled())
         {
             // The last entry takes its place and is visited next.
             delete pEntry;
@@ -81,7 +82,7 @@ void CRandomActionManager::Update(float fDt)
         pEntry->m_fCountdown -= fDt;
         if (pEntry->m_fCountdown <= 0.0f)
         {
-            Fire(pEntry->m_pObject);
+            Fire(pObject);
             pEntry->m_fCountdown = DrawCountdown(pEntry->m_fInterval, pEntry->m_fIntervalSpread);
         }
         ++i;

@@ -1,9 +1,12 @@
 // The mission's random timed actions that scripts start: tanks that fire a show shot (the
 // muzzle flash of their model) every interval plus or minus a random spread, until they are
 // destroyed or disabled. A script names a ground vehicle or a group (each of its ground
-// vehicles); a tank named twice shoots on two timers. Made and cleared with the mission's
-// managers; destroyed by its non-virtual destructor. Main thread only.
+// vehicles); a tank named twice shoots on two timers. A tank freed during the mission loses its
+// timers like a destroyed one. Made and cleared with the mission's managers; destroyed by its
+// non-virtual destructor. Main thread only.
 #pragma once
+
+#include "Game/Useful/LifeMark.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,12 +20,12 @@ public:
     // One tank's timer.
     struct STimedShot
     {
-        CInteractiveObject* m_pObject; // the tank; not owned
-        float m_fInterval;             // s, mean time between shots
-        float m_fIntervalSpread;       // s, half-width of the random interval
-        float m_fValue;                // kept, no effect on the shots
-        float m_fValueSpread;          // kept, no effect on the shots
-        float m_fCountdown;            // s to the next shot
+        TWatchedPointer<CInteractiveObject> m_Object; // the tank; not owned, null once freed
+        float m_fInterval;                            // s, mean time between shots
+        float m_fIntervalSpread;                      // s, half-width of the random interval
+        float m_fValue;                               // kept, no effect on the shots
+        float m_fValueSpread;                         // kept, no effect on the shots
+        float m_fCountdown;                           // s to the next shot
     };
 
     explicit CRandomActionManager(IObjectAccess* pObjects);
@@ -35,7 +38,7 @@ public:
     // name matches neither a group nor an interactive object.
     bool AddTankShooting(const char* szName, float fInterval, float fSpread, float fValue, float fValueSpread);
     // dt in s; nothing for a step that is not positive (a paused mission). A tank that is
-    // destroyed or disabled loses its timers; the others count down and fire at 0.
+    // destroyed, disabled or freed loses its timers; the others count down and fire at 0.
     void Update(float fDt);
     // Every timer goes.
     void Clear();

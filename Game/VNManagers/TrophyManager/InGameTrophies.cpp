@@ -18,21 +18,6 @@ constexpr int32_t kTrophyRocket = 3;
 // The plane type that is never counted as a shot-down plane.
 constexpr int32_t kTrophyUncountedPlaneType = 10;
 
-// The first letter of the ship's or vehicle's record name; 0 without one.
-char TrophyRecordInitial(const CInteractiveObject* pObject)
-{
-    CGlobalData* pGlobalData = CGlobalData::GetInstance();
-    if (!pGlobalData || !pObject)
-        return 0;
-    const SInteractiveObjectDesc& desc = pObject->GetDesc();
-    const char* szName = nullptr;
-    if (desc.m_eObjectType == EOT_SHIP)
-        szName = pGlobalData->m_gameData.GetShipConfigName(desc.m_iTypeIndex);
-    else if (desc.m_eObjectType == EOT_VEHICLE)
-        szName = pGlobalData->m_gameData.GetVehicleConfigName(desc.m_iTypeIndex);
-    return szName ? szName[0] : 0;
-}
-
 bool TrophyIsPlane(const CInteractiveObject* pObject)
 {
     return pObject && pObject->GetDesc().m_eObjectType == EOT_PLANE;
@@ -112,13 +97,13 @@ bool ACE_OF_THE_SKIES::Qualifies(const SPlayerKillInfo& kill) const { return IsS
 bool FLYING_HUNTER::Qualifies(const SPlayerKillInfo& kill) const
 {
     return IsEnemy(kill) && kill.m_pVictim->GetDesc().m_eObjectType == EOT_SHIP &&
-           TrophyRecordInitial(kill.m_pVictim) != 'M';
+           RecordInitialOf(kill.m_pVictim) != 'M';
 }
 
 bool THE_BOMBARDIER::Qualifies(const SPlayerKillInfo& kill) const
 {
     return IsEnemy(kill) && kill.m_pVictim->GetDesc().m_eObjectType == EOT_VEHICLE &&
-           TrophyRecordInitial(kill.m_pVictim) != 'A';
+           RecordInitialOf(kill.m_pVictim) != 'A';
 }
 
 void ACCURACY_300_PERCENT::OnKill(const SPlayerKillInfo& kill)

@@ -4,6 +4,7 @@
 #include "Game/World/SurfaceEffect.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Objects/Model3D.h"
@@ -11,7 +12,6 @@
 #include "Platform/Vision/Resources/VisShaderLibrary.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/VisGame.h"
-#include "Platform/Win32/Rand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -249,7 +249,7 @@ void CPrecipitationManager::Update(float fDt)
         {
             m_Entries[i].m_pObject->Update(fDt);
             // A drop in about intensity / 2 of the frames.
-            const float r = static_cast<float>(MsvcRand()) * 2.0f / static_cast<float>(MSVC_RAND_MAX);
+            const float r = RandomUnit() * 2.0f;
             if (m_Entries[i].m_pObject->GetEffectiveIntensity() > r)
                 m_Entries[i].m_pDirt->AddDirt(EDT_DROP);
         }

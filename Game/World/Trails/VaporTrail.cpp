@@ -2,12 +2,12 @@
 
 #include "OrvexEngine/Interface/Math/Aabb3d.h"
 #include "OrvexEngine/Interface/Math/Frustum.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/Scene/VisMeshBufferObject.h"
 #include "Platform/Vision/VisGame.h"
-#include "Platform/Win32/Rand.h"
 
 #include <algorithm>
 #include <atomic>
@@ -290,7 +290,7 @@ void CVaporTrail::StaticInit()
 {
     SVaporTrailRegistry& registry = Registry();
     for (float& f : registry.m_afRandom)
-        f = static_cast<float>(MsvcRand()) / 32767.0f * 2.0f - 1.0f;
+        f = RandomUnit() * 2.0f - 1.0f;
     registry.m_iRandomIndex = 0;
     registry.m_bInitialised = true;
     registry.m_iUpdates = 0;

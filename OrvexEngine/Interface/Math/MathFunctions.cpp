@@ -18,9 +18,13 @@ OrvexVector3f SphericalToCartesian(float fAzimuth, float fPolar)
     return OrvexVector3f(std::cos(fAzimuth) * fSinPolar, std::sin(fAzimuth) * fSinPolar, std::cos(fPolar));
 }
 
+float RandomUnit() { return static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX); }
+
+float RandomUnitByFactor() { return static_cast<float>(MsvcRand()) * ORVEX_RAND_FACTOR; }
+
 float RandomFloat(float x)
 {
-    return static_cast<float>(MsvcRand()) * ORVEX_RAND_FACTOR * x;
+    return RandomUnitByFactor() * x;
 }
 
 float RandomFloatInRange(float a, float b)

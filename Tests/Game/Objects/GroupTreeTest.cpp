@@ -114,3 +114,32 @@ TEST(GroupTree, ASpawnedPlaneIsAMemberOfItsGroupAndAnObjectOfEveryEnclosingOne)
     EXPECT_EQ(pB->GetController()->GetMemberCount(), 0);
     EXPECT_FALSE(pB->Update(0.1f));
 }
+
+// An object freed during the mission leaves the member and object lists of its group and of
+// every enclosing group; the others keep their places in order.
+TEST(GroupTree, AFreedObjectLeavesEveryListItWasIn)
+{
+    CVNIntObjectGroupTree tree;
+    CPartsObject first(EOT_SHIP);
+    auto spFreed = std::make_unique<CPartsObject>(EOT_PLANE);
+    CPartsObject last(EOT_SHIP);
+    tree.AddObject(&first, CGroupPath({"B", "A"}).Get());
+    CInteractiveObjectsGroup* pB = dynamic_cast<CInteractiveObjectsGroup*>(tree.FindGroup("B"));
+    ASSERT_NE(pB, nullptr);
+    pB->AddPlane(spFreed.get());
+    tree.AddObject(&last, CGroupPath({"B", "A"}).Get());
+    ASSERT_EQ(pB->GetMemberCount(), 3);
+    ASSERT_EQ(tree.FindGroup("root")->GetObjectCount(), 3);
+
+    spFreed.reset();
+    ASSERT_EQ(pB->GetMemberCount(), 2);
+    EXPECT_EQ(pB->GetMember(0), &first);
+    EXPECT_EQ(pB->GetMember(1), &last);
+    for (const char* szGroup : {"root", "A", "B"})
+    {
+        const IInteractiveObjectsGroup* pGroup = tree.FindGroup(szGroup);
+        ASSERT_EQ(pGroup->GetObjectCount(), 2) << szGroup;
+        EXPECT_EQ(pGroup->GetObject(0), &first) << szGroup;
+        EXPECT_EQ(pGroup->GetObject(1), &last) << szGroup;
+    }
+}

@@ -182,3 +182,50 @@ TEST(InteractiveObject, WithoutAMissionNoExplosionStarts)
     object.CreateExplosionWith(10.0f, 10.0f, 0);
     EXPECT_EQ(object.GetExplosion(), nullptr);
 }
+
+// The record initial comes from the record of the object's own kind (vehicles, ships and
+// buildings); other kinds, no object and a record without a name give 0.
+TEST(InteractiveObject, TheRecordInitialIsTheFirstLetterOfItsKindsRecordName)
+{
+    CGameData& data = CGlobalData::GetInstance()->m_gameData;
+    const auto savedVehicle = data.m_aVehicles[1].m_sTypeName;
+    const auto savedShip = data.m_aShips[2].m_sTypeName;
+    const auto savedBuilding = data.m_aBuildings[3].m_sTypeName;
+    const auto savedNameless = data.m_aBuildings[1].m_sTypeName;
+    data.m_aVehicles[1].m_sTypeName.copyFromChars("Tank_T34");
+    data.m_aShips[2].m_sTypeName.copyFromChars("Kreuzer");
+    data.m_aBuildings[3].m_sTypeName.copyFromChars("Parked_Ju52");
+    data.m_aBuildings[1].m_sTypeName.Clear();
+
+    struct SCase
+    {
+        EObjectType m_eType;
+        int32_t m_iTypeIndex;
+        char m_cInitial;
+    } const cases[] = {
+        {EOT_VEHICLE, 1, 'T'}, {EOT_SHIP, 2, 'K'}, {EOT_BUILDING, 3, 'P'}, {EOT_BUILDING, 1, 0}, {EOT_PLANE, 1, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        CPartsObject object(c.m_eType);
+        object.GetDesc().m_iTypeIndex = c.m_iTypeIndex;
+        EXPECT_EQ(RecordInitialOf(&object), c.m_cInitial) << c.m_eType << " " << c.m_iTypeIndex;
+    }
+    EXPECT_EQ(RecordInitialOf(nullptr), 0);
+
+    data.m_aVehicles[1].m_sTypeName = savedVehicle;
+    data.m_aShips[2].m_sTypeName = savedShip;
+    data.m_aBuildings[3].m_sTypeName = savedBuilding;
+    data.m_aBuildings[1].m_sTypeName = savedNameless;
+}
+
+// An object's name for the logs: its own, or "" for none and for no object.
+TEST(InteractiveObject, NameOfGivesTheNameOrNothing)
+{
+    CPartsObject named(EOT_VEHICLE);
+    named.GetDesc().MakeName() = "Tank_1";
+    const CPartsObject nameless(EOT_VEHICLE);
+    EXPECT_STREQ(NameOf(&named), "Tank_1");
+    EXPECT_STREQ(NameOf(&nameless), "");
+    EXPECT_STREQ(NameOf(nullptr), "");
+}

@@ -737,6 +737,36 @@ TEST_F(CGameLuaListenerTest, TankTimersFireAtZeroAndEndWithTheTank)
     EXPECT_EQ(pActions->GetShotCount(), 1);
 }
 
+// A tank freed during the mission (never destroyed or disabled first) leaves its group and its
+// timers without being touched again; the other tank of the group keeps shooting.
+TEST_F(CGameLuaListenerTest, AFreedTankLeavesItsGroupAndItsTimers)
+{
+    CRandomActionManager* pActions = m_Mission.GetRandomActionManager();
+    // Objects of the group only: the mission itself never holds them.
+    auto spFreed = std::make_unique<CPartsObject>(EOT_VEHICLE);
+    auto spKept = std::make_unique<CPartsObject>(EOT_VEHICLE);
+    spFreed->AddPart(50.0f, 0.0f, false, 1.0f);
+    spKept->AddPart(50.0f, 0.0f, false, 1.0f);
+    CInteractiveObjectsGroup& group = AddGroup("Convoy", {spFreed.get(), spKept.get()});
+    m_Mission.TankShoot("Convoy", 1.0f, 0.0f, 0.0f, 0.0f);
+    ASSERT_EQ(pActions->GetEntryCount(), 2);
+
+    spFreed.reset();
+    ASSERT_EQ(group.GetMemberCount(), 1);
+    EXPECT_EQ(group.GetMember(0), spKept.get());
+    ASSERT_EQ(group.GetObjectCount(), 1);
+    EXPECT_EQ(group.GetObject(0), spKept.get());
+
+    pActions->Update(1.5f);
+    ASSERT_EQ(pActions->GetEntryCount(), 1);
+    EXPECT_EQ(pActions->GetEntry(0)->m_Object.Get(), spKept.get());
+    EXPECT_EQ(pActions->GetShotCount(), 1) << "only the kept tank fires";
+    // A new timer for the group goes to the tank that is left.
+    m_Mission.TankShoot("Convoy", 1.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(pActions->GetEntryCount(), 2);
+    pActions->Clear();
+}
+
 // The show shots of one tank come at random intervals spread over interval - spread ..
 // interval + spread (the draw is over the 15-bit generator: a wider one would reach far beyond).
 TEST_F(CGameLuaListenerTest, TankShotsComeAtRandomIntervalsWithinTheirRange)

@@ -89,6 +89,31 @@ TEST(RandomFloatTest, DrawsFromTheCRuntimeGenerator)
     EXPECT_EQ(RandomFloatInRange(-3.0f, 5.0f), -3.0f + 41.0f * ORVEX_RAND_FACTOR * 8.0f);
 }
 
+// The two unit draws keep their own rounding: a draw over 32767 and a draw times the factor
+// are not the same float for every draw, and each caller's results depend on which it uses.
+TEST(RandomFloatTest, UnitDrawsKeepTheirOwnRounding)
+{
+    const unsigned int uSeed = 2024;
+    const int iDraws = 4000;
+    MsvcSrand(uSeed);
+    std::vector<int> raw;
+    for (int i = 0; i < iDraws; ++i)
+        raw.push_back(MsvcRand());
+
+    MsvcSrand(uSeed);
+    for (int i = 0; i < iDraws; ++i)
+        ASSERT_EQ(RandomUnit(), static_cast<float>(raw[i]) / 32767.0f) << "draw " << i;
+    MsvcSrand(uSeed);
+    bool bSpellingsDiffer = false;
+    for (int i = 0; i < iDraws; ++i)
+    {
+        const float f = RandomUnitByFactor();
+        ASSERT_EQ(f, static_cast<float>(raw[i]) * 3.0518509e-05f) << "draw " << i;
+        bSpellingsDiffer = bSpellingsDiffer || f != static_cast<float>(raw[i]) / 32767.0f;
+    }
+    EXPECT_TRUE(bSpellingsDiffer) << "the draws must include one the two spellings round apart";
+}
+
 // Results stay inside the range and spread over it.
 TEST(RandomFloatTest, StaysWithinTheRange)
 {

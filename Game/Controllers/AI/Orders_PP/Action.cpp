@@ -6,7 +6,8 @@
 #include <vector>
 
 CAction::CAction(ICockpit* pCockpit, const char* szKind, float fPeriod)
-    : m_pCockpit(pCockpit), m_szKind(szKind), m_fTimer(fPeriod), m_fPeriod(fPeriod)
+    : m_pCockpit(pCockpit), m_szKind(szKind), m_iKind(CAIActionCounter::GetKindIndex(szKind)), m_fTimer(fPeriod),
+      m_fPeriod(fPeriod)
 {
 }
 
@@ -22,7 +23,7 @@ int32_t CAction::ExecuteTimed(float fDeltaTime)
 
 int32_t CAction::RunCounted(float fDeltaTime)
 {
-    CAIActionCounter::CountRun(m_szKind);
+    CAIActionCounter::CountRun(m_iKind);
     return Execute(fDeltaTime);
 }
 
@@ -33,23 +34,26 @@ CBasePlane& CAction::GetPlane() const
 
 // --- Run count ----------------------------------------------------------------------------
 
-int64_t CAIActionCounter::s_iTimeouts = 0;
-
-std::map<std::string, int64_t>& CAIActionCounter::Runs()
-{
-    static std::map<std::string, int64_t> s_Runs;
-    return s_Runs;
-}
-
 void CAIActionCounter::Reset()
 {
-    Runs().clear();
+    for (SKind& kind : s_Kinds)
+        kind.m_iRuns = 0;
     s_iTimeouts = 0;
 }
 
-void CAIActionCounter::CountRun(const char* szKind)
+int32_t CAIActionCounter::GetKindIndex(const char* szKind)
 {
-    ++Runs()[szKind];
+    const std::string sKind = szKind ? szKind : "";
+    for (size_t i = 0; i < s_Kinds.size(); ++i)
+        if (s_Kinds[i].m_sName == sKind)
+            return static_cast<int32_t>(i);
+    s_Kinds.push_back(SKind{sKind, 0});
+    return static_cast<int32_t>(s_Kinds.size() - 1);
+}
+
+void CAIActionCounter::CountRun(int32_t iKind)
+{
+    ++s_Kinds[static_cast<size_t>(iKind)].m_iRuns;
 }
 
 void CAIActionCounter::CountTimeout()
@@ -60,8 +64,8 @@ void CAIActionCounter::CountTimeout()
 int64_t CAIActionCounter::GetRuns()
 {
     int64_t iRuns = 0;
-    for (const auto& kind : Runs())
-        iRuns += kind.second;
+    for (const SKind& kind : s_Kinds)
+        iRuns += kind.m_iRuns;
     return iRuns;
 }
 
@@ -72,15 +76,22 @@ int64_t CAIActionCounter::GetTimeouts()
 
 int64_t CAIActionCounter::GetRuns(const std::string& sKind)
 {
-    const auto it = Runs().find(sKind);
-    return it == Runs().end() ? 0 : it->second;
+    for (const SKind& kind : s_Kinds)
+        if (kind.m_sName == sKind)
+            return kind.m_iRuns;
+    return 0;
 }
 
 std::string CAIActionCounter::Describe()
 {
-    std::vector<std::pair<std::string, int64_t>> vKinds(Runs().begin(), Runs().end());
-    std::stable_sort(vKinds.begin(), vKinds.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    // The kinds that ran, most runs first and ties by name.
+    std::vector<std::pair<std::string, int64_t>> vKinds;
+    for (const SKind& kind : s_Kinds)
+        if (kind.m_iRuns > 0)
+            vKinds.emplace_back(kind.m_sName, kind.m_iRuns);
+    std::sort(vKinds.begin(), vKinds.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
     std::string sLine = "AI actions: " + std::to_string(GetRuns()) + " run, " + std::to_string(s_iTimeouts) +
                         " timed out, " + std::to_string(vKinds.size()) + " kinds";
     for (size_t i = 0; i < vKinds.size(); ++i)

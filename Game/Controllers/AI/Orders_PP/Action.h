@@ -14,8 +14,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <vector>
 
 class CBasePlane;
 class ICockpit;
@@ -56,17 +56,23 @@ protected:
 private:
     ICockpit* m_pCockpit;
     const char* m_szKind;
+    int32_t m_iKind; // the kind's place in the run count
     float m_fTimer;
     float m_fPeriod;
 };
 
 // How many steps the actions ran, by kind, and how many windows ran out, since the last reset.
-// The mission resets it when it starts and writes Describe to its run log when it ends.
+// The mission resets it when it starts and writes Describe to its run log when it ends. Each
+// kind has its place in the count from the first action of that kind made on; a step adds one
+// to its kind's place.
 class CAIActionCounter
 {
 public:
+    // The counts go back to 0; the kinds keep their places.
     static void Reset();
-    static void CountRun(const char* szKind);
+    // The place of the kind of that name, given it on first asking.
+    static int32_t GetKindIndex(const char* szKind);
+    static void CountRun(int32_t iKind);
     static void CountTimeout();
     static int64_t GetRuns();
     static int64_t GetTimeouts();
@@ -76,8 +82,13 @@ public:
     static std::string Describe();
 
 private:
-    static std::map<std::string, int64_t>& Runs();
-    static int64_t s_iTimeouts;
+    struct SKind
+    {
+        std::string m_sName;
+        int64_t m_iRuns;
+    };
+    static inline std::vector<SKind> s_Kinds;
+    static inline int64_t s_iTimeouts = 0;
 };
 
 // --- Kind bases: an action that takes a target through one operation ---------------------

@@ -18,12 +18,6 @@ namespace
 {
 constexpr float AEROBATIC_HALF_PI = 1.5707964f;
 constexpr float AEROBATIC_HOLD_TIME = 10.0f; // s
-
-CAction* ReleaseGuns(CActionSet& set)
-{
-    set.Button().Set(0, 0);
-    return &set.Button();
-}
 } // namespace
 
 // --- Loops -------------------------------------------------------------------------------------

@@ -22,12 +22,6 @@
 namespace
 {
 const OrvexVector3f BOMB_ORDER_UP(0.0f, 0.0f, 1.0f);
-
-const char* BombOrderName(const CInteractiveObject* pObject)
-{
-    const OrvexString* pName = pObject ? pObject->GetName() : nullptr;
-    return pName ? pName->GetBuffer() : "";
-}
 } // namespace
 
 OrvexVector3f ComputeBombLead(CInteractiveObject& target)
@@ -456,7 +450,7 @@ void CDiveBombingAttackOrder_PP::StopSiren()
     ++CAIAttackOrderCounter::Get().m_iDives;
     const OrvexString* pName = m_pPlane->GetName();
     OrvexRunLog("AI %s: dive on %s, siren on, released %d bomb%s", pName ? pName->GetBuffer() : "",
-                BombOrderName(m_pTarget), static_cast<int>(m_iDiveReleased), m_iDiveReleased == 1 ? "" : "s");
+                NameOf(m_pTarget), static_cast<int>(m_iDiveReleased), m_iDiveReleased == 1 ? "" : "s");
 }
 
 CAction* CDiveBombingAttackOrder_PP::SelectSteerAction(int32_t /*iLastResult*/)

@@ -10,11 +10,11 @@
 #include "Game/Objects/ObjectExtension/ObjectWithCockpit/Cockpit.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
 namespace
 {
-constexpr float EVASION_TWO_PI = 6.28319f;
 constexpr float EVASION_HALF_PI = 1.5707964f;
 constexpr float EVASION_HOLD_TIME = 10.0f; // s
 constexpr float EVASION_BRIEF = 0.001f;    // s
@@ -100,8 +100,7 @@ void CEvasionManoeuvre_AL::Begin()
 
 CAction* CEvasionManoeuvre_AL::SelectButtonAction(int32_t /*iLastResult*/)
 {
-    m_pActionSet->Button().Set(0, 0);
-    return &m_pActionSet->Button();
+    return ReleaseGuns(*m_pActionSet);
 }
 
 CAction* CEvasionManoeuvre_AL::SelectThrottleAction(int32_t iLastResult)
@@ -200,9 +199,9 @@ CTiltOrder_AL::CTiltOrder_AL(ICockpit* pCockpit, CActionSet* pActionSet)
 
 CTiltOrder_AL::~CTiltOrder_AL() = default;
 
-float CTiltOrder_AL::GetRollHoldTime() const { return (EVASION_TWO_PI / 6.0f) / m_fRollRate; }
+float CTiltOrder_AL::GetRollHoldTime() const { return (ORVEX_TWO_PI_SIX_FIGURES / 6.0f) / m_fRollRate; }
 
-float CTiltOrder_AL::GetPitchHoldTime() const { return (EVASION_TWO_PI / 24.0f) / m_fPitchRate; }
+float CTiltOrder_AL::GetPitchHoldTime() const { return (ORVEX_TWO_PI_SIX_FIGURES / 24.0f) / m_fPitchRate; }
 
 bool CTiltOrder_AL::Start(bool bSide)
 {
@@ -245,7 +244,7 @@ CAction* CTiltOrder_AL::SelectSteerAction(int32_t iLastResult)
     case 3:
         m_iPhase = 4;
         m_pActionSet->SetRotation().SetAngle(-EVASION_HALF_PI);
-        m_pActionSet->SetRotation().SetAngleTolerance(EVASION_TWO_PI / 72.0f);
+        m_pActionSet->SetRotation().SetAngleTolerance(ORVEX_TWO_PI_SIX_FIGURES / 72.0f);
         return &m_pActionSet->SetRotation();
     case 4:
         m_iPhase = 5;
@@ -393,7 +392,7 @@ CAction* CVerticalZigzagOrder_AL::SelectSteerAction(int32_t iLastResult)
         if (a < 0.0f && m_iPhase == 1 && fHeight < DIVE_HEIGHT)
             a = m_fAmplitude;
         ++m_iPhase;
-        OrvexVector3f d = RotateVectorAroundAxis(m_vForward, m_vLateral, a * EVASION_TWO_PI / 360.0f);
+        OrvexVector3f d = RotateVectorAroundAxis(m_vForward, m_vLateral, a * ORVEX_TWO_PI_SIX_FIGURES / 360.0f);
         const float fLength = d.Length();
         if (fLength > 0.0f)
             d = d * (1.0f / fLength);

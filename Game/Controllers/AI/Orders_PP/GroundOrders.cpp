@@ -3,19 +3,11 @@
 #include "Game/Controllers/AI/Orders_PP/AIClock.h"
 #include "Game/Controllers/AI/Orders_PP/ActionSet.h"
 #include "Game/Controllers/AI/Orders_PP/MovementOrderStatistics.h"
+#include "Game/Controllers/AI/Orders_PP/OrderGeometry.h"
 #include "Game/Objects/ObjectExtension/ObjectWithCockpit/Cockpit.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
-
-namespace
-{
-const char* GroundPlaneName(const CBasePlane& plane)
-{
-    const OrvexString* pName = plane.GetName();
-    return pName ? pName->GetBuffer() : "";
-}
-} // namespace
 
 // --- Taxiing -------------------------------------------------------------------------------------
 
@@ -35,8 +27,7 @@ void CGroundPointOrder::Init(float x, float y, float /*z*/, float w, float fSpee
 
 CAction* CGroundPointOrder::SelectButtonAction(int32_t /*iLastResult*/)
 {
-    m_pActionSet->Button().Set(0, 0);
-    return &m_pActionSet->Button();
+    return ReleaseGuns(*m_pActionSet);
 }
 
 CAction* CGroundPointOrder::AimAtNewTarget()
@@ -124,7 +115,7 @@ void CStartOrder_PP::Init(IAirport::IRunway* pRunway, IAirport::IRunwayBoundry* 
         else
             ORVEX_REPORT_BAD_INPUT("CStartOrder_PP::Init", pBoundary->GetStartName().GetBuffer(),
                                    "runway boundary's points lie one above the other; %s climbs out along its nose",
-                                   GroundPlaneName(*m_pPlane));
+                                   NameOf(m_pPlane));
     }
     const float fLength = h.Length();
     h = fLength > 0.0f ? h * (1.0f / fLength) : OrvexVector3f(1.0f, 0.0f, 0.0f);
@@ -182,7 +173,7 @@ int32_t CStartOrder_PP::GetState()
         m_bAirborne = true;
         ++CAIMovementOrderCounter::Get().m_iAirborne;
         if (!m_sLabel.empty())
-            OrvexRunLog("AI %s: airborne %s after %.1f s", GroundPlaneName(*m_pPlane), m_sLabel.c_str(),
+            OrvexRunLog("AI %s: airborne %s after %.1f s", NameOf(m_pPlane), m_sLabel.c_str(),
                         CAIClock::GetSeconds() - m_dSince);
     }
     return STATE_FINISHED;

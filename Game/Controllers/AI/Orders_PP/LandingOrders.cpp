@@ -8,15 +8,6 @@
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
-namespace
-{
-const char* LandingPlaneName(const CBasePlane& plane)
-{
-    const OrvexString* pName = plane.GetName();
-    return pName ? pName->GetBuffer() : "";
-}
-} // namespace
-
 CLandOrder_PP::CLandOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
     : CLandOrder_PP(pCockpit, pActionSet, SVariant())
 {
@@ -63,7 +54,7 @@ IAirport::IRunway* CLandOrder_PP::FindRunway(IAirport* pAirport)
             const OrvexString sName = pRunway->GetName();
             ORVEX_REPORT_BAD_INPUT("CLandOrder_PP::FindRunway", pAirport->GetName().GetBuffer(),
                                    "runway \"%s\" has no runway boundary; %s does not land there", sName.GetBuffer(),
-                                   LandingPlaneName(*m_pPlane));
+                                   NameOf(m_pPlane));
         }
         bBareSeen = true;
     }
@@ -97,7 +88,7 @@ bool CLandOrder_PP::ReadApproachEnds(IAirport::IRunway* pRunway, OrvexVector3f& 
             m_pReportedRunway = pRunway;
             ORVEX_REPORT_BAD_INPUT("CLandOrder_PP::ReadApproachEnds", pRunway->GetName().GetBuffer(),
                                    "runway's approach points coincide and give no direction; %s does not land there",
-                                   LandingPlaneName(*m_pPlane));
+                                   NameOf(m_pPlane));
         }
         return false;
     }
@@ -208,7 +199,7 @@ int32_t CLandOrder_PP::GetState()
         m_bStopped = true;
         ++CAIMovementOrderCounter::Get().m_iStopped;
         if (!m_sLabel.empty())
-            OrvexRunLog("AI %s: landed %s, stopped after %.1f s", LandingPlaneName(*m_pPlane), m_sLabel.c_str(),
+            OrvexRunLog("AI %s: landed %s, stopped after %.1f s", NameOf(m_pPlane), m_sLabel.c_str(),
                         CAIClock::GetSeconds() - m_dSince);
     }
     return STATE_FINISHED;

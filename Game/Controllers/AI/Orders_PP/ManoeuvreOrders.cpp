@@ -14,12 +14,6 @@
 
 namespace
 {
-CAction* ManoeuvreReleaseGuns(CActionSet& set)
-{
-    set.Button().Set(0, 0);
-    return &set.Button();
-}
-
 CAction* ManoeuvreClimb(CActionSet& set, const OrvexVector3f& p, float fHeight, bool bLevel)
 {
     set.Direction().SetTarget(p.x, p.y, p.z + fHeight, 1.0f, bLevel);
@@ -87,7 +81,7 @@ void CAvoidCollisionOrder_PP::ComputeSideVector()
 
 CAction* CAvoidCollisionOrder_PP::SelectButtonAction(int32_t /*iLastResult*/)
 {
-    return ManoeuvreReleaseGuns(*m_pActionSet);
+    return ReleaseGuns(*m_pActionSet);
 }
 
 CAction* CAvoidCollisionOrder_PP::SelectSteerAction(int32_t iLastResult)
@@ -222,7 +216,7 @@ void CSimpleEvadeOrder_PP::Init(CBasePlane* pOther)
 
 CAction* CSimpleEvadeOrder_PP::SelectButtonAction(int32_t /*iLastResult*/)
 {
-    return ManoeuvreReleaseGuns(*m_pActionSet);
+    return ReleaseGuns(*m_pActionSet);
 }
 
 OrvexVector3f CSimpleEvadeOrder_PP::GetEvadeDirection() const
@@ -309,5 +303,5 @@ CAction* CLevelingOrder_PP::SelectThrottleAction(int32_t iLastResult)
 
 CAction* CLevelingOrder_PP::SelectButtonAction(int32_t /*iLastResult*/)
 {
-    return ManoeuvreReleaseGuns(*m_pActionSet);
+    return ReleaseGuns(*m_pActionSet);
 }

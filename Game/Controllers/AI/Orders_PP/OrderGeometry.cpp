@@ -52,6 +52,12 @@ CAction* SetThrottleByDanger(CActionSet& set, float fTargetSpeed, float fDanger)
     return &set.ReachSpeed();
 }
 
+CAction* ReleaseGuns(CActionSet& set)
+{
+    set.Button().Set(0, 0);
+    return &set.Button();
+}
+
 float RandomDistance(float a, float s)
 {
     return a + s * static_cast<float>(MsvcRand()) / 32767.0f;

@@ -41,6 +41,9 @@ float GetGroundRatio(float fForwardZ, float fHeightAboveGround, float fAttackHei
 // The set's reach-speed action asked for the target speed x max(0, 1 - danger); returns it.
 CAction* SetThrottleByDanger(CActionSet& set, float fTargetSpeed, float fDanger);
 
+// The set's button action with both triggers released; returns it.
+CAction* ReleaseGuns(CActionSet& set);
+
 // a + s x draw / 32767.
 float RandomDistance(float a, float s);
 // The parity of one draw: odd 1, even 0.

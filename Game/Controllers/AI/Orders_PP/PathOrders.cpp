@@ -13,11 +13,6 @@
 
 namespace
 {
-const char* RoutePlaneName(const CBasePlane& plane)
-{
-    const OrvexString* pName = plane.GetName();
-    return pName ? pName->GetBuffer() : "";
-}
 
 float RouteSquaredDistance(const OrvexVector3f& a, const OrvexVector3f& b)
 {
@@ -80,7 +75,7 @@ void CFollowPathOrder_PP::Init(CPath3D* pPath, float fSpeed, float fSquaredReach
     {
         ORVEX_REPORT_BAD_INPUT("CFollowPathOrder_PP::Init", m_pPath ? m_pPath->GetName().GetBuffer() : "(none)",
                                "path has no points; %s has nowhere to fly and ends the order",
-                               RoutePlaneName(*m_pPlane));
+                               NameOf(m_pPlane));
         m_bFinished = true;
     }
 }
@@ -98,8 +93,7 @@ void CFollowPathOrder_PP::SetPoint(int32_t iIndex)
 
 CAction* CFollowPathOrder_PP::SelectButtonAction(int32_t /*iLastResult*/)
 {
-    m_pActionSet->Button().Set(0, 0);
-    return &m_pActionSet->Button();
+    return ReleaseGuns(*m_pActionSet);
 }
 
 CAction* CFollowPathOrder_PP::SelectThrottleAction(int32_t iLastResult)
@@ -150,7 +144,7 @@ bool CFollowPathOrder_PP::AdvancePoint()
     {
         ++CAIMovementOrderCounter::Get().m_iPathPoints;
         if (m_iLoggedPoints++ < MAX_LOGGED_POINTS)
-            OrvexRunLog("AI %s: path %s point %d reached", RoutePlaneName(*m_pPlane),
+            OrvexRunLog("AI %s: path %s point %d reached", NameOf(m_pPlane),
                         m_pPath ? m_pPath->GetName().GetBuffer() : "", static_cast<int>(m_iIndex));
     }
     ++m_iIndex;
@@ -218,8 +212,7 @@ void CFollowPointOrder_PP::Init(CEntity3D* pObject, float fSpeed, bool bLevel)
 
 CAction* CFollowPointOrder_PP::SelectButtonAction(int32_t /*iLastResult*/)
 {
-    m_pActionSet->Button().Set(0, 0);
-    return &m_pActionSet->Button();
+    return ReleaseGuns(*m_pActionSet);
 }
 
 CAction* CFollowPointOrder_PP::SelectThrottleAction(int32_t iLastResult)

@@ -34,12 +34,6 @@ OrvexVector3f SpareHorizontalUnit(const OrvexVector3f& a, const OrvexVector3f& b
     return SpareUnit(OrvexVector3f(b.x - a.x, b.y - a.y, 0.0f));
 }
 
-CAction* SpareReleaseGuns(CActionSet& set)
-{
-    set.Button().Set(0, 0);
-    return &set.Button();
-}
-
 CAction* SpareKeepDirection(CActionSet& set, float fSeconds)
 {
     set.KeepDirection().Start(fSeconds);
@@ -80,7 +74,7 @@ CImmelmannOrder_PP::CImmelmannOrder_PP(ICockpit* pCockpit, CActionSet* pActionSe
 {
 }
 
-CAction* CImmelmannOrder_PP::SelectButtonAction(int32_t /*iLastResult*/) { return SpareReleaseGuns(*m_pActionSet); }
+CAction* CImmelmannOrder_PP::SelectButtonAction(int32_t /*iLastResult*/) { return ReleaseGuns(*m_pActionSet); }
 
 CAction* CImmelmannOrder_PP::SelectThrottleAction(int32_t iLastResult)
 {
@@ -140,7 +134,7 @@ float CCircleLoopOrder_PP::LoopHeight(bool bCentreBelow, float fForwardZ, float 
                         : (2.0f - std::fabs(fUpZ)) * fLevel * fRadius;
 }
 
-CAction* CCircleLoopOrder_PP::SelectButtonAction(int32_t /*iLastResult*/) { return SpareReleaseGuns(*m_pActionSet); }
+CAction* CCircleLoopOrder_PP::SelectButtonAction(int32_t /*iLastResult*/) { return ReleaseGuns(*m_pActionSet); }
 
 CAction* CCircleLoopOrder_PP::SelectThrottleAction(int32_t iLastResult)
 {
@@ -463,7 +457,7 @@ float CKeepAliveOrder_PP::ClimbHeight(float d, float fForwardZ, float fPlaneZ)
     return z < 0.0f ? fPlaneZ : z;
 }
 
-CAction* CKeepAliveOrder_PP::SelectButtonAction(int32_t /*iLastResult*/) { return SpareReleaseGuns(*m_pActionSet); }
+CAction* CKeepAliveOrder_PP::SelectButtonAction(int32_t /*iLastResult*/) { return ReleaseGuns(*m_pActionSet); }
 
 CAction* CKeepAliveOrder_PP::SelectThrottleAction(int32_t iLastResult)
 {

@@ -4,15 +4,16 @@
 #include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/Objects/Explosions/BigExplosionModel.h"
 #include "Game/Objects/Explosions/Entity3DExplosion.h"
+#include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShipModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/VehicleSoundModel.h"
 #include "Game/Objects/Vehicles/Ships/ShipControlManager.h"
-#include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Weapons/BaseTurret.h"
 #include "Game/Objects/Weapons/Bullet.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 #include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Math/Aabb3d.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Objects/Model3D.h"
 #include "Platform/Win32/Rand.h"
@@ -32,7 +33,6 @@ constexpr float SHIP_RANDOM_RISE = 20.0f;
 // The characters of ".MODEL" that the collision model's name replaces.
 constexpr size_t SHIP_MODEL_EXTENSION_LENGTH = 6;
 
-float ShipUnitRandom() { return static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX); }
 
 // +1 or -1 by the parity of one draw.
 float ShipRandomSign() { return (MsvcRand() & 1) ? 1.0f : -1.0f; }
@@ -361,18 +361,18 @@ void CBaseShip::PlaceRandomDamagePoint()
     const OrvexVector3f vShip = GetGlobalPosition();
     OrvexVector3f vFrom = vShip;
     float fSign = ShipRandomSign();
-    vFrom.x += fSign * ShipUnitRandom() * SHIP_RANDOM_REACH;
+    vFrom.x += fSign * RandomUnit() * SHIP_RANDOM_REACH;
     fSign = ShipRandomSign();
-    vFrom.y += fSign * ShipUnitRandom() * SHIP_RANDOM_REACH;
-    vFrom.z += ShipUnitRandom() * SHIP_RANDOM_REACH + SHIP_RANDOM_RISE;
+    vFrom.y += fSign * RandomUnit() * SHIP_RANDOM_REACH;
+    vFrom.z += RandomUnit() * SHIP_RANDOM_REACH + SHIP_RANDOM_RISE;
     OrvexVector3f vDirection = vShip - vFrom;
     const CPhysicalPartInfo* pPart = m_Parts.GetCount() > 0 ? &m_Parts[0] : nullptr;
     if (pPart)
     {
         bool bMax = (MsvcRand() & 1) != 0;
-        vDirection.x += ShipUnitRandom() * (bMax ? pPart->m_vBoxMax.x : pPart->m_vBoxMin.x);
+        vDirection.x += RandomUnit() * (bMax ? pPart->m_vBoxMax.x : pPart->m_vBoxMin.x);
         bMax = (MsvcRand() & 1) != 0;
-        vDirection.y += ShipUnitRandom() * (bMax ? pPart->m_vBoxMax.y : pPart->m_vBoxMin.y);
+        vDirection.y += RandomUnit() * (bMax ? pPart->m_vBoxMax.y : pPart->m_vBoxMin.y);
     }
     const float fLength = vDirection.Length();
     OrvexVector3f vPoint = vShip;

@@ -8,8 +8,8 @@
 #include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
-#include "Platform/Win32/Rand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,12 +17,10 @@
 namespace
 {
 // rand() scaled onto [0, 1] as the game draws it.
-constexpr float SHIP_RAND_SCALE = 3.0518509e-05f;
 constexpr float SHIP_TWO_PI = 6.2831855f;
 constexpr float SHIP_HALF_PI = 1.5707964f;
 constexpr float SHIP_THREE_HALVES_PI = 4.712389f;
 
-float ShipControlRandom() { return static_cast<float>(MsvcRand()) * SHIP_RAND_SCALE; }
 
 // The sway's sine table: entry i is sin(i x 0.01), filled before its first use.
 float s_afShipSineTable[CShipControlManager::SINE_TABLE_SIZE];
@@ -69,8 +67,8 @@ OrvexVector3f ShipHorizontal(const OrvexVector3f& v)
 
 CDiveControl::CDiveControl(CBaseShip* pOwner) : m_pOwner(pOwner)
 {
-    m_fPitchRate = ShipControlRandom() * 0.005f - 0.0025f;
-    m_fRollRate = ShipControlRandom() * 0.015f - 0.0075f;
+    m_fPitchRate = RandomUnitByFactor() * 0.005f - 0.0025f;
+    m_fRollRate = RandomUnitByFactor() * 0.015f - 0.0075f;
     if (const SBaseShipConfig* pRecord = pOwner ? pOwner->GetRecord() : nullptr)
         m_fSinkFactor = 2.0f * pRecord->m_fDeckHalfLength;
 }
@@ -230,7 +228,7 @@ CShipControlManager::CShipControlManager(CBaseShip* pOwner) : m_pOwner(pOwner)
     m_apControls[SSeaVehicleState::FOLLOWING_SMOOTH_PATH] = new CVehiclePathControl(pOwner);
     m_apControls[SSeaVehicleState::SINKING] = new CDiveControl(pOwner);
     m_apControls[SSeaVehicleState::RAMMING] = new CKamikazeControl(pOwner);
-    m_fWavePhase = ShipControlRandom() * SHIP_TWO_PI;
+    m_fWavePhase = RandomUnitByFactor() * SHIP_TWO_PI;
     FillShipSineTable();
 }
 
@@ -294,7 +292,7 @@ void CShipControlManager::OnStateChanged(const SSeaVehicleState& state)
     if (m_iCurrentState == SSeaVehicleState::SINKING)
     {
         GetSinkingControl()->SetSpeed(m_fLastSpeed);
-        GetSinkingControl()->SetMode(CDiveControl::MODE_SINKING, ShipControlRandom() * 0.005f + 0.005f);
+        GetSinkingControl()->SetMode(CDiveControl::MODE_SINKING, RandomUnitByFactor() * 0.005f + 0.005f);
     }
 }
 

@@ -3,8 +3,8 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Weapons/FragZone/FragWeapon.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
-#include "Platform/Win32/Rand.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ CFragObject::~CFragObject()
 
 float CFragObject::DrawDelay() const
 {
-    const float fRandom = static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX);
+    const float fRandom = RandomUnit();
     return m_fMinimumDelay + fRandom * (m_fMaximumDelay - m_fMinimumDelay);
 }
 

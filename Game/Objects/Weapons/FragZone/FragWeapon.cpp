@@ -2,7 +2,7 @@
 
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/Weapons/FragZone/FragObject.h"
-#include "Platform/Win32/Rand.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 
 #include <cmath>
 
@@ -11,7 +11,7 @@ namespace
 // -fExtent .. fExtent.
 float FragWeaponSpread(float fExtent)
 {
-    const float fRandom = static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX);
+    const float fRandom = RandomUnit();
     return -fExtent + fRandom * 2.0f * fExtent;
 }
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
-#include "Platform/Win32/Rand.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 
 #include <algorithm>
 
@@ -14,10 +14,9 @@ constexpr float kFakeFragMaxDistance = 600.0f;
 constexpr float kFakeFragMinHalfSize = 1.0f;
 constexpr float kFakeFragMaxHalfSize = 100.0f;
 
-float FakeFragRandom() { return static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX); }
 
 // -fHalf .. fHalf.
-float FakeFragSpread(float fHalf) { return -fHalf + FakeFragRandom() * 2.0f * fHalf; }
+float FakeFragSpread(float fHalf) { return -fHalf + RandomUnit() * 2.0f * fHalf; }
 } // namespace
 
 CPlayerFakeFragWeapon::CPlayerFakeFragWeapon(int iPlayerIndex, TargetSource target)
@@ -78,7 +77,7 @@ void CPlayerFakeFragWeapon::Update(float fDeltaTime)
     m_fShotTimer -= fDeltaTime;
     if (m_fShotTimer > 0.0f)
         return;
-    m_fShotTimer = m_fShotInterval * (INTERVAL_JITTER_MIN + FakeFragRandom() * (INTERVAL_JITTER_MAX - INTERVAL_JITTER_MIN));
+    m_fShotTimer = m_fShotInterval * (INTERVAL_JITTER_MIN + RandomUnit() * (INTERVAL_JITTER_MAX - INTERVAL_JITTER_MIN));
     Fire();
 }
 
@@ -88,7 +87,7 @@ void CPlayerFakeFragWeapon::Fire()
         return;
     m_vOrigin = m_pOwner->GetGlobalPosition();
     m_mRotation = m_pOwner->GetGlobalOrientationMatrix();
-    const float fDepth = FakeFragRandom();
+    const float fDepth = RandomUnit();
     const float fDistance = m_fMinDistance + fDepth * (m_fMaxDistance - m_fMinDistance);
     const float fHalfSize = m_fMinHalfSize + fDepth * (m_fMaxHalfSize - m_fMinHalfSize);
     const float fY = FakeFragSpread(fHalfSize) * WIDTH_FACTOR;

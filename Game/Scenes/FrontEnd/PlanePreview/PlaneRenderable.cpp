@@ -5,6 +5,7 @@
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/MeshSurfaceLookup.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Resources/VisShaderLibrary.h"
@@ -13,7 +14,6 @@
 #include "Platform/Vision/VisGame.h"
 #include "Platform/Vision/VisMath.h"
 #include "Platform/Vision/VisRenderLoopHelper.h"
-#include "Platform/Win32/Rand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,7 +125,7 @@ CPlaneRenderable::CPlaneRenderable(int32_t iPlane, const SPlaneGalleryTable* pLi
         PreparePropellerSurfaces();
         for (int32_t i = 0; i < iCount; ++i)
         {
-            m_afPropellerAngles[i] = static_cast<float>(MsvcRand()) / 32767.0f * 90.0f;
+            m_afPropellerAngles[i] = RandomUnit() * 90.0f;
             m_aafPropellerPositions[i][0] = propellers[i].m_vPosition.x;
             m_aafPropellerPositions[i][1] = propellers[i].m_vPosition.y;
             m_aafPropellerPositions[i][2] = propellers[i].m_vPosition.z;

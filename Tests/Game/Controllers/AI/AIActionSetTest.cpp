@@ -167,3 +167,48 @@ TEST_F(CAIActionSetTest, RunCountNamesTheKindsByTheirSteps)
     EXPECT_EQ(CAIActionCounter::Describe(),
               "AI actions: 6 run, 1 timed out, 3 kinds; DoNothing x 3, SetButtonState x 2, DisableStream x 1");
 }
+
+// A kind first made in the middle of a mission starts at no steps and counts its own; a name no
+// action has counts none.
+TEST_F(CAIActionSetTest, RunCountGivesANewKindItsOwnPlace)
+{
+    struct CFreshAction : CAction
+    {
+        CFreshAction(ICockpit* pCockpit, const char* szKind) : CAction(pCockpit, szKind) {}
+        int32_t Execute(float /*fDeltaTime*/) override { return RESULT_RUNNING; }
+    };
+    CActionSet set(&m_Cockpit);
+    set.Button().ExecuteTimed(0.05f);
+    CFreshAction first(&m_Cockpit, "FreshKindOnlyHere");
+    CFreshAction second(&m_Cockpit, "OtherFreshKindOnlyHere");
+    EXPECT_EQ(CAIActionCounter::GetRuns("FreshKindOnlyHere"), 0);
+    EXPECT_EQ(CAIActionCounter::GetRuns("OtherFreshKindOnlyHere"), 0);
+    second.ExecuteTimed(0.05f);
+    second.ExecuteTimed(0.05f);
+    first.ExecuteTimed(0.05f);
+    EXPECT_EQ(CAIActionCounter::GetRuns("FreshKindOnlyHere"), 1);
+    EXPECT_EQ(CAIActionCounter::GetRuns("OtherFreshKindOnlyHere"), 2);
+    EXPECT_EQ(CAIActionCounter::GetRuns("SetButtonState"), 1);
+    EXPECT_EQ(CAIActionCounter::GetRuns("NoActionHasThisKind"), 0);
+    EXPECT_EQ(CAIActionCounter::Describe(), "AI actions: 4 run, 0 timed out, 3 kinds; OtherFreshKindOnlyHere x 2, "
+                                            "FreshKindOnlyHere x 1, SetButtonState x 1");
+}
+
+// Kinds with as many steps are named in name order, and an action made before a reset still
+// counts under its own kind after it.
+TEST_F(CAIActionSetTest, RunCountBreaksTiesByNameAndOutlivesAReset)
+{
+    CActionSet set(&m_Cockpit);
+    set.DoNothing().SetTime(10.0f);
+    set.Button().ExecuteTimed(0.05f);
+    set.DisableStream().ExecuteTimed(0.05f);
+    set.DoNothing().ExecuteTimed(0.05f);
+    EXPECT_EQ(CAIActionCounter::Describe(),
+              "AI actions: 3 run, 0 timed out, 3 kinds; DisableStream x 1, DoNothing x 1, SetButtonState x 1");
+    CAIActionCounter::Reset();
+    EXPECT_EQ(CAIActionCounter::Describe(), "AI actions: 0 run, 0 timed out, 0 kinds");
+    set.Button().ExecuteTimed(0.05f);
+    EXPECT_EQ(CAIActionCounter::GetRuns("SetButtonState"), 1);
+    EXPECT_EQ(CAIActionCounter::GetRuns("DoNothing"), 0);
+    EXPECT_EQ(CAIActionCounter::Describe(), "AI actions: 1 run, 0 timed out, 1 kinds; SetButtonState x 1");
+}

@@ -3,8 +3,8 @@
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/VehicleControls.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/Vehicles/BaseVehicle.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Math/Quaternion.h"
-#include "Platform/Win32/Rand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +27,7 @@ void CVehicleFallingControl::Activate()
 {
     m_fVerticalSpeed = 0.0f;
     const SFallSetup setup =
-        ComputeFall(GetHeightAboveGroundValue(m_pOwner->GetGlobalPosition()), static_cast<float>(MsvcRand()) * 3.0518509e-05f);
+        ComputeFall(GetHeightAboveGroundValue(m_pOwner->GetGlobalPosition()), RandomUnitByFactor());
     m_fHeight = setup.m_fHeight;
     m_fTimeLeft = setup.m_fTime;
     m_fPitchRate = setup.m_fPitchRate;

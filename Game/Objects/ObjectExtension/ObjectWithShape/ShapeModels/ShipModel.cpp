@@ -6,16 +6,14 @@
 #include "Game/VNManagers/ParticleCache/DebrisEmitterCached.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "OrvexEngine/Interface/Math/Aabb3d.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Objects/Model3D.h"
-#include "Platform/Win32/Rand.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-// rand() scaled onto [0, 1] as the game draws it.
-float ShipModelRandom() { return static_cast<float>(MsvcRand()) * 3.0518509e-05f; }
 
 // The object kind whose burning and explosion times the physics data keeps for ships.
 constexpr int SHIP_MODEL_OBJECT_KIND = 1;
@@ -174,8 +172,8 @@ void CShipModel::UpdateDeckExplosions(float fDeltaTime)
     {
         if (!pEntry->m_pEmitter->IsPaused())
             continue;
-        m_vDeckPoint.x = ShipModelRandom() * 2.0f * m_fDeckHalfLength - m_fDeckHalfLength;
-        m_vDeckPoint.y = ShipModelRandom() * 2.0f * m_fDeckHalfWidth - m_fDeckHalfWidth;
+        m_vDeckPoint.x = RandomUnitByFactor() * 2.0f * m_fDeckHalfLength - m_fDeckHalfLength;
+        m_vDeckPoint.y = RandomUnitByFactor() * 2.0f * m_fDeckHalfWidth - m_fDeckHalfWidth;
         pEntry->m_pEmitter->Restart();
         pEntry->m_pEmitter->SetPosition(m_vDeckPoint);
         pEntry->m_pEmitter->SetPaused(false);
@@ -290,7 +288,7 @@ void CShipModel::OnHealthChanged(float fRatio)
     // Debris flies whenever the ship is hit below half health and no burst is in the air.
     if (fRatio < DEBRIS_HEALTH && !m_pDebris->IsRunning())
     {
-        const float fAlong = ShipModelRandom() * 2.0f * m_fDeckHalfLength - m_fDeckHalfLength;
+        const float fAlong = RandomUnitByFactor() * 2.0f * m_fDeckHalfLength - m_fDeckHalfLength;
         m_pDebris->Start(m_pShip->GetGlobalPosition() + OrvexVector3f(0.0f, 0.0f, m_vDeckPoint.z) +
                          m_pShip->GetDirection() * fAlong);
     }

@@ -3,7 +3,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/SimulationPlaneControl.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Planes/VirtualPlane.h"
-#include "Platform/Win32/Rand.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 
 #include <cmath>
 
@@ -32,7 +32,7 @@ void CBounceControl::Start(const SPlaneCollisionInfo& info)
     case SPlaneCollisionInfo::SIDE_NOSE:
     {
         m_vBounceRates.y = 0.2f * a;
-        const float fRandom = static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX);
+        const float fRandom = RandomUnit();
         m_vBounceRates.z = a * (fRandom * 0.3f - 0.15f);
         break;
     }

@@ -5,14 +5,13 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/BasePlaneControlManager.h"
 #include "Game/Objects/Planes/BasePlane.h"
-#include "Platform/Win32/Rand.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-float CrashRandom01() { return static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX); }
 
 float CrashGravity()
 {
@@ -52,34 +51,34 @@ void CFallingPlaneControl::Activate()
     if (bLeft && bRight)
     {
         m_iKind = BOTH_WINGS_LOST;
-        z = 4.0f * CrashRandom01() - 2.0f;
-        y = CrashRandom01() - 1.5f;
-        x = 2.0f * CrashRandom01() - 1.0f;
+        z = 4.0f * RandomUnit() - 2.0f;
+        y = RandomUnit() - 1.5f;
+        x = 2.0f * RandomUnit() - 1.0f;
     }
     else if (bRight)
     {
         m_iKind = RIGHT_WING_LOST;
-        z = 2.0f * CrashRandom01() - 3.0f;
-        y = CrashRandom01() - 1.0f;
-        x = CrashRandom01() - 0.5f;
+        z = 2.0f * RandomUnit() - 3.0f;
+        y = RandomUnit() - 1.0f;
+        x = RandomUnit() - 0.5f;
     }
     else if (bLeft)
     {
         m_iKind = LEFT_WING_LOST;
-        z = 2.0f * CrashRandom01() + 1.0f;
-        y = CrashRandom01() - 1.0f;
-        x = CrashRandom01() - 0.5f;
+        z = 2.0f * RandomUnit() + 1.0f;
+        y = RandomUnit() - 1.0f;
+        x = RandomUnit() - 0.5f;
     }
     else
     {
         m_iKind = NO_WING_LOST;
-        z = 2.0f * CrashRandom01() - 1.0f;
-        y = 1.5f * CrashRandom01() - 1.0f;
-        x = CrashRandom01() - 0.5f;
+        z = 2.0f * RandomUnit() - 1.0f;
+        y = 1.5f * RandomUnit() - 1.0f;
+        x = RandomUnit() - 0.5f;
     }
     m_vBaseRates = OrvexVector3f(x, y, z);
     for (float& fRamp : m_afRampTimes)
-        fRamp = 5.0f + 5.0f * CrashRandom01();
+        fRamp = 5.0f + 5.0f * RandomUnit();
     m_vOscillation = OrvexVector3f(0.0f, 0.0f, 0.0f);
     m_fSpeed = m_fStartSpeed;
     m_fNoseDropRate = 0.0f;
@@ -190,16 +189,16 @@ void CCrashingPlaneControl::Activate()
     if (m_pPlane->IsBrokenUp())
     {
         m_vVelocity = m_vVelocity * 0.2f;
-        const float x = 0.6f * CrashRandom01() - 0.3f;
-        const float y = 0.6f * CrashRandom01() - 0.3f;
-        const float z = 0.6f * CrashRandom01() - 0.3f;
+        const float x = 0.6f * RandomUnit() - 0.3f;
+        const float y = 0.6f * RandomUnit() - 0.3f;
+        const float z = 0.6f * RandomUnit() - 0.3f;
         m_vCrashRates = OrvexVector3f(x, y, z);
     }
     else if (m_pPlane->IsGroundCrashed())
     {
-        const float x = 0.6f * CrashRandom01() - 0.3f;
-        const float y = -(0.2f * CrashRandom01() + 0.3f);
-        const float z = 0.6f * CrashRandom01() - 0.3f;
+        const float x = 0.6f * RandomUnit() - 0.3f;
+        const float y = -(0.2f * RandomUnit() + 0.3f);
+        const float z = 0.6f * RandomUnit() - 0.3f;
         m_vCrashRates = OrvexVector3f(x, y, z);
     }
     else
@@ -262,16 +261,16 @@ const OrvexVector3f* CCrashingPlaneControl::SetOrientation(float fDeltaTime)
     if (m_pPlane->IsBrokenUp())
     {
         f = bRunning ? 1.0f - h * h : 0.0f;
-        m_vCrashRates.x += (4.0f * CrashRandom01() - 2.0f) * fDeltaTime;
-        m_vCrashRates.y += (4.0f * CrashRandom01() - 2.0f) * fDeltaTime;
-        m_vCrashRates.z += (4.0f * CrashRandom01() - 2.0f) * fDeltaTime;
+        m_vCrashRates.x += (4.0f * RandomUnit() - 2.0f) * fDeltaTime;
+        m_vCrashRates.y += (4.0f * RandomUnit() - 2.0f) * fDeltaTime;
+        m_vCrashRates.z += (4.0f * RandomUnit() - 2.0f) * fDeltaTime;
     }
     else if (m_pPlane->IsGroundCrashed())
     {
         f = bRunning ? (h - 1.0f) * (h - 1.0f) : 0.0f;
-        m_vCrashRates.x += (40.0f * CrashRandom01() - 20.0f) * fDeltaTime;
-        m_vCrashRates.y += (4.0f * CrashRandom01() - 2.0f) * fDeltaTime;
-        m_vCrashRates.z += (20.0f * CrashRandom01() - 10.0f) * fDeltaTime;
+        m_vCrashRates.x += (40.0f * RandomUnit() - 20.0f) * fDeltaTime;
+        m_vCrashRates.y += (4.0f * RandomUnit() - 2.0f) * fDeltaTime;
+        m_vCrashRates.z += (20.0f * RandomUnit() - 10.0f) * fDeltaTime;
     }
     else
         return &m_vReportedRates;

@@ -6,16 +6,11 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_Lod_XPW.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
-#include "Platform/Win32/Rand.h"
 
 #include <algorithm>
 #include <string>
-
-namespace
-{
-float DamageEffectsRandom() { return static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX); }
-} // namespace
 
 float CPlaneDamageEffects::PartSmokeIntensity(float fMinHP, float fMaxHP, float fHealthRatio)
 {
@@ -199,7 +194,7 @@ void CPlaneDamageEffects::UpdateSmoke()
                 if (entry.m_pParticle)
                     entry.m_pParticle->SetIntensityScale(o);
                 else
-                    entry.m_pParticle = MakeSmoke(p, SMOKE_BURN_TIME + SMOKE_BURN_TIME * DamageEffectsRandom(), o,
+                    entry.m_pParticle = MakeSmoke(p, SMOKE_BURN_TIME + SMOKE_BURN_TIME * RandomUnit(), o,
                                                   &CPlaneDamageEffects::OnPartSmokeReleased, true);
             }
             else if (h >= p.m_fMinHP || !bInRange)
@@ -227,7 +222,7 @@ void CPlaneDamageEffects::UpdateSmoke()
                                          : -1)
                                   : iVisual;
             if (!entry.m_pParticle && m_pModel->IsPartPresent(x))
-                entry.m_pParticle = MakeSmoke(p, SMOKE_BURN_TIME + SMOKE_BURN_TIME * DamageEffectsRandom(), 1.0f,
+                entry.m_pParticle = MakeSmoke(p, SMOKE_BURN_TIME + SMOKE_BURN_TIME * RandomUnit(), 1.0f,
                                               &CPlaneDamageEffects::OnSurfaceSmokeReleased, false);
         }
     // Engine smoke.
@@ -240,7 +235,7 @@ void CPlaneDamageEffects::UpdateSmoke()
                 DeleteSmoke(entry);
             else if (!entry.m_pParticle &&
                      m_pModel->IsPartPresent(veryHigh.m_VisualParts[static_cast<int>(j)].m_iParentPhysicalPartIdx))
-                entry.m_pParticle = MakeSmoke(p, ENGINE_SMOKE_BURN_TIME + ENGINE_SMOKE_BURN_TIME * DamageEffectsRandom(),
+                entry.m_pParticle = MakeSmoke(p, ENGINE_SMOKE_BURN_TIME + ENGINE_SMOKE_BURN_TIME * RandomUnit(),
                                               1.0f, &CPlaneDamageEffects::OnEngineSmokeReleased, false);
             if (!entry.m_pParticle)
                 continue;

@@ -5,10 +5,10 @@
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Objects/Model3D.h"
 #include "OrvexEngine/Interface/Objects/Object3D.h"
-#include "Platform/Win32/Rand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +21,6 @@ CPlaneShapeModel_FallingPart_XPW::THeightQuery& FallingPartHeightQuery()
     return s_pfnQuery;
 }
 
-// A fresh draw in [0, 1].
-float FallingPartRandom() { return static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX); }
 
 float LengthOf(const OrvexVector3f& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
@@ -68,22 +66,22 @@ CPlaneShapeModel_FallingPart_XPW::SLaunch CPlaneShapeModel_FallingPart_XPW::Comp
             launch.m_vAngularVelocity = input.m_vPlaneAngularVelocity;
             break;
         }
-        const float ax = 3.0f * FallingPartRandom() - 1.5f;
-        const float ay = 3.0f * FallingPartRandom() - 1.5f;
-        const float az = 3.0f * FallingPartRandom() - 1.5f;
+        const float ax = 3.0f * RandomUnit() - 1.5f;
+        const float ay = 3.0f * RandomUnit() - 1.5f;
+        const float az = 3.0f * RandomUnit() - 1.5f;
         launch.m_vAngularVelocity = OrvexVector3f(ax, ay, az);
-        const float fForward = 1.0f + 2.0f * FallingPartRandom();
-        const float fSide = 2.0f + 3.0f * FallingPartRandom();
-        const float fUp = 2.0f + 3.0f * FallingPartRandom();
+        const float fForward = 1.0f + 2.0f * RandomUnit();
+        const float fSide = 2.0f + 3.0f * RandomUnit();
+        const float fUp = 2.0f + 3.0f * RandomUnit();
         launch.m_vVelocity = X * fForward + Y * (o.y * fSide) + OrvexVector3f(0.0f, 0.0f, fUp);
         break;
     }
     case SLaunchInput::GROUND_CRASHED:
     {
         launch.m_vVelocity = v;
-        const float ax = 2.0f * FallingPartRandom() - 1.0f;
-        const float ay = 0.5f * FallingPartRandom();
-        const float az = 2.0f * FallingPartRandom() - 1.0f;
+        const float ax = 2.0f * RandomUnit() - 1.0f;
+        const float ay = 0.5f * RandomUnit();
+        const float az = 2.0f * RandomUnit() - 1.0f;
         launch.m_vAngularVelocity = OrvexVector3f(ax, ay, az);
         break;
     }
@@ -94,13 +92,13 @@ CPlaneShapeModel_FallingPart_XPW::SLaunch CPlaneShapeModel_FallingPart_XPW::Comp
         const float afOffset[3] = {o.x, o.y, o.z};
         for (int i = 0; i < 3; ++i)
         {
-            const float fShift = afOffset[i] + 2.0f * FallingPartRandom() - 1.0f;
-            const float fScale = 10.0f * (1.0f + 0.5f * FallingPartRandom());
+            const float fShift = afOffset[i] + 2.0f * RandomUnit() - 1.0f;
+            const float fScale = 10.0f * (1.0f + 0.5f * RandomUnit());
             w += *apAxes[i] * (fShift * fScale);
         }
-        const float ax = 10.0f * FallingPartRandom() - 5.0f;
-        const float ay = 10.0f * FallingPartRandom() - 5.0f;
-        const float az = 10.0f * FallingPartRandom() - 5.0f;
+        const float ax = 10.0f * RandomUnit() - 5.0f;
+        const float ay = 10.0f * RandomUnit() - 5.0f;
+        const float az = 10.0f * RandomUnit() - 5.0f;
         OrvexVector3f a(ax, ay, az);
         const float fSpeed = LengthOf(v);
         if (fSpeed < 5.0f)
@@ -120,15 +118,15 @@ CPlaneShapeModel_FallingPart_XPW::SLaunch CPlaneShapeModel_FallingPart_XPW::Comp
     case SLaunchInput::OTHER:
     {
         const float C = (LengthOf(v) + 5.0f) * 0.01f;
-        const float fAlong = 0.7f + 0.3f * FallingPartRandom();
-        const float fX = 1.0f + FallingPartRandom();
-        const float fY = 1.0f + 3.0f * FallingPartRandom();
-        const float fZ = 1.0f + 2.0f * FallingPartRandom();
+        const float fAlong = 0.7f + 0.3f * RandomUnit();
+        const float fX = 1.0f + RandomUnit();
+        const float fY = 1.0f + 3.0f * RandomUnit();
+        const float fZ = 1.0f + 2.0f * RandomUnit();
         launch.m_vVelocity = v * fAlong + X * (o.x * C * fX) + Y * (o.y * C * fY) + Z * (o.z * C * fZ);
-        const float ax = (60.0f * FallingPartRandom() - 30.0f) * C;
+        const float ax = (60.0f * RandomUnit() - 30.0f) * C;
         const float fSpread = std::fabs(o.y) < 1.0f ? 20.0f : 60.0f;
-        const float ay = (fSpread * FallingPartRandom() - fSpread * 0.5f) * C;
-        const float az = (fSpread * FallingPartRandom() - fSpread * 0.5f) * C;
+        const float ay = (fSpread * RandomUnit() - fSpread * 0.5f) * C;
+        const float az = (fSpread * RandomUnit() - fSpread * 0.5f) * C;
         launch.m_vAngularVelocity = OrvexVector3f(ax, ay, az);
         break;
     }
@@ -363,7 +361,7 @@ void CPlaneShapeModel_FallingPart_XPW::Update(float fDt)
                     m_bAlive = false;
                     return;
                 }
-                const float fDown = 1.5f + FallingPartRandom();
+                const float fDown = 1.5f + RandomUnit();
                 Sink(m_vLaunchVelocity * k + OrvexVector3f(0.0f, 0.0f, -fDown), OrvexVector3f(0.0f, 0.0f, 0.0f));
                 m_pBody->SetMask(0);
                 m_pBody->SetGroup(0);

@@ -1,5 +1,4 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
-#include "Platform/Win32/Rand.h"
 
 #include "Game/Controllers/PlaneEngines/BasePlaneEngine.h"
 #include "Game/GlobalData/GlobalData.h"
@@ -17,6 +16,7 @@
 #include "Game/Scenes/BaseScene/ScrapManager.h"
 #include "Game/World/Trails/VaporTrail.h"
 #include "OrvexEngine/Interface/Math/Frustum.h"
+#include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Vision/Scene/VisFrustum.h"
@@ -285,7 +285,7 @@ void CPlaneShapeModel_XPW::Init(CBasePlane* pPlane)
         for (int i = 0; i < pPropellerLod->m_PropellersInfo.m_Propellers.GetCount(); ++i)
         {
             SPropellerState state;
-            state.m_fAngle = static_cast<float>(MsvcRand()) / 32767.0f * kTwoPi;
+            state.m_fAngle = RandomUnit() * kTwoPi;
             state.m_fSpeed = pEngine && pEngine->GetMaxSpeed() > 0.0f ? pEngine->GetSpeed() / pEngine->GetMaxSpeed() * 200.0f : 0.0f;
             m_Propellers.push_back(state);
         }
