@@ -1,7 +1,9 @@
 // The script interface's eleven listener lists: every entry kept, removed by swapping the last
 // in, one trophy list per player; its registration of the script functions; and the profile
 // manager answering as the unlocks listener.
+#include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/GlobalData/TerrainInfo.h"
 #include "Game/VNLuaInterface/Listeners/DialogLuaListener.h"
 #include "Game/VNLuaInterface/Listeners/GameLuaListener.h"
 #include "Game/VNLuaInterface/Listeners/HUDLuaListener.h"
@@ -289,4 +291,28 @@ TEST(VNLuaInterface, ScriptCallsAreCountedByGroupWithTheirBadArguments)
     EXPECT_EQ(CVNLuaInterface::GetCallCounts().m_iBadArguments, 0);
     CVNLuaInterface::DestroyInstance();
     lua_close(pState);
+}
+
+// The logs name the mission's script by its file name, without the folders before it (either
+// separator); without a terrain the name says so.
+TEST(VNLuaInterface, TheScriptsFileNameDropsItsFolders)
+{
+    SGameSession& session = CGlobalData::GetInstance()->m_session;
+    STerrainInfo* pSaved = session.m_pTerrainInfo;
+    STerrainInfo terrain;
+    session.m_pTerrainInfo = &terrain;
+    const std::pair<const char*, const char*> aCases[] = {
+        {"Scripts\\Britain_MS_00.lua", "Britain_MS_00.lua"},
+        {"Scripts/Britain_MS_00.lua", "Britain_MS_00.lua"},
+        {"Data\\Scripts/QP_Dover.lua", "QP_Dover.lua"},
+        {"QP_Dover.lua", "QP_Dover.lua"},
+    };
+    for (const auto& c : aCases)
+    {
+        terrain.m_sMissionScript = c.first;
+        EXPECT_STREQ(CVNLuaInterface::GetMissionScriptFileName(), c.second) << c.first;
+    }
+    session.m_pTerrainInfo = nullptr;
+    EXPECT_STREQ(CVNLuaInterface::GetMissionScriptFileName(), "the mission script");
+    session.m_pTerrainInfo = pSaved;
 }
