@@ -454,7 +454,8 @@ TEST_F(CAIPilotTest, JoiningAGroupSetsTheSkillFromTheDifficultyTheSceneValueAndT
 TEST_F(CAIPilotTest, BulletsMakeFriendsHoldFireAndEnemiesEvade)
 {
     CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
-    CTestPlane& headOn = Flying(0, OrvexVector3f(300.0f, 0.0f, 800.0f), ECS_ALLIED, 0, OrvexVector3f(-1.0f, 0.0f, 0.0f));
+    CTestPlane& headOn =
+        Flying(0, OrvexVector3f(300.0f, 0.0f, 800.0f), ECS_ALLIED, 0, OrvexVector3f(-1.0f, 0.0f, 0.0f));
     CTestPlane& alongside = Flying(0, OrvexVector3f(0.0f, 50.0f, 800.0f), ECS_ALLIED);
     Shoot(headOn, plane);
     Shoot(alongside, plane);
