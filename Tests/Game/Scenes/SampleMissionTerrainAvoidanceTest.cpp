@@ -317,19 +317,17 @@ TEST_F(CSampleMissionTerrainAvoidanceTest, AnAceModeAttackThatStartsTheKillCamer
     CBasePlane& plane = FlyingPlayerPlane();
     CKillCameraSetUp setUp(*m_pMission, plane);
     ASSERT_TRUE(setUp.IsReady());
-    CPlayer* pPlayer = setUp.m_pPlayer;
-    CKillEffect* pEffect = setUp.m_pEffect;
     Place(plane, 0.0f, 0.0f, 2000.0f, DIVE);
     setUp.PlaceVictim(plane);
     setUp.m_pVictim->GetDesc().m_uFlags |= SInteractiveObjectDesc::FLAG_TARGETABLE;
-    CAceModeHelper* pAce = pPlayer->GetAceModeHelper();
+    CAceModeHelper* pAce = setUp.m_pPlayer->GetAceModeHelper();
     pAce->SetTarget(setUp.m_pVictim);
     pAce->SetAceMode(true);
     ASSERT_TRUE(pAce->IsActive());
     setUp.Hit(plane, 0);
-    EXPECT_TRUE(pEffect->IsRunning());
+    EXPECT_TRUE(setUp.m_pEffect->IsRunning());
     EXPECT_FALSE(pAce->IsActive());
-    pEffect->Stop();
+    setUp.m_pEffect->Stop();
 }
 
 // A kill during the kill effect is judged as the player's plane flew when the effect began.
@@ -338,9 +336,8 @@ TEST_F(CSampleMissionTerrainAvoidanceTest, AKillDuringTheKillCameraIsInvertedAsT
     CBasePlane& plane = FlyingPlayerPlane();
     CKillCameraSetUp setUp(*m_pMission, plane);
     ASSERT_TRUE(setUp.IsReady());
-    CPlayer* pPlayer = setUp.m_pPlayer;
     CKillEffect* pEffect = setUp.m_pEffect;
-    CStatistics* pStatistics = pPlayer->GetStatistics();
+    CStatistics* pStatistics = setUp.m_pPlayer->GetStatistics();
     ASSERT_NE(pStatistics, nullptr);
     const OrvexVector3f f(1.0f, 0.0f, 0.0f);
     const OrvexVector3f l(0.0f, 1.0f, 0.0f);
