@@ -70,6 +70,25 @@ const STravelCase TRAVEL_CASES[] = {
     {10.0f, 0.0f, 0.0f},   {10.0f, 5.0f, 500.0f},
 };
 
+// Three updates, the first of the case's step and the others of none: after each the camera is
+// finite and stands at the case's x (and at the height, where one is given).
+template <class TCamera>
+void ExpectTravel(TCamera& camera, const STravelCase& c, float fHeight = NAN)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        camera.Update(i == 0 ? c.m_fFirstStep : 0.0f);
+        ASSERT_TRUE(std::isfinite(camera.GetElapsed()));
+        ASSERT_TRUE(IsFinite(camera.GetGlobalPosition()));
+        ASSERT_TRUE(IsFinite(camera.GetGlobalOrientationMatrix()));
+        EXPECT_NEAR(camera.GetGlobalPosition().x, c.m_fX, 1.0f);
+        if (!std::isnan(fHeight))
+        {
+            EXPECT_NEAR(camera.GetGlobalPosition().z, fHeight, 1e-3f);
+        }
+    }
+}
+
 TEST(CSceneCamerasTest, ALookAtEntityCameraWithoutTravelTimeStandsAtThePathsEnd)
 {
     for (const STravelCase& c : TRAVEL_CASES)
@@ -80,15 +99,7 @@ TEST(CSceneCamerasTest, ALookAtEntityCameraWithoutTravelTimeStandsAtThePathsEnd)
         camera.SetNames("Track", "Target", c.m_fTravelTime, 0);
         camera.InitFromScene(&scene);
         ASSERT_NE(camera.GetCameraPath(), nullptr);
-        for (int i = 0; i < 3; ++i)
-        {
-            camera.Update(i == 0 ? c.m_fFirstStep : 0.0f);
-            ASSERT_TRUE(std::isfinite(camera.GetElapsed()));
-            ASSERT_TRUE(IsFinite(camera.GetGlobalPosition()));
-            ASSERT_TRUE(IsFinite(camera.GetGlobalOrientationMatrix()));
-            EXPECT_NEAR(camera.GetGlobalPosition().x, c.m_fX, 1.0f);
-            EXPECT_NEAR(camera.GetGlobalPosition().z, 100.0f, 1e-3f);
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectTravel(camera, c, 100.0f));
         // It looks at the object: its first axis points there.
         const OrvexVector3f vToTarget = scene.m_Target.GetGlobalPosition() - camera.GetGlobalPosition();
         const OrvexVector3f d = camera.GetGlobalOrientationMatrix().GetColumn(0);
@@ -106,14 +117,7 @@ TEST(CSceneCamerasTest, ALookAtPathCameraWithoutTravelTimeStandsAtThePathsEnd)
         camera.SetNames("Track", "Track", c.m_fTravelTime, 0);
         camera.InitFromScene(&scene);
         ASSERT_TRUE(camera.IsSamePath());
-        for (int i = 0; i < 3; ++i)
-        {
-            camera.Update(i == 0 ? c.m_fFirstStep : 0.0f);
-            ASSERT_TRUE(std::isfinite(camera.GetElapsed()));
-            ASSERT_TRUE(IsFinite(camera.GetGlobalPosition()));
-            ASSERT_TRUE(IsFinite(camera.GetGlobalOrientationMatrix()));
-            EXPECT_NEAR(camera.GetGlobalPosition().x, c.m_fX, 1.0f);
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectTravel(camera, c));
     }
 }
 } // namespace

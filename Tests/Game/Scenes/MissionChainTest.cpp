@@ -68,6 +68,17 @@ const TSteps kMissionChainUpdate = {
 
 class CMissionChainTest : public CMissionFixture
 {
+protected:
+    // What the mission's start writes to the run log.
+    static std::string InitLogged(CVorennaMission& mission)
+    {
+        OrvexSetRunLogEnabled(true);
+        testing::internal::CaptureStdout();
+        mission.Init();
+        const std::string sLog = testing::internal::GetCapturedStdout();
+        OrvexSetRunLogEnabled(false);
+        return sLog;
+    }
 };
 
 TEST_F(CMissionChainTest, InitAndDeInitNestTheLayersAndMakeAndDeleteTheManagersInTheirOrders)
@@ -504,11 +515,8 @@ TEST_F(CMissionChainTest, TheMasterAIsActiveSwitchIsRestoredAsItWasBeforeTheFree
 TEST_F(CMissionChainTest, ASplitMissionWithoutASecondPlayersPlaneSaysSoAndItsSecondPlayerFliesNothing)
 {
     CVorennaSplitMission mission("Nowhere.vscene", 0);
-    OrvexSetRunLogEnabled(true);
-    testing::internal::CaptureStdout();
     CReportCapture reports;
-    mission.Init();
-    const std::string sLog = testing::internal::GetCapturedStdout();
+    const std::string sLog = InitLogged(mission);
     EXPECT_TRUE(reports.Contains("no plane for the second player"));
     EXPECT_NE(sLog.find("split screen of Nowhere.vscene: player 0 flies nothing on viewport 1, player 1 flies nothing on "
                         "viewport 2\n"),
@@ -528,12 +536,8 @@ TEST_F(CMissionChainTest, ASplitMissionHalvesTheParticlesAndLocksTheTimeScaleUnt
     const float fBefore = pParticles->GetGlobalIntensity();
     pParticles->SetGlobalIntensity(0.8f);
     CVorennaSplitMission mission("Nowhere.vscene", 0);
-    OrvexSetRunLogEnabled(true);
-    testing::internal::CaptureStdout();
     CReportCapture reports;
-    mission.Init();
-    const std::string sLog = testing::internal::GetCapturedStdout();
-    OrvexSetRunLogEnabled(false);
+    const std::string sLog = InitLogged(mission);
     EXPECT_FLOAT_EQ(pParticles->GetGlobalIntensity(), 0.4f);
     EXPECT_FLOAT_EQ(mission.GetSavedParticleFactor(), 0.8f);
     EXPECT_NE(sLog.find("split screen of Nowhere.vscene: particles at 0.40 (were 0.80), time scale locked at 1.00\n"),

@@ -76,6 +76,16 @@ protected:
     {
         return dynamic_cast<CScrapManager_XPW*>(m_pMission->GetScrapManager()->GetImpl());
     }
+    // Enemy_2's tail (its part 5) shot off in view: the part it drops, the first falling one (null
+    // when there is none).
+    CPlaneShapeModel_FallingPart_XPW* ShootOffTail()
+    {
+        CBasePlane* pPlane = m_pMission->GetPlane("Enemy_2");
+        View(pPlane);
+        SetHealth(pPlane, 5, 0.0f, 0.0f);
+        View(pPlane);
+        return dynamic_cast<CPlaneShapeModel_FallingPart_XPW*>(Scrap()->GetFalling(0));
+    }
     // The mission's frames at 0.05 s: the scene's update callbacks, the physics step, the
     // mission (its scrap manager updates the falling parts).
     void Play(float fSeconds)
@@ -409,11 +419,7 @@ TEST_F(CSampleMissionDamageEffectsTest, APartDroppedOverAShipFallsOntoItsDeckAnd
     ASSERT_TRUE(pShip->GetHullBody()->Raycast(pShip->GetGlobalPosition() + OrvexVector3f(0.0f, 0.0f, 50.0f),
                                               OrvexVector3f(0.0f, 0.0f, -1.0f), 100.0f, vNormal, vDeck, fDistance));
     ASSERT_GT(vDeck.z, 20.0f) << "the deck stands above the ground";
-    CBasePlane* pPlane = m_pMission->GetPlane("Enemy_2");
-    View(pPlane);
-    SetHealth(pPlane, 5, 0.0f, 0.0f);
-    View(pPlane);
-    auto* pFalling = dynamic_cast<CPlaneShapeModel_FallingPart_XPW*>(Scrap()->GetFalling(0));
+    CPlaneShapeModel_FallingPart_XPW* pFalling = ShootOffTail();
     ASSERT_NE(pFalling, nullptr);
     pFalling->GetEntity()->SetGlobalPosition(vDeck + OrvexVector3f(0.0f, 0.0f, 5.0f));
     for (float fTime = 0.0f; !pFalling->IsSettled() && fTime < 5.0f; fTime += FRAME_TIME)
@@ -437,11 +443,7 @@ TEST_F(CSampleMissionDamageEffectsTest, APartDroppedOverAShipFallsOntoItsDeckAnd
 TEST_F(CSampleMissionDamageEffectsTest, APartRestingOnACarrierThatGoesFirstStaysWhereItWas)
 {
     Begin();
-    CBasePlane* pPlane = m_pMission->GetPlane("Enemy_2");
-    View(pPlane);
-    SetHealth(pPlane, 5, 0.0f, 0.0f);
-    View(pPlane);
-    auto* pFalling = dynamic_cast<CPlaneShapeModel_FallingPart_XPW*>(Scrap()->GetFalling(0));
+    CPlaneShapeModel_FallingPart_XPW* pFalling = ShootOffTail();
     ASSERT_NE(pFalling, nullptr);
     pFalling->Update(FRAME_TIME); // its body, at rest
     ASSERT_NE(pFalling->GetBody(), nullptr);

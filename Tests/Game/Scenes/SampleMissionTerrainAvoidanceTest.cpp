@@ -231,7 +231,8 @@ class CKillCameraSetUp
 public:
     CKillCameraSetUp(CVorennaMission& mission, CBasePlane& killer)
         : m_pProfile(CGlobalData::GetInstance()->GetProfileData()->GetProfile(0)),
-          m_iSavedFrequency(m_pProfile->m_iKillCameraFrequency), m_pVictim(mission.GetPlane("Enemy_2"))
+          m_iSavedFrequency(m_pProfile->m_iKillCameraFrequency), m_pPlayer(mission.GetScenePlayer(0)),
+          m_pEffect(m_pPlayer ? m_pPlayer->GetKillEffect() : nullptr), m_pVictim(mission.GetPlane("Enemy_2"))
     {
         m_pProfile->m_iKillCameraFrequency = 3;
         if (!m_pVictim)
@@ -256,8 +257,13 @@ public:
         const CInteractiveObject::SIOHitInfo hit = {m_pVictim, &bullet};
         killer.GetHitSomethingEvent().Call(&hit);
     }
+    // The player's kill effect and a victim to show it on.
+    bool IsReady() const { return m_pEffect && m_pVictim; }
+
     SProfile* m_pProfile;
     int32_t m_iSavedFrequency;
+    CPlayer* m_pPlayer;
+    CKillEffect* m_pEffect;
     CBasePlane* m_pVictim;
 };
 
@@ -284,12 +290,11 @@ TEST_F(CSampleMissionTerrainAvoidanceTest, TheKillCameraStartsForAMachineGunHitI
     };
     CBasePlane& plane = FlyingPlayerPlane();
     ASSERT_GT(plane.GetPlaneSpeed(), 20.0f);
-    CPlayer* pPlayer = m_pMission->GetScenePlayer(0);
-    CKillEffect* pEffect = pPlayer->GetKillEffect();
-    ASSERT_NE(pEffect, nullptr);
     ASSERT_NE(plane.GetWeapon(EWT_MACHINEGUN), nullptr);
     CKillCameraSetUp setUp(*m_pMission, plane);
-    ASSERT_NE(setUp.m_pVictim, nullptr);
+    ASSERT_TRUE(setUp.IsReady());
+    CPlayer* pPlayer = setUp.m_pPlayer;
+    CKillEffect* pEffect = setUp.m_pEffect;
     CGlobalData& data = *CGlobalData::GetInstance();
     for (const SCase& c : aCases)
     {
@@ -310,34 +315,29 @@ TEST_F(CSampleMissionTerrainAvoidanceTest, TheKillCameraStartsForAMachineGunHitI
 TEST_F(CSampleMissionTerrainAvoidanceTest, AnAceModeAttackThatStartsTheKillCameraLeavesAceMode)
 {
     CBasePlane& plane = FlyingPlayerPlane();
-    CPlayer* pPlayer = m_pMission->GetScenePlayer(0);
-    CKillEffect* pEffect = pPlayer->GetKillEffect();
-    ASSERT_NE(pEffect, nullptr);
     CKillCameraSetUp setUp(*m_pMission, plane);
-    ASSERT_NE(setUp.m_pVictim, nullptr);
+    ASSERT_TRUE(setUp.IsReady());
     Place(plane, 0.0f, 0.0f, 2000.0f, DIVE);
     setUp.PlaceVictim(plane);
     setUp.m_pVictim->GetDesc().m_uFlags |= SInteractiveObjectDesc::FLAG_TARGETABLE;
-    CAceModeHelper* pAce = pPlayer->GetAceModeHelper();
+    CAceModeHelper* pAce = setUp.m_pPlayer->GetAceModeHelper();
     pAce->SetTarget(setUp.m_pVictim);
     pAce->SetAceMode(true);
     ASSERT_TRUE(pAce->IsActive());
     setUp.Hit(plane, 0);
-    EXPECT_TRUE(pEffect->IsRunning());
+    EXPECT_TRUE(setUp.m_pEffect->IsRunning());
     EXPECT_FALSE(pAce->IsActive());
-    pEffect->Stop();
+    setUp.m_pEffect->Stop();
 }
 
 // A kill during the kill effect is judged as the player's plane flew when the effect began.
 TEST_F(CSampleMissionTerrainAvoidanceTest, AKillDuringTheKillCameraIsInvertedAsThePlaneFlewWhenItStarted)
 {
     CBasePlane& plane = FlyingPlayerPlane();
-    CPlayer* pPlayer = m_pMission->GetScenePlayer(0);
-    CKillEffect* pEffect = pPlayer->GetKillEffect();
-    ASSERT_NE(pEffect, nullptr);
     CKillCameraSetUp setUp(*m_pMission, plane);
-    ASSERT_NE(setUp.m_pVictim, nullptr);
-    CStatistics* pStatistics = pPlayer->GetStatistics();
+    ASSERT_TRUE(setUp.IsReady());
+    CKillEffect* pEffect = setUp.m_pEffect;
+    CStatistics* pStatistics = setUp.m_pPlayer->GetStatistics();
     ASSERT_NE(pStatistics, nullptr);
     const OrvexVector3f f(1.0f, 0.0f, 0.0f);
     const OrvexVector3f l(0.0f, 1.0f, 0.0f);

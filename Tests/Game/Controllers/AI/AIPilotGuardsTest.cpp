@@ -12,6 +12,7 @@
 #include "Game/GlobalData/TerrainInfo.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "Platform/Win32/Rand.h"
+#include "Tests/Game/Controllers/AI/AIPilotTestSupport.h"
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,44 +22,7 @@
 
 namespace
 {
-class CAIPilotGuardsTest : public PlaneTest::CPlaneFixture
-{
-protected:
-    void SetUp() override
-    {
-        PlaneTest::CPlaneFixture::SetUp();
-        m_Terrain.m_fCentreX = 0.0f;
-        m_Terrain.m_fCentreY = 0.0f;
-        m_Terrain.m_fHalfSizeX = 5000.0f;
-        m_Terrain.m_fHalfSizeY = 4000.0f;
-        m_Terrain.m_fMinHeight = 100.0f;
-        m_Terrain.m_fMaxHeight = 2100.0f;
-        Session().m_pTerrainInfo = &m_Terrain;
-        MsvcSrand(7);
-    }
-    void TearDown() override
-    {
-        Session().m_pTerrainInfo = nullptr;
-        PlaneTest::CPlaneFixture::TearDown();
-    }
-
-    // A plane of the player (0 for the AI) and type flying level at the position, nose along x.
-    PlaneTest::CTestPlane& Flying(int32_t iPlayer, const OrvexVector3f& vPosition, int32_t iSide = ECS_ALLIED, int32_t iType = 0)
-    {
-        PlaneTest::CTestPlane& plane = MakePlane(iPlayer, iType);
-        plane.GetDesc().m_eConflictSide = static_cast<EConflictSide>(iSide);
-        plane.SetPosition(vPosition);
-        plane.SetOrientation(OrvexMatrix3x3::FromColumns(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f),
-                                                         OrvexVector3f(0.0f, 0.0f, 1.0f)));
-        plane.SetPlaneState(EPS_FLYING);
-        plane.SetFlightSpeed(100.0f);
-        return plane;
-    }
-    static CAIPlaneController& Pilot(CBasePlane& plane) { return *plane.GetControllerManager()->GetAIPilot(); }
-
-    STerrainInfo m_Terrain;
-    std::vector<std::unique_ptr<GameObjectsTest::CFakeWeapon>> m_vWeapons;
-};
+using CAIPilotGuardsTest = AIPilotTest::CAIPilotFixture;
 } // namespace
 
 // Fighters evade; of the other classes only the planes of models 5 and 15 do.
@@ -133,9 +97,7 @@ TEST_F(CAIPilotGuardsTest, HoldFireReleasesTheGunOnlyForAPilotThatHoldsTheButton
         shooter.SetOrientation(OrvexMatrix3x3::FromColumns(OrvexVector3f(-1.0f, 0.0f, 0.0f),
                                                            OrvexVector3f(0.0f, -1.0f, 0.0f),
                                                            OrvexVector3f(0.0f, 0.0f, 1.0f)));
-        m_vWeapons.push_back(std::make_unique<GameObjectsTest::CFakeWeapon>(&shooter));
-        GameObjectsTest::CFakeBullet bullet(m_vWeapons.back().get(), EBT_MACHINEGUN, 1.0f, 0.0f);
-        victim.GetBulletCreatedEvent().Fire(&bullet);
+        Shoot(shooter, victim);
         CAIPlaneController& pilot = Pilot(shooter);
         ASSERT_NEAR(pilot.GetHoldFireTime(), 4.0f, 1e-4f) << "a friend ahead was hit";
         pilot.SetControlBits(c.m_iBits);
@@ -246,9 +208,7 @@ TEST_F(CAIPilotGuardsTest, AHeldFireEndsInTheFrameItsTimeReachesZero)
         plane.GetControllerManager()->Update(0.02f);
     ASSERT_TRUE(plane.GetButton(CB_PRIMARY_FIRE));
 
-    m_vWeapons.push_back(std::make_unique<GameObjectsTest::CFakeWeapon>(&plane));
-    GameObjectsTest::CFakeBullet bullet(m_vWeapons.back().get(), EBT_MACHINEGUN, 1.0f, 0.0f);
-    friendly.GetBulletCreatedEvent().Fire(&bullet);
+    Shoot(plane, friendly);
     ASSERT_EQ(pilot.GetHoldFireTime(), 4.0f);
     pilot.GetActionSet()->ResetTimers();
     const float fStep = 0.0625f;

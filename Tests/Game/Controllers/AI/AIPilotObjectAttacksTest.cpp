@@ -10,6 +10,7 @@
 #include "Game/GlobalData/TerrainInfo.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "Platform/Win32/Rand.h"
+#include "Tests/Game/Controllers/AI/AIPilotTestSupport.h"
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,39 +22,12 @@ using namespace PlaneTest;
 
 namespace
 {
-class CPilotObjectAttacksTest : public CPlaneFixture
+// The generator seeded with 3.
+class CPilotObjectAttacksTest : public AIPilotTest::CAIPilotFixture
 {
 protected:
-    void SetUp() override
-    {
-        CPlaneFixture::SetUp();
-        m_Terrain.m_fHalfSizeX = 5000.0f;
-        m_Terrain.m_fHalfSizeY = 4000.0f;
-        m_Terrain.m_fMinHeight = 100.0f;
-        m_Terrain.m_fMaxHeight = 2100.0f;
-        CGlobalData::GetInstance()->m_session.m_pTerrainInfo = &m_Terrain;
-        MsvcSrand(3);
-    }
-    void TearDown() override
-    {
-        CGlobalData::GetInstance()->m_session.m_pTerrainInfo = nullptr;
-        CPlaneFixture::TearDown();
-    }
-    // A plane of the type flying at the position, nose along x, on the side.
-    CTestPlane& FlyingPlane(int32_t iType, const OrvexVector3f& vPosition, int32_t iSide = ECS_ALLIED)
-    {
-        CTestPlane& plane = MakePlane(0, iType);
-        plane.GetDesc().m_eConflictSide = static_cast<EConflictSide>(iSide);
-        plane.SetPosition(vPosition);
-        plane.SetOrientation(OrvexMatrix3x3::FromColumns(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f),
-                                                         OrvexVector3f(0.0f, 0.0f, 1.0f)));
-        plane.SetPlaneState(EPS_FLYING);
-        plane.SetFlightSpeed(100.0f);
-        return plane;
-    }
-    static CAIPlaneController& PilotOf(CBasePlane& plane) { return *plane.GetControllerManager()->GetAIPilot(); }
+    CPilotObjectAttacksTest() : CAIPilotFixture(3) {}
 
-    STerrainInfo m_Terrain;
     std::vector<std::unique_ptr<GameObjectsTest::CPartsObject>> m_vObjects;
 };
 
@@ -80,7 +54,7 @@ TEST_F(CPilotObjectAttacksTest, ThePlaneTypeChoosesTheBombingOrders)
     for (const SCase& c : {SCase{5, true, true, false}, SCase{4, false, true, true}, SCase{1, false, false, false},
                            SCase{3, false, true, false}})
     {
-        CAIPlaneController& pilot = PilotOf(FlyingPlane(c.m_iType, OrvexVector3f(0.0f, 0.0f, 800.0f)));
+        CAIPlaneController& pilot = Pilot(Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED, c.m_iType));
         CAIPlaneController::SOrders& orders = pilot.GetOrders();
         EXPECT_EQ(dynamic_cast<CDiveBombingAttackOrder_PP*>(orders.m_spBombing.get()) != nullptr, c.m_bDive) << c.m_iType;
         EXPECT_EQ(dynamic_cast<CBombAttackOrder_PP*>(orders.m_spBombing.get()) != nullptr, !c.m_bDive) << c.m_iType;
@@ -100,8 +74,8 @@ TEST_F(CPilotObjectAttacksTest, ThePlaneTypeChoosesTheBombingOrders)
 // rockets or torpedoes; a target destroyed sends the pilot back to patrolling.
 TEST_F(CPilotObjectAttacksTest, AGroundAttackIsFlownByTheOrderOfItsTarget)
 {
-    CTestPlane& plane = FlyingPlane(1, OrvexVector3f(0.0f, 0.0f, 800.0f));
-    CAIPlaneController& pilot = PilotOf(plane);
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED, 1);
+    CAIPlaneController& pilot = Pilot(plane);
     CGroundThing balloon(EOT_AIRVEHICLE, OrvexVector3f(2000.0f, 0.0f, 400.0f));
     CGroundThing bunker(EOT_BUILDING, OrvexVector3f(2000.0f, 0.0f, 0.0f));
 
@@ -129,7 +103,7 @@ TEST_F(CPilotObjectAttacksTest, AGroundAttackIsFlownByTheOrderOfItsTarget)
                 std::sqrt(800.0f * 800.0f + 800.0f * 800.0f), 0.1f);
     pilot.OrderGroundKamikaze(&truck, false);
     EXPECT_EQ(pilot.GetOrders().m_spGroundKamikaze->GetState(), COrder::STATE_RUNNING);
-    CAIPlaneController& bomber = PilotOf(FlyingPlane(4, OrvexVector3f(0.0f, 500.0f, 800.0f)));
+    CAIPlaneController& bomber = Pilot(Flying(0, OrvexVector3f(0.0f, 500.0f, 800.0f), ECS_ALLIED, 4));
     bomber.OrderBombingRun(&truck, true, 100.0f, 300.0f);
     auto& fly = dynamic_cast<CBombingFlyOrder_PP&>(*bomber.GetOrders().m_spBombingFly);
     EXPECT_EQ(fly.GetBombingHeight(), 300.0f);
@@ -140,10 +114,10 @@ TEST_F(CPilotObjectAttacksTest, AGroundAttackIsFlownByTheOrderOfItsTarget)
 // Under the ace-attack lock an enemy plane's bullet joins the ace attack's attacker list.
 TEST_F(CPilotObjectAttacksTest, TheAceAttackHearsOfThePlanesThatHitIt)
 {
-    CTestPlane& plane = FlyingPlane(1, OrvexVector3f(0.0f, 0.0f, 800.0f));
-    CTestPlane& target = FlyingPlane(8, OrvexVector3f(1000.0f, 0.0f, 800.0f), ECS_ENEMY);
-    CTestPlane& other = FlyingPlane(8, OrvexVector3f(0.0f, 1000.0f, 800.0f), ECS_ENEMY);
-    CAIPlaneController& pilot = PilotOf(plane);
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED, 1);
+    CTestPlane& target = Flying(0, OrvexVector3f(1000.0f, 0.0f, 800.0f), ECS_ENEMY, 8);
+    CTestPlane& other = Flying(0, OrvexVector3f(0.0f, 1000.0f, 800.0f), ECS_ENEMY, 8);
+    CAIPlaneController& pilot = Pilot(plane);
     pilot.OrderAceAttack(&target, false);
     auto& ace = dynamic_cast<CAceAttackOrder_PP&>(*pilot.GetOrders().m_spAceAttack);
     ASSERT_EQ(ace.GetTarget(), &target);

@@ -29,6 +29,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "Platform/Win32/Rand.h"
+#include "Tests/Game/Controllers/AI/AIPilotTestSupport.h"
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -94,58 +95,10 @@ public:
     int32_t m_iState = STATE_RUNNING;
 };
 
-class CAIPilotTest : public CPlaneFixture
+class CAIPilotTest : public AIPilotTest::CAIPilotFixture
 {
 protected:
-    void SetUp() override
-    {
-        CPlaneFixture::SetUp();
-        m_Terrain.m_fCentreX = 0.0f;
-        m_Terrain.m_fCentreY = 0.0f;
-        m_Terrain.m_fHalfSizeX = 5000.0f;
-        m_Terrain.m_fHalfSizeY = 4000.0f;
-        m_Terrain.m_fMinHeight = 100.0f;
-        m_Terrain.m_fMaxHeight = 2100.0f;
-        Session().m_pTerrainInfo = &m_Terrain;
-        MsvcSrand(7);
-    }
-    void TearDown() override
-    {
-        Session().m_pTerrainInfo = nullptr;
-        CPlaneFixture::TearDown();
-    }
-
-    // A plane of the player (0 for the AI) flying at the position, nose along x.
-    CTestPlane& Flying(int32_t iPlayer, const OrvexVector3f& vPosition, int32_t iSide = ECS_ALLIED,
-                       const OrvexVector3f& vForward = OrvexVector3f(1.0f, 0.0f, 0.0f))
-    {
-        CTestPlane& plane = MakePlane(iPlayer);
-        plane.GetDesc().m_eConflictSide = static_cast<EConflictSide>(iSide);
-        Place(plane, vPosition, vForward);
-        plane.SetPlaneState(EPS_FLYING);
-        plane.SetFlightSpeed(100.0f);
-        return plane;
-    }
-    static void Place(CBasePlane& plane, const OrvexVector3f& vPosition,
-                      const OrvexVector3f& vForward = OrvexVector3f(1.0f, 0.0f, 0.0f))
-    {
-        plane.SetPosition(vPosition);
-        const OrvexVector3f f = vForward * (1.0f / vForward.Length());
-        const OrvexVector3f l = OrvexVector3f(0.0f, 0.0f, 1.0f).Cross(f);
-        plane.SetOrientation(OrvexMatrix3x3::FromColumns(f, l * (1.0f / l.Length()), f.Cross(l * (1.0f / l.Length()))));
-    }
-    static CAIPlaneController& Pilot(CBasePlane& plane) { return *plane.GetControllerManager()->GetAIPilot(); }
     static CPlaneControllerManager& Manager(CBasePlane& plane) { return *plane.GetControllerManager(); }
-    // A bullet of the shooter's weapon hitting the plane.
-    void Shoot(CBasePlane& shooter, CBasePlane& target)
-    {
-        m_vWeapons.push_back(std::make_unique<GameObjectsTest::CFakeWeapon>(&shooter));
-        GameObjectsTest::CFakeBullet bullet(m_vWeapons.back().get(), EBT_MACHINEGUN, 1.0f, 0.0f);
-        target.GetBulletCreatedEvent().Fire(&bullet);
-    }
-
-    STerrainInfo m_Terrain;
-    std::vector<std::unique_ptr<GameObjectsTest::CFakeWeapon>> m_vWeapons;
 };
 
 // Counts a plane's first cockpit-state events and keeps the last state.
@@ -501,7 +454,8 @@ TEST_F(CAIPilotTest, JoiningAGroupSetsTheSkillFromTheDifficultyTheSceneValueAndT
 TEST_F(CAIPilotTest, BulletsMakeFriendsHoldFireAndEnemiesEvade)
 {
     CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
-    CTestPlane& headOn = Flying(0, OrvexVector3f(300.0f, 0.0f, 800.0f), ECS_ALLIED, OrvexVector3f(-1.0f, 0.0f, 0.0f));
+    CTestPlane& headOn =
+        Flying(0, OrvexVector3f(300.0f, 0.0f, 800.0f), ECS_ALLIED, 0, OrvexVector3f(-1.0f, 0.0f, 0.0f));
     CTestPlane& alongside = Flying(0, OrvexVector3f(0.0f, 50.0f, 800.0f), ECS_ALLIED);
     Shoot(headOn, plane);
     Shoot(alongside, plane);
@@ -1307,7 +1261,7 @@ TEST_F(CAIPilotTest, ControllersMovedToAnotherPlaneFollowItsCockpit)
 TEST_F(CAIPilotTest, OrderOperationsGiveTheirOrdersTheirTasks)
 {
     CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
-    CTestPlane& enemy = Flying(0, OrvexVector3f(600.0f, 0.0f, 800.0f), ECS_ENEMY, OrvexVector3f(0.0f, 1.0f, 0.0f));
+    CTestPlane& enemy = Flying(0, OrvexVector3f(600.0f, 0.0f, 800.0f), ECS_ENEMY, 0, OrvexVector3f(0.0f, 1.0f, 0.0f));
     CTestPlane& bomber = MakePlane(0, BOMBER_TYPE);
     Place(bomber, OrvexVector3f(0.0f, 2000.0f, 800.0f));
     bomber.SetPlaneState(EPS_FLYING);

@@ -11,6 +11,7 @@
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Interface/Useful/ObjectColection.h"
+#include "Tests/Game/Controllers/AI/AIPilotTestSupport.h"
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,34 +24,18 @@ namespace
 {
 // --- Master AI -----------------------------------------------------------------------------------
 
-// The mission's plane list as the master AI reads it.
-class CGuardPlaneList : public IObjectAccess
-{
-public:
-    void LinkObject(CInteractiveObject*) override {}
-    void UnlinkObject(CInteractiveObject*) override {}
-    CObjectColection<CBasePlane>* GetPlanes() override { return &m_Planes; }
-    CObjectColection<CBasePlane> m_Planes{8};
-};
+using AIPilotTest::CPlaneList;
 
-class CMasterAIPairGuardTest : public PlaneTest::CPlaneFixture
+class CMasterAIPairGuardTest : public AIPilotTest::CPlaneListFixture
 {
 protected:
-    PlaneTest::CTestPlane& Listed(CGuardPlaneList& list, const OrvexVector3f& v, float fSpeed, bool bEnabled)
+    // A plane flying along x at the speed and position, enabled or not, added to the list.
+    CBasePlane& Listed(CPlaneList& list, const OrvexVector3f& v, float fSpeed, bool bEnabled)
     {
-        PlaneTest::CTestPlane& plane = MakePlane(0);
-        plane.SetPlaneState(EPS_FLYING);
-        plane.SetFlightSpeed(fSpeed);
-        plane.SetPosition(v);
+        CBasePlane& plane = Flying(list, v, false, fSpeed);
         plane.GetDesc().m_bEnabled = bEnabled;
-        m_vNames.push_back("Pair_" + std::to_string(m_vNames.size()));
-        list.m_Planes.Add(&plane, m_vNames.back().c_str());
         return plane;
     }
-    static bool Avoiding(CBasePlane& plane) { return plane.GetControllerManager()->GetAIPilot()->IsAvoiding(); }
-
-    std::unique_ptr<CVNPhysXManager> m_pPhysics = std::make_unique<CVNPhysXManager>();
-    std::vector<std::string> m_vNames;
 };
 } // namespace
 
@@ -71,7 +56,7 @@ TEST_F(CMasterAIPairGuardTest, AParkedOrDisabledPlaneInEitherPlaceOfThePairIsLef
     };
     for (const SCase& c : aCases)
     {
-        CGuardPlaneList list;
+        CPlaneList list;
         CMasterAI ai(&list);
         CBasePlane& first = Listed(list, OrvexVector3f(0.0f, 0.0f, 500.0f), c.m_afSpeed[0], c.m_abEnabled[0]);
         CBasePlane& second = Listed(list, OrvexVector3f(50.0f, 0.0f, 500.0f), c.m_afSpeed[1], c.m_abEnabled[1]);
@@ -90,67 +75,20 @@ namespace
 {
 // --- Formation -----------------------------------------------------------------------------------
 
-// A member whose order bits the test sets; an escort makes it follow.
-class CGuardMember : public IAIPlaneControllerGroupInterface
-{
-public:
-    explicit CGuardMember(CBasePlane* pPlane) : m_pPlane(pPlane) {}
-    bool IsFollowingGroupOrders() const override { return true; }
-    void SetCurrentOrderAsSecondary() override {}
-    void OrderAttack(ICockpit*) override {}
-    void OrderKamikaze(ICockpit*) override {}
-    void OrderEscort(CInteractiveObject*, float, float, float, float) override { m_iBits = EPOT_FOLLOW; }
-    void OrderFollow(CInteractiveObject*, float, float, float, float) override {}
-    COrder* OrderFollowPath(CPath3D*, float, float, int32_t) override { return nullptr; }
-    void OrderFlyTo(float, float, float, float, float) override {}
-    void OrderGroundAttack(CInteractiveObject*) override {}
-    void OrderGroundKamikaze(CInteractiveObject*) override {}
-    void OrderTakeOff(IAirport*, IAirport::IRunway*, IAirport::IRunwayBoundry*) override {}
-    void OrderLand(IAirport*) override {}
-    void OrderKeepAlive(const float[4], const float[4]) override {}
-    void OrderKeepClose(CInteractiveObject*) override {}
-    void OrderBombingRun(CInteractiveObject*, bool, float, float) override {}
-    void SetFormationSlot(int32_t iSlot) override { m_iSlot = iSlot; }
-    int32_t GetFormationSlot() const override { return m_iSlot; }
-    int32_t GetOrderType() const override { return m_iBits; }
-    int32_t GetOrderTypeBits() const override { return m_iBits; }
-    ICockpit* GetCockpit() const override { return m_pPlane; }
+using AIPilotTest::CFakeMember;
 
-    CBasePlane* m_pPlane;
-    int32_t m_iBits = EPOT_FOLLOW;
-    int32_t m_iSlot = -1;
-};
-
-// The formation's owner: the members it is asked to order fly to a point.
-class CGuardOwner : public CGroupOrder<SGroupOrder_FlyTo>
-{
-public:
-    void Start() override {}
-    void Update(float) override {}
-    void Stop() override {}
-    void AddMember(IAIPlaneControllerGroupInterface*) override {}
-    void RemoveMember(IAIPlaneControllerGroupInterface*) override {}
-    void GiveOrder(IAIPlaneControllerGroupInterface* pMember) override
-    {
-        if (auto* pGuard = dynamic_cast<CGuardMember*>(pMember))
-            pGuard->m_iBits = EPOT_FLYTO;
-    }
-};
-
-class CFormationBusyGuardTest : public PlaneTest::CPlaneFixture
+class CFormationBusyGuardTest : public AIPilotTest::CFormationFixture
 {
 protected:
-    CGuardMember& Member()
+    // A following member, each one 100 further along y than the one before.
+    CFakeMember& Member()
     {
-        PlaneTest::CTestPlane& plane = MakePlane(0);
-        plane.SetPlaneState(EPS_FLYING);
-        plane.SetPosition(OrvexVector3f(0.0f, 100.0f * static_cast<float>(m_vMembers.size()), 800.0f));
-        m_vMembers.push_back(std::make_unique<CGuardMember>(&plane));
-        return *m_vMembers.back();
+        const float fY = 100.0f * static_cast<float>(m_vMembers.size());
+        CFakeMember& member = AIPilotTest::CFormationFixture::Member();
+        member.m_pPlane->SetPosition(OrvexVector3f(0.0f, fY, 800.0f));
+        member.m_iBits = EPOT_FOLLOW;
+        return member;
     }
-
-    CGuardOwner m_Owner;
-    std::vector<std::unique_ptr<CGuardMember>> m_vMembers;
 };
 } // namespace
 
@@ -161,12 +99,12 @@ TEST_F(CFormationBusyGuardTest, AFormationWhoseMembersAreAllBusyIsNotReArranged)
     for (const int32_t iKind : {CFormation::KIND_NONE, CFormation::KIND_V, CFormation::KIND_LEFT_WING,
                                 CFormation::KIND_RIGHT_WING})
     {
-        CGuardMember& leader = Member();
+        CFakeMember& leader = Member();
         std::unique_ptr<CFormation> spFormation(CreateFormation(iKind, &m_Owner, &leader, 0));
         ASSERT_NE(spFormation, nullptr);
         ASSERT_EQ(spFormation->GetKind(), iKind);
-        CGuardMember& a = Member();
-        CGuardMember& b = Member();
+        CFakeMember& a = Member();
+        CFakeMember& b = Member();
         spFormation->AddMember(&a);
         spFormation->AddMember(&b);
         spFormation->Update();
@@ -174,7 +112,7 @@ TEST_F(CFormationBusyGuardTest, AFormationWhoseMembersAreAllBusyIsNotReArranged)
         spFormation->Update();
         ASSERT_EQ(CFormation::GetRearrangeCount(), iRearranges) << "settled, kind " << iKind;
 
-        for (CGuardMember* pMember : {&leader, &a, &b})
+        for (CFakeMember* pMember : {&leader, &a, &b})
             pMember->m_iBits = EPOT_EVADE;
         spFormation->Update();
         EXPECT_EQ(CFormation::GetRearrangeCount(), iRearranges) << "all busy, kind " << iKind;

@@ -13,6 +13,7 @@
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Tests/Game/Controllers/AI/AIPilotTestSupport.h"
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -53,61 +54,8 @@ TEST(GroupOrderRecords, EachRecordReportsItsTypeAndAClonedArrayOutlivesItsSource
 
 // --- Formations ---------------------------------------------------------------------------------
 
-// A member seen from the formation: its plane, its order bits and what it was told.
-class CFakeMember : public IAIPlaneControllerGroupInterface
-{
-public:
-    explicit CFakeMember(CBasePlane* pPlane = nullptr) : m_pPlane(pPlane) {}
-    bool IsFollowingGroupOrders() const override { return true; }
-    void SetCurrentOrderAsSecondary() override {}
-    void OrderAttack(ICockpit*) override {}
-    void OrderKamikaze(ICockpit*) override {}
-    void OrderEscort(CInteractiveObject* pObject, float x, float y, float z, float) override
-    {
-        m_pEscorted = pObject;
-        m_vOffset = OrvexVector3f(x, y, z);
-        m_iBits = EPOT_FOLLOW;
-    }
-    void OrderFollow(CInteractiveObject*, float, float, float, float) override {}
-    COrder* OrderFollowPath(CPath3D*, float, float, int32_t) override { return nullptr; }
-    void OrderFlyTo(float, float, float, float, float) override {}
-    void OrderGroundAttack(CInteractiveObject*) override {}
-    void OrderGroundKamikaze(CInteractiveObject*) override {}
-    void OrderTakeOff(IAirport*, IAirport::IRunway*, IAirport::IRunwayBoundry*) override {}
-    void OrderLand(IAirport*) override {}
-    void OrderKeepAlive(const float[4], const float[4]) override {}
-    void OrderKeepClose(CInteractiveObject*) override {}
-    void OrderBombingRun(CInteractiveObject*, bool, float, float) override {}
-    void SetFormationSlot(int32_t iSlot) override { m_iSlot = iSlot; }
-    int32_t GetFormationSlot() const override { return m_iSlot; }
-    int32_t GetOrderType() const override { return m_iBits; }
-    int32_t GetOrderTypeBits() const override { return m_iBits; }
-    ICockpit* GetCockpit() const override { return m_pPlane; }
-
-    CBasePlane* m_pPlane;
-    int32_t m_iBits = EPOT_KEEP_ALIVE;
-    int32_t m_iSlot = -1;
-    CInteractiveObject* m_pEscorted = nullptr;
-    OrvexVector3f m_vOffset;
-};
-
-// The formation's owner: the members it was asked to order.
-class COwnerOrder : public CGroupOrder<SGroupOrder_FlyTo>
-{
-public:
-    void Start() override {}
-    void Update(float) override {}
-    void Stop() override {}
-    void AddMember(IAIPlaneControllerGroupInterface*) override {}
-    void RemoveMember(IAIPlaneControllerGroupInterface*) override {}
-    void GiveOrder(IAIPlaneControllerGroupInterface* pMember) override
-    {
-        m_vGiven.push_back(pMember);
-        if (auto* pFake = dynamic_cast<CFakeMember*>(pMember))
-            pFake->m_iBits = EPOT_FLYTO;
-    }
-    std::vector<IAIPlaneControllerGroupInterface*> m_vGiven;
-};
+using AIPilotTest::CFakeMember;
+using AIPilotTest::COwnerOrder;
 
 struct SSlotCase
 {
@@ -143,19 +91,7 @@ TEST(Formation, SlotOffsetsOfEachShape)
         EXPECT_EQ(GetFormationType(szText), iKind) << (szText ? szText : "(none)");
 }
 
-class CFormationTest : public PlaneTest::CPlaneFixture
-{
-protected:
-    CFakeMember& Member(int32_t iType = 0)
-    {
-        m_vMembers.push_back(std::make_unique<CFakeMember>(&MakePlane(0, iType)));
-        m_vMembers.back()->m_pPlane->SetPlaneState(EPS_FLYING);
-        return *m_vMembers.back();
-    }
-
-    COwnerOrder m_Owner;
-    std::vector<std::unique_ptr<CFakeMember>> m_vMembers;
-};
+using CFormationTest = AIPilotTest::CFormationFixture;
 
 // Members placed beside a leader that turns keep their slots in the leader's frame; each free
 // member escorts the leader at its slot.

@@ -13,6 +13,7 @@
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/World/Physics/VNPhysXManager.h"
+#include "Tests/Game/Controllers/AI/AIPilotTestSupport.h"
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -242,38 +243,8 @@ TEST_F(CMasterAIPlaneOrderTest, ForcedPathFollowingReachesThePilotsPathOrder)
 
 namespace
 {
-// The scene's planes, in the order added.
-class CPlaneList : public IObjectAccess
-{
-public:
-    void LinkObject(CInteractiveObject*) override {}
-    void UnlinkObject(CInteractiveObject*) override {}
-    CObjectColection<CBasePlane>* GetPlanes() override { return &m_Planes; }
-    CObjectColection<CBasePlane> m_Planes{8};
-};
-
-class CMasterAICollisionTest : public PlaneTest::CPlaneFixture
-{
-protected:
-    // A plane flying along x at the speed and position, flown by a human player when asked,
-    // added to the list.
-    CBasePlane& Flying(CPlaneList& list, const OrvexVector3f& v, bool bHuman = false, float fSpeed = 100.0f)
-    {
-        PlaneTest::CTestPlane& plane = MakePlane(bHuman ? 1 : 0);
-        plane.SetPlaneState(EPS_FLYING);
-        plane.SetFlightSpeed(fSpeed);
-        plane.SetPosition(v);
-        if (bHuman)
-            plane.GetControllerManager()->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
-        m_vNames.push_back("Plane_" + std::to_string(m_vNames.size()));
-        list.m_Planes.Add(&plane, m_vNames.back().c_str());
-        return plane;
-    }
-    static bool Avoiding(CBasePlane& plane) { return plane.GetControllerManager()->GetAIPilot()->IsAvoiding(); }
-
-    std::unique_ptr<CVNPhysXManager> m_pPhysics = std::make_unique<CVNPhysXManager>();
-    std::vector<std::string> m_vNames;
-};
+using AIPilotTest::CPlaneList;
+using CMasterAICollisionTest = AIPilotTest::CPlaneListFixture;
 } // namespace
 
 // Two planes nearer than 100 avoid each other; between 100 and 150 only when a human flies one of

@@ -3,54 +3,14 @@
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Objects/Planes/BasePlane.h"
-#include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/Scenes/BaseScene/Player.h"
-#include "Game/VNLuaInterface/VNLuaInterface.h"
-#include "Tests/Support/ReportCapture.h"
+#include "Tests/Game/Scenes/Player/PlayerTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 
-namespace
-{
-class CHandOverObjects : public IObjectAccess
-{
-public:
-    void LinkObject(CInteractiveObject*) override {}
-    void UnlinkObject(CInteractiveObject*) override {}
-};
-
-class CPlayerPlaneHandOverTest : public ::testing::Test
-{
-protected:
-    void TearDown() override
-    {
-        m_pPlayer.reset();
-        m_vPlanes.clear();
-        CVNLuaInterface::DestroyInstance();
-    }
-
-    CBasePlane* MakePlane()
-    {
-        CReportCapture reports; // the type's record is not in the test's data
-        m_vPlanes.push_back(std::make_unique<CBasePlane>(1));
-        CBasePlane* pPlane = m_vPlanes.back().get();
-        SInteractiveObjectDesc desc;
-        desc.m_eObjectType = EOT_PLANE;
-        desc.m_iPlayer = 1;
-        desc.m_fHitPoints = desc.m_fMaxHitPoints = 100.0f;
-        pPlane->SetDescription(desc);
-        pPlane->SetPlaneState(EPS_FLYING);
-        return pPlane;
-    }
-
-    CHandOverObjects m_Objects;
-    std::vector<std::unique_ptr<CBasePlane>> m_vPlanes;
-    std::unique_ptr<CPlayer> m_pPlayer;
-};
-} // namespace
+using CPlayerPlaneHandOverTest = PlayerTest::CPlayerFixture;
 
 TEST_F(CPlayerPlaneHandOverTest, EachPlaneTakenIsHandedToItsControllerManagerOnce)
 {

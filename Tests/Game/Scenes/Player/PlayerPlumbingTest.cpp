@@ -23,6 +23,7 @@
 #include "Game/VNManagers/DirtManager/DirtManager.h"
 #include "Game/VNManagers/PostprocessManager/PostprocessManager.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
+#include "Tests/Game/Scenes/Player/PlayerTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -33,14 +34,7 @@
 
 namespace
 {
-class CPlumbingObjects : public IObjectAccess
-{
-public:
-    void LinkObject(CInteractiveObject*) override {}
-    void UnlinkObject(CInteractiveObject*) override {}
-};
-
-class CPlayerPlumbingTest : public ::testing::Test
+class CPlayerPlumbingTest : public PlayerTest::CPlayerFixture
 {
 protected:
     void SetUp() override
@@ -64,26 +58,13 @@ protected:
         for (int i = 0; i < DIFFICULTIES_COUNT; ++i)
             Physics().m_aPlayer[i].m_fHPMultiplier = m_afSavedHp[i];
         Statistics()->Reset();
-        CVNLuaInterface::DestroyInstance();
+        PlayerTest::CPlayerFixture::TearDown();
     }
 
     static SProfile* Profile() { return CGlobalData::GetInstance()->GetProfileData()->GetProfile(0); }
     static CStatistics* Statistics() { return CGlobalData::GetInstance()->GetProfileData()->GetStatistics(0); }
     static CPhysicsData& Physics() { return CGlobalData::GetInstance()->m_physicsData; }
 
-    CBasePlane* MakePlane(float fMaxHitPoints = 100.0f)
-    {
-        CReportCapture reports; // the type's record is not in the test's data
-        m_vPlanes.push_back(std::make_unique<CBasePlane>(1));
-        CBasePlane* pPlane = m_vPlanes.back().get();
-        SInteractiveObjectDesc desc;
-        desc.m_eObjectType = EOT_PLANE;
-        desc.m_iPlayer = 1;
-        desc.m_fHitPoints = desc.m_fMaxHitPoints = fMaxHitPoints;
-        pPlane->SetDescription(desc);
-        pPlane->SetPlaneState(EPS_FLYING);
-        return pPlane;
-    }
     CParatrooper* MakeParatrooper()
     {
         CReportCapture reports; // its models are not in the test's data
@@ -99,10 +80,7 @@ protected:
         pPlane->GetSecondCockpitStateEvent().Fire(state);
     }
 
-    CPlumbingObjects m_Objects;
-    std::vector<std::unique_ptr<CBasePlane>> m_vPlanes;
     std::vector<std::unique_ptr<CParatrooper>> m_vParatroopers;
-    std::unique_ptr<CPlayer> m_pPlayer;
     CControllerManager::EManualControllerType m_eSavedType = CControllerManager::EMCT_NONE;
     CControllerManager::EManualControllerMode m_eSavedMode = CControllerManager::EMCM_NONE;
     float m_afSavedHp[DIFFICULTIES_COUNT] = {};
