@@ -144,6 +144,35 @@ TEST(CVNFadingSceneCurtainTest, ThePictureFadesToBlackChangesAndFadesBackAfterTw
     curtain.DeInit();
 }
 
+// Each Init draws the first picture of the cycle and puts it on the background at once, whatever
+// the simple curtain under it drew for itself.
+TEST(CVNFadingSceneCurtainTest, InitShowsThePictureTheCycleStartsFrom)
+{
+    ManagerTestSupport::CDataRoot data;
+    for (const char* szPicture : CCurtain::BACKGROUNDS)
+    {
+        std::string sName = szPicture;
+        std::replace(sName.begin(), sName.end(), '\\', '/');
+        data.Write(sName, SampleModels::MakeTexture(8, 4, 0xff808080u, false));
+    }
+    // The curtains seed from the clock: each seed stands in for another moment.
+    int iDifferentDraws = 0;
+    for (unsigned int uSeed = 1; uSeed <= 8; ++uSeed)
+    {
+        SCOPED_TRACE(testing::Message() << "clock seed " << uSeed);
+        FixClockSeed(uSeed);
+        CCurtain curtain;
+        curtain.Init();
+        const int32_t iFirst = curtain.GetPictureIndex();
+        ASSERT_GE(iFirst, 0);
+        ASSERT_LT(iFirst, 3);
+        EXPECT_EQ(ShownPicture(curtain), CCurtain::BACKGROUNDS[iFirst]);
+        iDifferentDraws += curtain.GetBackgroundIndex() != iFirst ? 1 : 0;
+        curtain.DeInit();
+    }
+    EXPECT_GT(iDifferentDraws, 0) << "some moment where the simple curtain's own draw is another picture";
+}
+
 // The secondary thread animates the curtain while the main thread reloads its hints and fades
 // it in and out.
 TEST(VNFadingSceneCurtainThreadsTest, TheSecondaryThreadAnimatesWhileTheMainThreadReloadsAndFades)
