@@ -5,11 +5,16 @@
 #include "Game/Curtains/VNFadingSceneCurtain.h"
 
 #include "Game/Curtains/VNSkipCutsceneCurtain.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlaySprite2D.h"
+#include "OrvexEngine/Interface/Objects/2D/Material.h"
+#include "OrvexEngine/Interface/Objects/2D/Texture.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/OrvexEngine/Managers/ManagerTestSupport.h"
+#include "Tools/ModelMaker/SampleModels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -25,6 +30,14 @@ std::u16string Repeat(const std::u16string& sPiece, int iTimes)
     for (int i = 0; i < iTimes; ++i)
         s += sPiece;
     return s;
+}
+
+// The file of the texture the background sprite draws ("" for none).
+std::string ShownPicture(const CCurtain& curtain)
+{
+    const COverlaySprite2D* pBackground = curtain.GetBackground();
+    const CTexture* pTexture = pBackground ? pBackground->GetMaterial().GetTexture() : nullptr;
+    return pTexture ? pTexture->GetFileName().GetStdString() : std::string();
 }
 
 struct SHintCase
@@ -84,9 +97,20 @@ TEST(CVNFadingSceneCurtainTest, EveryLanguageHasItsSuffixAndOthersTakeTheEnglish
 
 TEST(CVNFadingSceneCurtainTest, ThePictureFadesToBlackChangesAndFadesBackAfterTwelveSeconds)
 {
+    // The three pictures in the data, so that each texture carries its file's name.
+    ManagerTestSupport::CDataRoot data;
+    for (const char* szPicture : CCurtain::BACKGROUNDS)
+    {
+        std::string sName = szPicture;
+        std::replace(sName.begin(), sName.end(), '\\', '/');
+        data.Write(sName, SampleModels::MakeTexture(8, 4, 0xff808080u, false));
+    }
     CCurtain curtain;
     curtain.Init();
     const int32_t iFirst = curtain.GetPictureIndex();
+    ASSERT_GE(iFirst, 0);
+    ASSERT_LT(iFirst, 3);
+    EXPECT_EQ(ShownPicture(curtain), CCurtain::BACKGROUNDS[iFirst]) << "the picture drawn is the one drawn for";
     curtain.FadeIn();
     float afEntered[4] = {0.0f, -1.0f, -1.0f, -1.0f};
     int32_t iState = curtain.GetCycleState();
@@ -102,6 +126,11 @@ TEST(CVNFadingSceneCurtainTest, ThePictureFadesToBlackChangesAndFadesBackAfterTw
         {
             EXPECT_EQ(curtain.GetBackgroundOpacity(), 0.0f) << "black between pictures";
             EXPECT_EQ(curtain.GetPictureIndex(), iFirst);
+            EXPECT_EQ(ShownPicture(curtain), CCurtain::BACKGROUNDS[iFirst]);
+        }
+        if (iNow == 3)
+        {
+            EXPECT_EQ(ShownPicture(curtain), CCurtain::BACKGROUNDS[(iFirst + 1) % 3]) << "the next one fades in";
         }
         iState = iNow;
     }
@@ -109,9 +138,39 @@ TEST(CVNFadingSceneCurtainTest, ThePictureFadesToBlackChangesAndFadesBackAfterTw
     EXPECT_NEAR(afEntered[2], 12.7f, 0.11f);
     EXPECT_NEAR(afEntered[3], 12.9f, 0.11f);
     EXPECT_EQ(curtain.GetPictureIndex(), (iFirst + 1) % 3) << "the next picture of the list";
+    EXPECT_EQ(ShownPicture(curtain), CCurtain::BACKGROUNDS[(iFirst + 1) % 3]) << "and the sprite draws it";
     EXPECT_EQ(curtain.GetCycleState(), 0) << "shown again after its fade back";
     EXPECT_FLOAT_EQ(curtain.GetBackgroundOpacity(), 1.0f);
     curtain.DeInit();
+}
+
+// Each Init draws the first picture of the cycle and puts it on the background at once, whatever
+// the simple curtain under it drew for itself.
+TEST(CVNFadingSceneCurtainTest, InitShowsThePictureTheCycleStartsFrom)
+{
+    ManagerTestSupport::CDataRoot data;
+    for (const char* szPicture : CCurtain::BACKGROUNDS)
+    {
+        std::string sName = szPicture;
+        std::replace(sName.begin(), sName.end(), '\\', '/');
+        data.Write(sName, SampleModels::MakeTexture(8, 4, 0xff808080u, false));
+    }
+    // The curtains seed from the clock: each seed stands in for another moment.
+    int iDifferentDraws = 0;
+    for (unsigned int uSeed = 1; uSeed <= 8; ++uSeed)
+    {
+        SCOPED_TRACE(testing::Message() << "clock seed " << uSeed);
+        FixClockSeed(uSeed);
+        CCurtain curtain;
+        curtain.Init();
+        const int32_t iFirst = curtain.GetPictureIndex();
+        ASSERT_GE(iFirst, 0);
+        ASSERT_LT(iFirst, 3);
+        EXPECT_EQ(ShownPicture(curtain), CCurtain::BACKGROUNDS[iFirst]);
+        iDifferentDraws += curtain.GetBackgroundIndex() != iFirst ? 1 : 0;
+        curtain.DeInit();
+    }
+    EXPECT_GT(iDifferentDraws, 0) << "some moment where the simple curtain's own draw is another picture";
 }
 
 // The secondary thread animates the curtain while the main thread reloads its hints and fades

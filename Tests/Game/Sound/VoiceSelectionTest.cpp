@@ -460,6 +460,14 @@ TEST_F(CVoiceSelectionTest, BattleChatterIsSaidByAPlaneDrawnAtRandomWhenAnEnemyI
     EXPECT_EQ(chatter.GetPath(), "Sound\\VO_REMARK_02.wav") << "Bravo's line";
     EXPECT_EQ(Manager().GetLastRandomKind(), 16);
     EXPECT_EQ(hit.GetState(), CVoiceSound::STATE_RESTING) << "the other remark channel rests";
+    // While the chatter channel is busy a frame draws no plane: the game's generator is left as
+    // it was.
+    MsvcSrand(99);
+    const int iUntouched = MsvcRand();
+    MsvcSrand(99);
+    Frame([&](float fDt) { Manager().Update(fDt); });
+    ASSERT_TRUE(chatter.IsBusy());
+    EXPECT_EQ(MsvcRand(), iUntouched);
     // Said, then rested: idle again, but chatter twice in a row is not said.
     Frames(2.0f + CMissionSoundManager_XPW::CHATTER_REST_TIME);
     ASSERT_TRUE(chatter.IsIdle());

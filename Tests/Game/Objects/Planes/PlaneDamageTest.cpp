@@ -790,21 +790,31 @@ TEST_F(CPlaneDamageTest, ABreakUpOnWaterTearsOffTheLowWingOrTheWingsADrawPicks)
     const std::vector<float> vFirst = draws(1);
     const size_t uTaken = static_cast<size_t>(std::find(vFirst.begin(), vFirst.end(), fNext) - vFirst.begin());
     ASSERT_LT(uTaken + 2, vFirst.size());
-    // A seed whose break-up draw falls in each third (nearby seeds start alike: they are taken
-    // far apart).
-    unsigned int auSeeds[3] = {0, 0, 0};
-    for (unsigned int uSeed = 1; uSeed < 100000; uSeed += 1009)
+    // A seed whose break-up draw falls in each band: the thirds, and each side of the two
+    // limits close by (nearby seeds start alike: they are taken far apart).
+    const float afBands[][2] = {
+        {0.0f, 0.33f}, {0.33f, 0.66f}, {0.66f, 1.0f}, // 0 .. 2: the thirds
+        {0.315f, 0.33f}, {0.33f, 0.345f},             // 3, 4: each side of 0.33
+        {0.645f, 0.66f}, {0.66f, 0.675f},             // 5, 6: each side of 0.66
+    };
+    constexpr size_t BAND_COUNT = sizeof(afBands) / sizeof(afBands[0]);
+    unsigned int auSeeds[BAND_COUNT] = {};
+    size_t uFound = 0;
+    for (unsigned int uSeed = 1; uSeed < 4000000 && uFound < BAND_COUNT; uSeed += 1009)
     {
         const float r = draws(uSeed)[uTaken];
-        const int iThird = r < 0.33f ? 0 : (r < 0.66f ? 1 : 2);
-        if (auSeeds[iThird] == 0)
-            auSeeds[iThird] = uSeed;
+        for (size_t i = 0; i < BAND_COUNT; ++i)
+            if (auSeeds[i] == 0 && r >= afBands[i][0] && r < afBands[i][1])
+            {
+                auSeeds[i] = uSeed;
+                ++uFound;
+            }
     }
     const struct
     {
         const char* m_szName;
         float m_fLeftUp; // the z of the plane's left axis
-        int m_iThird;    // the seed's third
+        int m_iBand;    // the band of the seed's draw
         bool m_bLeftLost;
         bool m_bRightLost;
         bool m_bTailDrawn;
@@ -816,13 +826,23 @@ TEST_F(CPlaneDamageTest, ABreakUpOnWaterTearsOffTheLowWingOrTheWingsADrawPicks)
         {"level, a high draw", 0.0f, 2, true, true, true},
         {"slightly banked, left up", 0.29f, 0, true, false, true},
         {"slightly banked, left down", -0.29f, 1, false, true, true},
+        // At 0.3 exactly the draw still decides; just past it the bank does.
+        {"at the bank limit, left up", 0.3f, 0, true, false, true},
+        {"past the bank limit, left up", 0.31f, 0, false, true, false},
+        {"at the bank limit, left down", -0.3f, 1, false, true, true},
+        {"past the bank limit, left down", -0.31f, 1, true, false, false},
+        // The draw's limits, level.
+        {"level, a draw just below 0.33", 0.0f, 3, true, false, true},
+        {"level, a draw just past 0.33", 0.0f, 4, false, true, true},
+        {"level, a draw just below 0.66", 0.0f, 5, false, true, true},
+        {"level, a draw just past 0.66", 0.0f, 6, true, true, true},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_szName);
-        ASSERT_NE(auSeeds[c.m_iThird], 0u);
-        CDamagePlane& plane = breakUp(c.m_fLeftUp, auSeeds[c.m_iThird]);
-        ASSERT_NEAR(plane.GetGlobalSideDirection().z, c.m_fLeftUp, 1e-5f);
+        ASSERT_NE(auSeeds[c.m_iBand], 0u);
+        CDamagePlane& plane = breakUp(c.m_fLeftUp, auSeeds[c.m_iBand]);
+        ASSERT_EQ(plane.GetGlobalSideDirection().z, c.m_fLeftUp) << "the bank exactly as set";
         ASSERT_TRUE(plane.IsBrokenUp());
         EXPECT_TRUE(plane.IsCrashEventSent()) << "its crash is told: no shot-down event follows";
         const CInteractiveObject::SPhysicalState& parts = plane.GetPhysicalState();
@@ -832,7 +852,7 @@ TEST_F(CPlaneDamageTest, ABreakUpOnWaterTearsOffTheLowWingOrTheWingsADrawPicks)
         // The tail as the second draw's share of its health leaves it (its armour taking its part).
         CDamagePlane& reference = MakePlane(0);
         if (c.m_bTailDrawn)
-            reference.DamagePart(5, draws(auSeeds[c.m_iThird])[uTaken + 1] * 0.75f + 0.5f);
+            reference.DamagePart(5, draws(auSeeds[c.m_iBand])[uTaken + 1] * 0.75f + 0.5f);
         EXPECT_FLOAT_EQ(parts[5].m_fHealth, reference.GetPhysicalState()[5].m_fHealth) << "tail";
         for (int i : {0, 1, 4})
             EXPECT_FLOAT_EQ(parts[i].m_fHealth, parts[i].m_fMaxHealth) << "part " << i;

@@ -978,6 +978,24 @@ TEST_F(CPlayerTargetingTest, ADeadGroundTargetStaysUntilThePlaneLevelsOutAboveTh
         EXPECT_EQ(m_pPlayer->GetTarget(), c.m_bKept ? &ship : nullptr);
         m_pPlayer->SetTarget(nullptr);
     }
+    // The pitch is the nose's whichever way the plane heads: 30 degrees down along y, 100 m
+    // above the ground, it has levelled out; 60 degrees down it has not.
+    for (const float fCosine : {0.866f, 0.5f})
+    {
+        SCOPED_TRACE(testing::Message() << "heading along y, pitch cosine " << fCosine);
+        const float fSine = std::sqrt(1.0f - fCosine * fCosine);
+        const OrvexVector3f vForward(0.0f, fCosine, -fSine), vUp(0.0f, fSine, fCosine);
+        m_pOwn->SetGlobalOrientation(OrvexMatrix3x3::FromColumns(vForward, vUp.Cross(vForward), vUp));
+        m_pOwn->SetPosition(OrvexVector3f(0.0f, 0.0f, 500.0f));
+        ship.GetDesc().m_bDestroyed = false;
+        m_pPlayer->SetTarget(&ship);
+        m_pPlayer->OnAceButton(pressed);
+        ship.GetDesc().m_bDestroyed = true;
+        m_pPlayer->Update(0.02f);
+        EXPECT_EQ(m_pPlayer->GetTarget(), fCosine > 0.7f ? nullptr : &ship);
+        m_pPlayer->OnAceButton(CObjectWithCockpit::SCockpitState());
+        m_pPlayer->SetTarget(nullptr);
+    }
 }
 
 // Ace mode's camera: a next-target request leaves the target view (the target button brings it
@@ -1077,6 +1095,9 @@ TEST_F(CPlayerTargetingTest, TheFirstAttackerIsKeptForItsThreeSecondsWhoeverHits
     EXPECT_EQ(m_pPlayer->GetAttacker(), nullptr) << "3.1 s: B's later hit did not renew it";
     m_pPlayer->OnHitBy(m_pB);
     EXPECT_EQ(m_pPlayer->GetAttacker(), m_pB);
+    // B's 3 s run from its own hit: at 3 s exactly it is still remembered.
+    m_pPlayer->Update(3.0f);
+    EXPECT_EQ(m_pPlayer->GetAttacker(), m_pB) << "3 s after B's hit";
     // The current target is no attacker to remember.
     m_pPlayer->Update(3.5f);
     m_pPlayer->SetTarget(m_pC);

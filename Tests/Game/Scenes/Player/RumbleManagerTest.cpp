@@ -127,7 +127,8 @@ TEST(CRumbleManagerTest, SwitchingTheOptionOffDropsEveryEnvelopeAndStopsSending)
     EXPECT_NEAR(manager.GetPeak(), 0.7f, 1e-6f);
 }
 // A boosting plane adds 0.1 a frame, 0.2 once the boost's phase is past 0.2 s of each quarter
-// second (the phase is read before the frame's time is added, and wraps once past 0.25 s).
+// second (the phase is read before the frame's time is added, and wraps once past 0.25 s); the
+// phase starts again from 0 with each boost.
 TEST(CRumbleManagerTest, ABoostAddsItsBaseAndABeatAtTheEndOfEachQuarterSecond)
 {
     const struct
@@ -175,6 +176,13 @@ TEST(CRumbleManagerTest, ABoostAddsItsBaseAndABeatAtTheEndOfEachQuarterSecond)
         ASSERT_FALSE(pEngine->IsBoosting());
         manager.Update(c.m_fDt);
         EXPECT_FLOAT_EQ(manager.GetLastTotal(), 0.0f) << "no boost";
+        // A new boost starts its beat over.
+        pEngine->SetBoost(true);
+        for (size_t i = 0; i < c.m_vTotals.size(); ++i)
+        {
+            manager.Update(c.m_fDt);
+            EXPECT_FLOAT_EQ(manager.GetLastTotal(), c.m_vTotals[i]) << "boosting again, frame " << i;
+        }
         manager.ClearPlane();
     }
 }
