@@ -9,6 +9,7 @@
 #include "Platform/Vision/VisionSettings.h"
 #include "Platform/Vision/VisError.h"
 #include "Platform/Win32/Clock.h"
+#include "Platform/Win32/Rand.h"
 #include "Platform/Win32/EnvironmentSettings.h"
 #include "Platform/Win32/LineWatch.h"
 
@@ -225,8 +226,13 @@ void VisHeadlessWindow::StartRunClock()
     if (s_fRunStartedAt >= 0.0)
         return;
     if (fStep > 0.0 && !IsClockStepped() && UseSteppedClock(fStep))
+    {
         CEnvironmentSettingsReader::Notice("engine clock: %g s a frame (SKARROW_FRAME_STEP), whatever the machine's speed",
                                            fStep);
+        // A stepped run replays: the game's seeds from the wall clock are fixed too.
+        FixClockSeed(1);
+        CEnvironmentSettingsReader::Notice("random seeds: fixed at 1 on the stepped clock");
+    }
     s_fRunStartedAt = VisClockNow();
 }
 
