@@ -58,7 +58,7 @@ void CInputFlashCommunicationComponent::BindSignals(int32_t iPlayer, int32_t iCo
         if (bBind)
             player.m_aMenuSignals[MENU_SIGNALS[i]].Bind(this, &CInputFlashCommunicationComponent::OnSignal);
         else
-            player.m_aMenuSignals[MENU_SIGNALS[i]].Unbind();
+            player.m_aMenuSignals[MENU_SIGNALS[i]].UnbindIfBoundTo(this);
     }
 }
 

@@ -60,7 +60,9 @@ public:
     void DiscardQueued();
 
 private:
-    // Binds (or clears) this component as player p's listener of the first iCount menu signals.
+    // Binds this component as player p's listener of the first iCount menu signals, or unbinds
+    // it from those it still listens to: a signal another listener has taken since stays his (a
+    // menu released behind the curtain goes after the next scene has bound its keys).
     void BindSignals(int32_t iPlayer, int32_t iCount, bool bBind);
 
     CFakePress* m_pFakePress = nullptr; // owned

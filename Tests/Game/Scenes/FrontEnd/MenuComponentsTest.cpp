@@ -525,6 +525,42 @@ TEST_F(CMenuComponentsTest, TheComponentListensToThePlayersMenuSignalsAndTheCoun
     CInputAdapter::DestroyInstance();
 }
 
+// The menu is released behind the curtain, sometimes after the mission has bound its keys: the
+// menu's component, stopping or going, leaves the keys another listener has taken since.
+TEST_F(CMenuComponentsTest, StoppingOrGoingLeavesTheSignalsAnotherListenerTookSince)
+{
+    if (!IsSetUp())
+        return;
+    CInputAdapter* pAdapter = CInputAdapter::GetInstance();
+    ASSERT_NE(pAdapter, nullptr);
+    struct CScene
+    {
+        int m_iHeard = 0;
+        void On(const CInputAdapter::SSignalEvent&) { ++m_iHeard; }
+    } scene;
+    CInputAdapter::CPlayerInputAdapter& first = pAdapter->GetPlayer(0);
+    const int32_t iTaken = CInputFlashCommunicationComponent::MENU_SIGNALS[1];
+    const int32_t iLeft = CInputFlashCommunicationComponent::MENU_SIGNALS[0];
+    for (const bool bDestroy : {false, true})
+    {
+        m_pInput.reset(new CInputFlashCommunicationComponent(m_pMovie.get(), 1));
+        m_pInput->StartForwardingMenuSignals(0);
+        first.m_aMenuSignals[iTaken].Bind(&scene, &CScene::On);
+        if (bDestroy)
+            m_pInput.reset();
+        else
+            m_pInput->StopForwardingMenuSignals(0);
+        EXPECT_EQ(first.m_aMenuSignals[iTaken].GetBoundObject(), &scene) << bDestroy;
+        EXPECT_EQ(first.m_aMenuSignals[iLeft].GetBoundObject(), nullptr) << bDestroy << ": its own go";
+        const int iHeard = scene.m_iHeard;
+        first.m_aMenuSignals[iTaken].Call(CInputAdapter::SSignalEvent{iTaken, CInputAdapter::SIGNAL_PRESSED, 0});
+        EXPECT_EQ(scene.m_iHeard, iHeard + 1) << bDestroy;
+        first.m_aMenuSignals[iTaken].UnbindIfBoundTo(&scene);
+    }
+    m_pInput.reset();
+    CInputAdapter::DestroyInstance();
+}
+
 TEST_F(CMenuComponentsTest, TheCoopCountDownCopiesTheDifficultyOnceAndEndsWithTheSecondPlayer)
 {
     if (!IsSetUp())
