@@ -101,7 +101,7 @@ void CZoomKillEffectCamera::Activate()
     m_bActive = true;
     m_vDrift = OrvexVector3f(0.0f, 0.0f, 0.0f);
     m_fProgress = 0.0f;
-    m_fDriftSpeed = Value(0) + RandomUnit() * (Value(1) - Value(0));
+    m_fDriftSpeed = RandomBetween(Value(0), Value(1));
     const OrvexVector3f d = VictimPosition() - KillerPosition();
     const float a = RandomUnit() * 20.0f - 10.0f;
     const float b = RandomUnit() * 20.0f - 10.0f;
@@ -152,7 +152,7 @@ void CInvertedTargetKillEffectCamera::Activate()
     m_Pivot.SetGlobalPosition(VictimPosition());
     const OrvexVector3f d = Normalise(VictimPosition() - KillerPosition());
     m_Pivot.SetGlobalOrientation(d, KillCameraLevelUp(d));
-    const float fDegrees = Value(0) + RandomUnit() * (Value(1) - Value(0));
+    const float fDegrees = RandomBetween(Value(0), Value(1));
     KillCameraTurn(m_Pivot, GetGlobalUpDirection(), fDegrees / RADIANS_TO_DEGREES);
     KillCameraTurn(m_Pivot, d, RandomUnit() * TWO_PI - PI);
     Update(0.0f);
@@ -218,8 +218,8 @@ void CFlyByKillEffectCamera::Update(float fDt)
 void CObserverPlaneKillEffectCamera::Activate()
 {
     m_bActive = true;
-    const float fH = Value(0) + RandomUnit() * (Value(1) - Value(0));
-    const float fV = Value(2) + RandomUnit() * (Value(3) - Value(2));
+    const float fH = RandomBetween(Value(0), Value(1));
+    const float fV = RandomBetween(Value(2), Value(3));
     m_fSign = (MsvcRand() % 2) == 0 ? -1.0f : 1.0f;
     const OrvexVector3f vForward = m_pVictim ? m_pVictim->GetGlobalDirection() : OrvexVector3f(1.0f, 0.0f, 0.0f);
     m_vOffset = vForward.Transform(EulerDegrees(-m_fSign * fV, fH, 0.0f).GetRotationMatrix()) * Distance();

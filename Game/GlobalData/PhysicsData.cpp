@@ -205,7 +205,7 @@ float CPhysicsData::GetRandomBurningDuration(int iObjectKind) const
     const SObjectValues* pValues = GetObjectValues(iObjectKind);
     const float fMin = pValues ? pValues->m_fBurningDurationMin : 10.0f;
     const float fMax = pValues ? pValues->m_fBurningDurationMax : 120.0f;
-    return fMin + RandomUnit() * (fMax - fMin);
+    return RandomBetween(fMin, fMax);
 }
 
 float CPhysicsData::GetRandomTimeBetweenExplosions(int iObjectKind) const
@@ -213,7 +213,7 @@ float CPhysicsData::GetRandomTimeBetweenExplosions(int iObjectKind) const
     const SObjectValues* pValues = GetObjectValues(iObjectKind);
     const float fMin = pValues ? pValues->m_fTimeBetweenExplosionsMin : 1.0f;
     const float fMax = pValues ? pValues->m_fTimeBetweenExplosionsMax : 2.0f;
-    return fMin + RandomUnit() * (fMax - fMin);
+    return RandomBetween(fMin, fMax);
 }
 
 void CPhysicsData::SetGameTimeScale(float fScale)

@@ -211,8 +211,6 @@ void CAIPlaneController::ResetActionTimers()
         m_spActionSet->ResetTimers();
 }
 
-float CAIPlaneController::RandomBetween(float a, float b) const { return a + RandomUnit() * (b - a); }
-
 void CAIPlaneController::RunOrder(CBaseOrder* pOrder, float fDeltaTime, int32_t iMask)
 {
     if (pOrder)

@@ -360,7 +360,6 @@ private:
     CBaseOrder* DispatchPatrol(CBaseOrder* pOrder, bool bKeepClose);
     CBaseOrder* DispatchGroundAttack(int32_t& iType);
     CBaseOrder* DispatchLand();
-    float RandomBetween(float a, float b) const;
     void ResetActionTimers();
     static void RunOrder(CBaseOrder* pOrder, float fDeltaTime, int32_t iMask);
     static int32_t StateOf(CBaseOrder* pOrder);

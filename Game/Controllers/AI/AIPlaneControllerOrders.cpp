@@ -20,8 +20,6 @@
 
 namespace
 {
-float OrdersRandomBetween(float a, float b) { return a + RandomUnit() * (b - a); }
-
 // The order of a slot as its kind (none while the slot is empty or holds another kind).
 template <class TKind>
 TKind* OrderOfKind(const std::unique_ptr<CBaseOrder>& spOrder)
@@ -309,12 +307,12 @@ void CAIPlaneController::OrderLand(IAirport* pAirport, bool bQueue)
     m_pAirport = pAirport;
     m_dLandOrdered = CAIClock::GetSeconds();
     const OrvexVector3f vReference = pRunway->GetGlobalPosition();
-    m_PatrolBox.m_afCentre[0] = vReference.x + OrdersRandomBetween(-100.0f, 100.0f);
-    m_PatrolBox.m_afCentre[1] = vReference.y + OrdersRandomBetween(-100.0f, 100.0f);
-    m_PatrolBox.m_afCentre[2] = vReference.z + OrdersRandomBetween(300.0f, 400.0f);
+    m_PatrolBox.m_afCentre[0] = vReference.x + RandomBetween(-100.0f, 100.0f);
+    m_PatrolBox.m_afCentre[1] = vReference.y + RandomBetween(-100.0f, 100.0f);
+    m_PatrolBox.m_afCentre[2] = vReference.z + RandomBetween(300.0f, 400.0f);
     m_PatrolBox.m_afCentre[3] = 1.0f;
-    m_PatrolBox.m_afHalfExtents[0] = OrdersRandomBetween(600.0f, 800.0f);
-    m_PatrolBox.m_afHalfExtents[1] = OrdersRandomBetween(600.0f, 800.0f);
+    m_PatrolBox.m_afHalfExtents[0] = RandomBetween(600.0f, 800.0f);
+    m_PatrolBox.m_afHalfExtents[1] = RandomBetween(600.0f, 800.0f);
     m_PatrolBox.m_afHalfExtents[2] = 10.0f;
     m_PatrolBox.m_afHalfExtents[3] = 1.0f;
     SetType(EPOT_LAND);

@@ -143,8 +143,7 @@ void CPlayerPlaneEngine::Update(float fDeltaTime)
         }
         else
         {
-            m_fBreakdownCountdown = m_Tuning.m_fMinTimeToBreakdown +
-                                    RandomUnit() * (m_Tuning.m_fMaxTimeToBreakdown - m_Tuning.m_fMinTimeToBreakdown);
+            m_fBreakdownCountdown = RandomBetween(m_Tuning.m_fMinTimeToBreakdown, m_Tuning.m_fMaxTimeToBreakdown);
             m_fBreakdownPhase = 0.0f;
             m_bBroken = false;
         }

@@ -22,6 +22,8 @@ float RandomUnit() { return static_cast<float>(MsvcRand()) / static_cast<float>(
 
 float RandomUnitByFactor() { return static_cast<float>(MsvcRand()) * ORVEX_RAND_FACTOR; }
 
+float RandomBetween(float a, float b) { return a + RandomUnit() * (b - a); }
+
 float RandomFloat(float x)
 {
     return RandomUnitByFactor() * x;

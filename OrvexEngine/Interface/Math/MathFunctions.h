@@ -24,6 +24,8 @@ OrvexVector3f SphericalToCartesian(float fAzimuth, float fPolar);
 float RandomUnit();
 // rand() * ORVEX_RAND_FACTOR.
 float RandomUnitByFactor();
+// a + RandomUnit() * (b - a): one draw between a and b, in the division's spelling.
+float RandomBetween(float a, float b);
 
 // rand() * (1/32767) * x: a value in [0, x].
 float RandomFloat(float x);

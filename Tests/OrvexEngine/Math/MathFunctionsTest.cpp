@@ -87,6 +87,8 @@ TEST(RandomFloatTest, DrawsFromTheCRuntimeGenerator)
     EXPECT_EQ(RandomFloat(2.0f), 41.0f * ORVEX_RAND_FACTOR * 2.0f);
     MsvcSrand(1);
     EXPECT_EQ(RandomFloatInRange(-3.0f, 5.0f), -3.0f + 41.0f * ORVEX_RAND_FACTOR * 8.0f);
+    MsvcSrand(1);
+    EXPECT_EQ(RandomBetween(-3.0f, 5.0f), -3.0f + 41.0f / 32767.0f * 8.0f);
 }
 
 // The two unit draws keep their own rounding: a draw over 32767 and a draw times the factor

@@ -77,7 +77,7 @@ void CPlayerFakeFragWeapon::Update(float fDeltaTime)
     m_fShotTimer -= fDeltaTime;
     if (m_fShotTimer > 0.0f)
         return;
-    m_fShotTimer = m_fShotInterval * (INTERVAL_JITTER_MIN + RandomUnit() * (INTERVAL_JITTER_MAX - INTERVAL_JITTER_MIN));
+    m_fShotTimer = m_fShotInterval * RandomBetween(INTERVAL_JITTER_MIN, INTERVAL_JITTER_MAX);
     Fire();
 }
 
