@@ -245,18 +245,23 @@ void CVorennaSplitMission::EnterSplitScreen(const char* szWhy)
     COrvexEngine* pEngine = GetOrvexEngine();
     if (CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr)
         pRender->SetScreenLayout(m_iSingleView != 0 ? SCREEN_LAYOUT_SINGLE : SCREEN_LAYOUT_SPLIT_VERTICAL);
-    const CPlayer* pSecond = GetScenePlayer(1);
-    CBasePlane* pPlane = pSecond ? pSecond->GetPlane() : nullptr;
-    const bool bWasEnabled = pPlane && pPlane->IsEnabled();
-    AssignPlayerToViewport(1, 2, true);
-    if (pPlane)
-        pPlane->SetEnabled(bWasEnabled);
-    AssignPlayerToViewport(0, 1, true);
+    AssignBothViewports(2, true);
     RefreshPlayersPostprocessing();
     if (CSoundManager* pSound = pEngine ? pEngine->GetSoundManager() : nullptr)
         pSound->SetListenersCount(2);
     m_bSplit = true;
     OrvexRunLog("split screen of %s: split for two players (%s); both re-read their post-processing", GetName(), szWhy);
+}
+
+void CVorennaSplitMission::AssignBothViewports(int32_t iSecondViewport, bool bAssignSecond)
+{
+    const CPlayer* pSecond = GetScenePlayer(1);
+    CBasePlane* pPlane = pSecond ? pSecond->GetPlane() : nullptr;
+    const bool bWasEnabled = pPlane && pPlane->IsEnabled();
+    AssignPlayerToViewport(1, iSecondViewport, bAssignSecond);
+    if (pPlane)
+        pPlane->SetEnabled(bWasEnabled);
+    AssignPlayerToViewport(0, 1, true);
 }
 
 void CVorennaSplitMission::LeaveSplitScreen()
@@ -273,12 +278,7 @@ void CVorennaSplitMission::LeaveSplitScreen()
         pSecond->SetViewportIndex(1);
     if (CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr)
         pRender->SetScreenLayout(SCREEN_LAYOUT_SINGLE);
-    CBasePlane* pPlane = pSecond ? pSecond->GetPlane() : nullptr;
-    const bool bWasEnabled = pPlane && pPlane->IsEnabled();
-    AssignPlayerToViewport(1, 1, false);
-    if (pPlane)
-        pPlane->SetEnabled(bWasEnabled);
-    AssignPlayerToViewport(0, 1, true);
+    AssignBothViewports(1, false);
     RefreshPlayersPostprocessing();
     m_bSplit = false;
     OrvexRunLog("split screen of %s: one view for the cut-scene; both re-read their post-processing", GetName());

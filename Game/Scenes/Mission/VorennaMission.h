@@ -87,6 +87,9 @@ private:
     // One view for player 0, player 1 and its HUD out of sight; both re-read their
     // post-processing.
     void LeaveSplitScreen();
+    // Player 1 to the viewport (assigned, or only moved there), then player 0 to viewport 1;
+    // player 1's plane keeps whether it was enabled.
+    void AssignBothViewports(int32_t iSecondViewport, bool bAssignSecond);
     void RefreshPlayersPostprocessing();
 
     int32_t m_iSingleView;

@@ -15,6 +15,7 @@
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/Sound/MissionSoundManager.h"
+#include "Game/Useful/VNStateMachine.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
@@ -99,7 +100,9 @@ TEST_F(CSampleMissionPlayTest, ASplitMissionGivesPlayerOneTheSecondPlayersPlaneO
     {
         OrvexSetRunLogEnabled(true);
         testing::internal::CaptureStdout();
-        m_pMission = std::make_unique<CVorennaSplitMission>("Britain_MS_00.vscene", iSingleView);
+        auto spSplit = std::make_unique<CVorennaSplitMission>("Britain_MS_00.vscene", iSingleView);
+        CVorennaSplitMission* pSplit = spSplit.get();
+        m_pMission = std::move(spSplit);
         m_pMission->Init();
         const std::string sLog = testing::internal::GetCapturedStdout();
         CBasePlane* pSecondPlane = m_pMission->GetPlane("Player_2");
@@ -132,6 +135,12 @@ TEST_F(CSampleMissionPlayTest, ASplitMissionGivesPlayerOneTheSecondPlayersPlaneO
                             "Player_2 on viewport 2\n"),
                   std::string::npos)
             << sLog;
+        // A cut-scene's one view takes player 1 off the screen, not its plane out of the air.
+        ASSERT_EQ(m_pMission->GetMissionState(), CVorennaSceneBaseStateProcessing::STATE_PLAY);
+        m_pMission->GetStateMachine()->SendEvent(CVorennaSceneBaseStateProcessing::EVENT_ENTER_CINEMATIC, 0.0f);
+        EXPECT_FALSE(pSplit->IsSplit());
+        EXPECT_FALSE(pSecond->IsActive());
+        EXPECT_TRUE(pSecondPlane->IsEnabled());
         EndMission();
         EXPECT_EQ(pRender->GetScreenLayout(), SCREEN_LAYOUT_SINGLE);
         EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_pSecondPlayerPlane, nullptr);
