@@ -6,6 +6,7 @@
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Scene/VisMeshBufferObject.h"
 #include "Platform/Vision/VisRenderer.h"
+#include "Platform/Vision/VisVideo.h"
 
 #include <cstring>
 
