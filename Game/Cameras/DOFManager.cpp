@@ -102,12 +102,13 @@ void CDOFManager::SetEnabled(bool bEnabled, float fBlendTime)
 
 void CDOFManager::SetFocusPoint(CEntity3D* pObject, float fParam2, float fParam3, float fBlendTime)
 {
-    m_pFocusObject = pObject;
     m_fNearAsked = fParam2;
     m_fFarAsked = fParam3;
     m_fBlendTimeAsked = fBlendTime;
+    // An ignored request keeps the focus as it was: the caller may drop the object it named.
     if (!m_bEffect || fParam3 < OFF_BLUR_RADIUS || DofSplitScreen())
         return;
+    m_pFocusObject = pObject;
     if (pObject)
         m_vFocusStart = pObject->GetGlobalPosition();
     m_fStart2 = m_afCurrent[1];

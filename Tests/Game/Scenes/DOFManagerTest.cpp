@@ -118,6 +118,38 @@ TEST_F(CDOFManagerTest, OffWithoutATimeIsAtOnceAndSplitScreenTakesNoRequest)
     EXPECT_FALSE(dof.IsRunning());
 }
 
+// A request the manager ignores leaves the focus where it was: no effect on the renderer, a
+// blur radius below 1, or a split screen.
+TEST_F(CDOFManagerTest, AnIgnoredFocusRequestKeepsTheFocusObject)
+{
+    enum EWhy
+    {
+        NO_EFFECT,
+        BLUR_BELOW_ONE,
+        SPLIT_SCREEN
+    };
+    for (EWhy eWhy : {NO_EFFECT, BLUR_BELOW_ONE, SPLIT_SCREEN})
+    {
+        SCOPED_TRACE(eWhy);
+        Vision::Renderer.SetRendererNode(0, eWhy == NO_EFFECT ? nullptr : m_spNode.GetPtr());
+        CDOFManager dof(nullptr);
+        CEntity3D focused;
+        CEntity3D other;
+        if (eWhy != NO_EFFECT)
+        {
+            dof.SetFocusPoint(&focused, 10.0f, 6.0f, 0.0f);
+            ASSERT_EQ(dof.GetFocusObject(), &focused);
+        }
+        if (eWhy == SPLIT_SCREEN)
+            GetOrvexEngine()->GetRenderManager()->SetScreenLayout(SCREEN_LAYOUT_SPLIT_VERTICAL);
+        dof.SetFocusPoint(&other, 20.0f, eWhy == BLUR_BELOW_ONE ? 0.5f : 6.0f, 1.0f);
+        EXPECT_EQ(dof.GetFocusObject(), eWhy == NO_EFFECT ? nullptr : &focused);
+        dof.SetFocusPoint(nullptr, 20.0f, eWhy == BLUR_BELOW_ONE ? 0.5f : 6.0f, 1.0f);
+        EXPECT_EQ(dof.GetFocusObject(), eWhy == NO_EFFECT ? nullptr : &focused);
+        GetOrvexEngine()->GetRenderManager()->SetScreenLayout(SCREEN_LAYOUT_SINGLE);
+    }
+}
+
 // What the manager sets is what the frame record of the node's screen shows.
 TEST_F(CDOFManagerTest, TheFrameRecordShowsTheDepthOfFieldAsTheManagerSetsIt)
 {
