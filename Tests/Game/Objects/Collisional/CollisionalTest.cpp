@@ -84,6 +84,33 @@ TEST(CVNAABoxTest, AttachingABoxThatFollowsAnotherEntityDetachesItFirst)
     ExpectCollisionalVector(box.GetMax(), 1.0f, 1.0f, 1.0f);
 }
 
+// A box follows its entity in the world: attached to a child of a parent that moves (a plane
+// parked in an airport's hierarchy, then taking off), it moves with the parent too.
+TEST(CVNAABoxTest, ABoxAttachedToAChildFollowsItsWorldPosition)
+{
+    CEntity3D parent;
+    parent.SetPosition(OrvexVector3f(100.0f, 0.0f, 0.0f));
+    CEntity3D child;
+    parent.AddChild(&child);
+    child.SetPosition(OrvexVector3f(10.0f, 0.0f, 0.0f));
+    ASSERT_FLOAT_EQ(child.GetGlobalPosition().x, 110.0f);
+
+    CVNAABox box(OrvexVector3f(105.0f, 0.0f, 0.0f), OrvexVector3f(115.0f, 1.0f, 1.0f));
+    box.AttachToEntity(&child);
+    ExpectCollisionalVector(box.GetStoredMin(), -5.0f, 0.0f, 0.0f);
+    ExpectCollisionalVector(box.GetMin(), 105.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(box.IsPointInside(OrvexVector3f(112.0f, 0.5f, 0.5f)));
+
+    parent.SetPosition(OrvexVector3f(200.0f, 0.0f, 0.0f));
+    ExpectCollisionalVector(box.GetMax(), 215.0f, 1.0f, 1.0f);
+    EXPECT_TRUE(box.IsPointInside(OrvexVector3f(212.0f, 0.5f, 0.5f)));
+    EXPECT_FALSE(box.IsPointInside(OrvexVector3f(112.0f, 0.5f, 0.5f)));
+
+    box.AttachToEntity(nullptr);
+    ExpectCollisionalVector(box.GetStoredMin(), 205.0f, 0.0f, 0.0f);
+    parent.RemoveChild(&child);
+}
+
 TEST(CTwoWayPath3DTest, AReversedPathIsReadFromItsEnd)
 {
     PathNode3D start(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexVector3f(), OrvexVector3f());
