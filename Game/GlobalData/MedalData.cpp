@@ -96,14 +96,14 @@ void CMedalData::ReadXml(const TiXmlElement* pRoot)
         }
         for (int j = 0; j < SMissionMedalDesc::ENTRIES_COUNT; ++j)
         {
+            // A set with fewer than three "Medal" children repeats its last medal and text in the
+            // entries left: the missing child's name and text keep the previous values.
             const TiXmlElement* pMedal = GetXmlChild(pMission, "Medal", j);
-            if (!pMedal)
-                continue;
             CopyXmlTextAttribute(pMedal, "name", sMedalName);
             CopyXmlTextAttribute(pMedal, "stringParameter", sStringParameter);
             SMissionMedalEntry& entry = m_aMissions[iScene].m_aEntries[j];
             entry.m_iMedalId = GetMedalIndexByName(sMedalName.c_str());
-            if (entry.m_iMedalId < 0 && GetXmlTextAttribute(pMedal, "name"))
+            if (pMedal && entry.m_iMedalId < 0 && GetXmlTextAttribute(pMedal, "name"))
                 REPORT_XML_BAD_INPUT(EXmlReport::FAULT, "CMedalData::ReadXml", pMedal, "name",
                                      "\"%s\" is the friendly_name of no MedalDesc; the entry counts no medal",
                                      sMedalName.c_str());

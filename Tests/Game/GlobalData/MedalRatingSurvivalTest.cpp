@@ -78,14 +78,38 @@ TEST_F(MedalDataTest, MissionEntriesTakeTheirParametersAndUnknownScenesAreLeftOu
     EXPECT_TRUE(reports.Contains("medal identifier 40 is outside 0..27"));
 }
 
+// A set with fewer than three medals repeats its last one, name and text, in the entries left;
+// it never falls back to the first medal of the table.
+TEST_F(MedalDataTest, ASetWithFewerThanThreeMedalsRepeatsItsLastOne)
+{
+    CXmlText xml(R"(<MedalData>
+  <MedalDesc friendly_name="FirstBlood" vn_id="0"/>
+  <MedalDesc friendly_name="Ace" vn_id="3"/>
+  <MissionMedalDesc name="Britain_MS_02.vscene">
+    <Medal name="Ace" stringParameter="Hangar" numberParameter="4"/>
+  </MissionMedalDesc>
+</MedalData>)");
+    m_pMedals->ReadXml(xml.Root());
+    const SMissionMedalDesc& mission = m_pMedals->m_aMissions[1];
+    for (int j = 1; j < SMissionMedalDesc::ENTRIES_COUNT; ++j)
+    {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(mission.m_aEntries[j].m_iMedalId, 3);
+        EXPECT_STREQ(mission.m_aEntries[j].m_sStringParameter.c_str(), "Hangar");
+        EXPECT_EQ(mission.m_aEntries[j].m_iNumberParameter, -1);
+    }
+    EXPECT_EQ(m_pMedals->m_aiMissionCounts[3], 3);
+}
+
 TEST_F(MedalDataTest, MissionCountsCountEntriesNotMissions)
 {
     CXmlText xml(MEDALS_XML);
     m_pMedals->ReadXml(xml.Root());
     EXPECT_EQ(m_pMedals->m_aiMissionCounts[3], 2);
     EXPECT_EQ(m_pMedals->m_aiMissionCounts[7], 1);
-    // the 37 sets no element filled add their identifier 0 three times each, scene 31 once
-    EXPECT_EQ(m_pMedals->m_aiMissionCounts[0], 37 * 3 + 1);
+    // the 37 sets no element filled add their identifier 0 three times each; scene 31's third
+    // entry repeats its second, whose identifier is outside the table
+    EXPECT_EQ(m_pMedals->m_aiMissionCounts[0], 37 * 3);
 }
 
 TEST_F(MedalDataTest, AnImageReadBackIsLoadedAndFindsItsNames)
@@ -133,7 +157,7 @@ TEST_F(MedalDataTest, ADamagedImageIsRefusedAndLeavesTheMedalsAsTheyWere)
     EXPECT_TRUE(reports.Contains("CMedalData image, byte 61504: a text of at most 256 characters is damaged"));
     EXPECT_EQ(m_pMedals->m_aMedals[0].m_iId, 7);
     EXPECT_EQ(m_pMedals->GetMedalIndexByName("Ace"), 3);
-    EXPECT_EQ(m_pMedals->m_aiMissionCounts[0], 37 * 3 + 1);
+    EXPECT_EQ(m_pMedals->m_aiMissionCounts[0], 37 * 3);
 }
 
 TEST(MissionRatingData, ADamagedImageIsRefusedAndLeavesTheRatingsAsTheyWere)
