@@ -14,13 +14,28 @@ CVNErrorManager::~CVNErrorManager() { Vision::Error.RemoveCallback(&CVNErrorMana
 
 void CVNErrorManager::AddFilter(IBaseFilter* pFilter)
 {
-    if (pFilter)
-        m_Filters.push_back(pFilter);
+    if (!pFilter)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    m_Filters.push_back(pFilter);
 }
 
 void CVNErrorManager::RemoveFilter(IBaseFilter* pFilter)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
     m_Filters.erase(std::remove(m_Filters.begin(), m_Filters.end(), pFilter), m_Filters.end());
+}
+
+int CVNErrorManager::GetFilterCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    return static_cast<int>(m_Filters.size());
+}
+
+IBaseFilter* CVNErrorManager::GetFilter(int iIndex) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    return m_Filters[static_cast<size_t>(iIndex)];
 }
 
 int CVNErrorManager::EngineErrorRelay(const char* szMessage, VisMessageType_e eType, void* pUserData)
@@ -42,7 +57,16 @@ int CVNErrorManager::EngineErrorRelay(const char* szMessage, VisMessageType_e eT
         break;
     }
     const char* szText = szMessage ? szMessage : "";
-    for (IBaseFilter* pFilter : pManager->m_Filters)
-        pFilter->OnMessage(szText, iKind);
+    // The filters of the list as the message came, each called while it is still in the list: a
+    // filter may remove itself or another one from inside its call (a filter removed before its
+    // turn is not called), and one added meanwhile sees the next message.
+    std::lock_guard<std::recursive_mutex> lock(pManager->m_Lock);
+    const std::vector<IBaseFilter*> vFilters = pManager->m_Filters;
+    for (IBaseFilter* pFilter : vFilters)
+    {
+        const std::vector<IBaseFilter*>& vNow = pManager->m_Filters;
+        if (std::find(vNow.begin(), vNow.end(), pFilter) != vNow.end())
+            pFilter->OnMessage(szText, iKind);
+    }
     return 1;
 }

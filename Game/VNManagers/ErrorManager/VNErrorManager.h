@@ -1,10 +1,12 @@
 // The error manager: the 3D engine's error and message output relayed to a list of message
 // filters. Constructing it registers the relay with the engine's error object (the manager is
 // the callback's user pointer); destroying it removes the relay. Nothing in the game's flow
-// makes one. Reports reach the filters on the reporting thread.
+// makes one. Reports reach the filters on the reporting thread, one report at a time; a filter
+// may add or remove filters, itself too, while it sees a message.
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <vector>
 
 // The 3D engine's message types (Platform/Vision/VisError.h).
@@ -30,13 +32,14 @@ public:
     // Filters are called in the order added; the manager does not own them.
     void AddFilter(IBaseFilter* pFilter);
     void RemoveFilter(IBaseFilter* pFilter);
-    int GetFilterCount() const { return static_cast<int>(m_Filters.size()); }
-    IBaseFilter* GetFilter(int iIndex) const { return m_Filters[static_cast<size_t>(iIndex)]; }
+    int GetFilterCount() const;
+    IBaseFilter* GetFilter(int iIndex) const;
 
     // The relay: hands the text and its kind to every filter of the manager (the user pointer);
     // types other than 0, 1 and 2 are errors. Always 1, also without a manager.
     static int EngineErrorRelay(const char* szMessage, VisMessageType_e eType, void* pUserData);
 
 private:
+    mutable std::recursive_mutex m_Lock; // the filter list, and each relayed message
     std::vector<IBaseFilter*> m_Filters;
 };

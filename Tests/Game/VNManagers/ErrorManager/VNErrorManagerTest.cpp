@@ -89,3 +89,56 @@ TEST(EngineErrorRelay, TheManagerRegistersWithTheEngineErrorsWhileItLives)
     EXPECT_EQ(calls[2].sText, "movie log");
     EXPECT_EQ(calls[2].iKind, 0);
 }
+
+namespace
+{
+// Sees a message, then removes the filters it was given (itself among them, if so) from its
+// manager.
+class CRemovingFilter : public IBaseFilter
+{
+public:
+    CRemovingFilter(int iId, std::vector<SErrorRelayCall>& calls, CVNErrorManager& manager)
+        : m_iId(iId), m_Calls(calls), m_Manager(manager)
+    {
+    }
+    void OnMessage(const char* szText, int iKind) override
+    {
+        m_Calls.push_back({m_iId, szText, iKind});
+        for (IBaseFilter* pFilter : m_vToRemove)
+            m_Manager.RemoveFilter(pFilter);
+    }
+    std::vector<IBaseFilter*> m_vToRemove;
+
+private:
+    int m_iId;
+    std::vector<SErrorRelayCall>& m_Calls;
+    CVNErrorManager& m_Manager;
+};
+} // namespace
+
+// A filter may remove itself or others while it sees a message: the ones after it are still
+// called once, and one removed before its turn is not called.
+TEST(EngineErrorRelay, AFilterThatRemovesFiltersLeavesTheRestOfTheListCalledOnce)
+{
+    std::vector<SErrorRelayCall> calls;
+    CVNErrorManager manager;
+    CErrorRelayTestFilter before(1, calls), after(3, calls), removed(4, calls), last(5, calls);
+    CRemovingFilter remover(2, calls, manager);
+    remover.m_vToRemove = {&remover, &removed};
+    for (IBaseFilter* pFilter : std::vector<IBaseFilter*>{&before, &remover, &after, &removed, &last})
+        manager.AddFilter(pFilter);
+
+    CVNErrorManager::EngineErrorRelay("first", VIS_MESSAGETYPE_ERROR, &manager);
+    std::vector<int> vCalled;
+    for (const SErrorRelayCall& call : calls)
+        vCalled.push_back(call.iFilter);
+    EXPECT_EQ(vCalled, (std::vector<int>{1, 2, 3, 5}));
+    EXPECT_EQ(manager.GetFilterCount(), 3);
+
+    calls.clear();
+    CVNErrorManager::EngineErrorRelay("second", VIS_MESSAGETYPE_ERROR, &manager);
+    vCalled.clear();
+    for (const SErrorRelayCall& call : calls)
+        vCalled.push_back(call.iFilter);
+    EXPECT_EQ(vCalled, (std::vector<int>{1, 3, 5}));
+}
