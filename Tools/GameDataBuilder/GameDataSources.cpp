@@ -74,6 +74,18 @@ int32_t ReadList(const TiXmlElement* pRoot, const char* szName, TRecord* pRecord
             diagnostics.AddLeftOut(pItem, nullptr, "no type: the scenes know a record by its type; left out");
             continue;
         }
+        // The record keeps a type name of a few characters: a longer one would be cut, and two
+        // types alike in their kept characters could not be told apart.
+        const size_t uTypeLength = std::strlen(szType);
+        if (uTypeLength > static_cast<size_t>(decltype(TRecord::m_sTypeName)::CAPACITY))
+        {
+            diagnostics.AddLeftOut(pItem, "type",
+                                   std::string("\"") + szType + "\" is " + std::to_string(uTypeLength) +
+                                       " characters long, more than the " +
+                                       std::to_string(decltype(TRecord::m_sTypeName)::CAPACITY) +
+                                       " a type name keeps; the record is left out");
+            continue;
+        }
         const auto first = types.emplace(szType, pItem);
         if (!first.second)
             diagnostics.AddAt(true, pItem, "type",

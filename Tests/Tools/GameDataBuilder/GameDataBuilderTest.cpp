@@ -104,6 +104,18 @@ const SBrokenSourcesCase BROKEN_SOURCES_CASES[] = {
      {{"GameDataSources.xml", "Bunker.xml",
        "Building type: \"Hangar\" is the type of the Building at line 9 too; the scenes could not tell the two "
        "apart"}}},
+    // Types alike in the characters a record keeps: each is too long to keep, so neither is cut
+    // into the other.
+    {"TwoCarriageTypesAlikeInTheirKeptCharacters",
+     {{"GameDataSources.xml", "type=\"EZ_CARRIEGE2\"", "type=\"EZ_CARRIEGEFFFFFFA\""},
+      {"GameDataSources.xml", "type=\"EZ_CARRIEGE3\"", "type=\"EZ_CARRIEGEFFFFFFB\""}},
+     1,
+     {{"GameDataSources.xml", "EZ_CARRIEGEFFFFFFA",
+       "TrainCarriage type: \"EZ_CARRIEGEFFFFFFA\" is 18 characters long, more than the 16 a type name keeps; the "
+       "record is left out"},
+      {"GameDataSources.xml", "EZ_CARRIEGEFFFFFFB",
+       "TrainCarriage type: \"EZ_CARRIEGEFFFFFFB\" is 18 characters long, more than the 16 a type name keeps; the "
+       "record is left out"}}},
     {"AMisspeltListEntry",
      {{"GameDataSources.xml", "<Building file=\"XML/Objects/Bunker.xml\"", "<Buildng file=\"XML/Objects/Bunker.xml\""}},
      1,
