@@ -274,10 +274,10 @@ TEST_F(CSystemMessagesTest, OverlayScreenShownTwiceShowsOnceAndHidesOnce)
     pScreen->Hide();
     EXPECT_EQ(ISystemMessage::STATE_HIDDEN, pScreen->GetState());
 
-    // The layout: a dimming quad of the reference screen's size (the narrow one: there is no
-    // window) under a centred white text.
+    // The layout: a dimming quad of the reference screen's size (the wide one: there is no
+    // window, whose ratio is no number) under a centred white text.
     const COverlayColoredQuad* pQuad = pScreen->GetDimmingQuad();
-    EXPECT_EQ(608.0f, pQuad->GetSize().x);
+    EXPECT_EQ(810.0f, pQuad->GetSize().x);
     EXPECT_EQ(456.0f, pQuad->GetSize().y);
     EXPECT_EQ(OrvexColorRGBA(0, 0, 0, 128), pQuad->GetColor());
     EXPECT_EQ(99980, pQuad->GetPriority());

@@ -81,9 +81,12 @@ void COverlayRenderer::HandOverDrawables(COverlayRenderer& other)
 
 OrvexVector2f COverlayRenderer::GetReferenceSizeFor(int32_t iWindowWidth, int32_t iWindowHeight)
 {
-    if (CRenderManager::IsWideScreenSize(iWindowWidth, iWindowHeight))
-        return OrvexVector2f(REFERENCE_WIDTH_WIDE, REFERENCE_HEIGHT);
-    return OrvexVector2f(REFERENCE_WIDTH_NARROW, REFERENCE_HEIGHT);
+    // Wide unless the window is plainly narrower than 1.55: a ratio of exactly 1.55, or one that
+    // is no number (a window without height), keeps the wide reference.
+    const float fRatio = static_cast<float>(iWindowWidth) / static_cast<float>(iWindowHeight);
+    if (fRatio < CRenderManager::WIDE_SCREEN_RATIO)
+        return OrvexVector2f(REFERENCE_WIDTH_NARROW, REFERENCE_HEIGHT);
+    return OrvexVector2f(REFERENCE_WIDTH_WIDE, REFERENCE_HEIGHT);
 }
 
 OrvexVector2f COverlayRenderer::GetReferenceSize()

@@ -12,10 +12,10 @@ TEST(OverlayRendererTest, ReferenceSizeFollowsTheWindowsAspect)
 {
     EXPECT_EQ(810.0f, COverlayRenderer::GetReferenceSizeFor(1280, 720).x);
     EXPECT_EQ(608.0f, COverlayRenderer::GetReferenceSizeFor(1024, 768).x);
-    EXPECT_EQ(608.0f, COverlayRenderer::GetReferenceSizeFor(1550, 1000).x) << "exactly 1.55 is not wide";
-    EXPECT_EQ(810.0f, COverlayRenderer::GetReferenceSizeFor(1551, 1000).x);
-    EXPECT_EQ(608.0f, COverlayRenderer::GetReferenceSizeFor(1280, 0).x) << "a window without height is not wide";
-    EXPECT_EQ(608.0f, COverlayRenderer::GetReferenceSizeFor(0, 0).x) << "no window yet";
+    EXPECT_EQ(810.0f, COverlayRenderer::GetReferenceSizeFor(1550, 1000).x) << "exactly 1.55 is wide";
+    EXPECT_EQ(608.0f, COverlayRenderer::GetReferenceSizeFor(1549, 1000).x);
+    EXPECT_EQ(810.0f, COverlayRenderer::GetReferenceSizeFor(1280, 0).x) << "a ratio that is no number keeps the wide size";
+    EXPECT_EQ(810.0f, COverlayRenderer::GetReferenceSizeFor(0, 0).x) << "no window yet";
     EXPECT_EQ(456.0f, COverlayRenderer::GetReferenceSizeFor(1024, 768).y);
 }
 
