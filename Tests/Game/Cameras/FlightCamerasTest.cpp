@@ -11,6 +11,8 @@
 #include "Game/Cameras/VNKillEffectCameraManager.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 #include "Game/World/Physics/VNPhysXManager.h"
+#include "Platform/PhysX/NxActor.h"
+#include "Platform/PhysX/NxScene.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
