@@ -34,7 +34,12 @@ TEST_F(CSampleMissionPlayerViewsTest, TheAceButtonOnTheCockpitBringsTheAceViewAf
     pTarget->SetEnabled(true);
     pTarget->GetDesc().m_uFlags |= SInteractiveObjectDesc::FLAG_TARGETABLE;
     pPlayer->SetTarget(pTarget);
-    CPlaneVNCameraManager& views = *pPlayer->GetCameraManager()->GetPlaneCameras();
+    // The plane's cameras shown behind it, as after the intro.
+    CPlayerVNCameraManager& cameras = *pPlayer->GetCameraManager();
+    cameras.SwitchToView(0, 0.0f);
+    for (int i = 0; i < 10; ++i)
+        cameras.Update(0.05f);
+    CPlaneVNCameraManager& views = *cameras.GetPlaneCameras();
     ASSERT_EQ(views.GetPlane(), &plane);
 
     CObjectWithCockpit::SCockpitState ace;
@@ -45,7 +50,7 @@ TEST_F(CSampleMissionPlayerViewsTest, TheAceButtonOnTheCockpitBringsTheAceViewAf
     EXPECT_TRUE(views.IsAcePending()) << "the cameras saw the AI steering";
     ASSERT_NE(views.GetAcePoint(), nullptr);
     for (int i = 0; i < 60 && views.GetView() != EPCV_ACE; ++i)
-        views.Update(0.05f);
+        cameras.Update(0.05f);
     EXPECT_EQ(views.GetView(), EPCV_ACE);
 
     // Released, the ace view gives way to the player's view.
