@@ -27,10 +27,10 @@ TEST_F(CSampleMissionPlayerViewsTest, TheAceButtonOnTheCockpitBringsTheAceViewAf
     CPlayer* pPlayer = mission.GetPlayer(0);
     ASSERT_TRUE(pPlayer && pPlayer->GetPlane());
     CBasePlane& plane = *pPlayer->GetPlane();
-    // The bomber 300 ahead, in the mission and marked.
+    // The bomber 300 behind, in the mission and marked: the ace view turns round to it.
     CBasePlane* pTarget = mission.GetPlane("Enemy_2");
     ASSERT_NE(pTarget, nullptr);
-    pTarget->SetPosition(plane.GetGlobalPosition() + plane.GetGlobalDirection() * 300.0f);
+    pTarget->SetPosition(plane.GetGlobalPosition() - plane.GetGlobalDirection() * 300.0f);
     pTarget->SetEnabled(true);
     pTarget->GetDesc().m_uFlags |= SInteractiveObjectDesc::FLAG_TARGETABLE;
     pPlayer->SetTarget(pTarget);
