@@ -9,6 +9,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Objects/PhysicalPartInfo.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/Weapons/Weapon.h"
@@ -293,6 +294,7 @@ bool CKillEffect::ApplyStep(const SKillCamStep& step, float fElapsed)
         return true;
     case EKCS_FADE_HUD:
         m_bHudFadedOut = !step.m_bVisible;
+        m_fHudFadeTime = step.m_fChangeTime;
         return true;
     case EKCS_POSTPROCESS:
         m_bPostprocessOn = step.m_bVisible;
@@ -402,10 +404,23 @@ void CKillEffect::KillVictim(CBasePlane* pVictim, bool bAtOnce)
     if (iParts == 1)
         iPart = 0;
     else
+    {
+        // The weakest part after the first whose loss brings the plane down; a plane with none
+        // of those left loses its weakest part after the first all the same.
+        int32_t iWeakest = -1;
         for (int32_t i = 1; i < iParts; ++i)
-            if (state[i].m_fMaxHealth > 0.0f && !state[i].IsDestroyed() &&
-                (iPart < 0 || state[i].m_fHealth < state[iPart].m_fHealth))
+        {
+            const CPhysicalPartInfo& part = state[i];
+            if (part.m_fMaxHealth <= 0.0f || part.IsDestroyed())
+                continue;
+            if (part.m_bCritical && (iPart < 0 || part.m_fHealth < state[iPart].m_fHealth))
                 iPart = i;
+            if (iWeakest < 0 || part.m_fHealth < state[iWeakest].m_fHealth)
+                iWeakest = i;
+        }
+        if (iPart < 0)
+            iPart = iWeakest;
+    }
     if (bAtOnce || iPart > 0)
     {
         if (iPart >= 0)
@@ -416,7 +431,13 @@ void CKillEffect::KillVictim(CBasePlane* pVictim, bool bAtOnce)
         // The plane's own damage handling (its fall, its destruction) follows its parts.
         pVictim->GetPhysicalStateEvent().Fire(state);
         pVictim->CheckDestruction(state);
-        // A part whose loss does not bring the plane down (a wing tip) still ends its flight.
+        // Only parts whose loss does not bring the plane down were left (wing tips): it is shot
+        // down through its fuselage, left at its last hit point as the plane's own fall does.
+        if (!bAtOnce && !pVictim->IsDestroyed() && state[0].m_fHealth > 1.0f)
+        {
+            state[0].m_fHealth = 1.0f;
+            pVictim->GetPhysicalStateEvent().Fire(state);
+        }
         if (!bAtOnce && !pVictim->IsDestroyed() && pVictim->GetPlaneState().m_iState < EPS_FALLING)
             pVictim->SetPlaneState(EPS_FALLING);
     }
@@ -482,6 +503,7 @@ void CKillEffect::Stop()
     }
     m_bPostprocessOn = false;
     m_bHudFadedOut = false;
+    m_fHudFadeTime = HUD_RESTORE_FADE;
     if (m_PauseGoals)
         m_PauseGoals(false);
     m_vPending.clear();

@@ -16,7 +16,7 @@
 // While an effect plays the first player's screen dirt is enabled (no oil drips onto the view),
 // the victim's fall is held to a twentieth of the effect, and the killer's machine gun shows
 // its bullets and streaks as the record says. The HUD fade and the post-processing request are
-// kept as flags (IsHudFadedOut, IsPostprocessOn) for the HUD and the post-processing to read.
+// kept as flags (IsHudFadedOut with its fade time, IsPostprocessOn) for the HUD and the post-processing to read.
 //
 // Events: started and stopped (with the victim; the in-game menu holds its pop-ups between
 // them) and finished (one listener, its player: the victim was destroyed). Each effect is a
@@ -44,6 +44,8 @@ public:
     static constexpr float ALMOST_DESTROYED_RATIO = 0.25f;
     static constexpr float MUSIC_CUTOFF_OPEN = 22000.0f;
     static constexpr float MUSIC_CUTOFF_EFFECT = 600.0f;
+    // s the HUD takes to come back when an effect stops.
+    static constexpr float HUD_RESTORE_FADE = 0.2f;
     // The ten sound categories whose pitch follows the time scale, and the five whose volume
     // does.
     static const char* const PITCH_CATEGORIES[10];
@@ -100,6 +102,9 @@ public:
     int32_t GetPendingSteps() const { return static_cast<int32_t>(m_vPending.size()); }
     bool IsCameraReturned() const { return m_bCameraReturned; }
     bool IsHudFadedOut() const { return m_bHudFadedOut; }
+    // s the HUD takes to follow IsHudFadedOut: the last HUD step's change time, or
+    // HUD_RESTORE_FADE once the effect has stopped.
+    float GetHudFadeTime() const { return m_fHudFadeTime; }
     bool IsPostprocessOn() const { return m_bPostprocessOn; }
     int32_t GetEffectCount() const { return m_iEffects; }
     // The steps applied, by type, since construction (for the run's summary and tests).
@@ -154,6 +159,7 @@ private:
     bool m_bSkipNextCount = false;
     bool m_bVictimKilled = false;
     bool m_bHudFadedOut = false;
+    float m_fHudFadeTime = HUD_RESTORE_FADE;
     bool m_bPostprocessOn = false;
     int32_t m_iEffects = 0;
     int32_t m_aiApplied[EKCS_COUNT] = {};

@@ -433,7 +433,9 @@ const SAceCameraPoint* CPlaneVNCameraManager::PickTargetCameraPoint() const
             pBest = &points[i];
         }
     }
-    return pBest;
+    // A target far off the screen (behind the camera) scores past every point: the first point
+    // frames it all the same.
+    return pBest ? pBest : &points[0];
 }
 
 void CPlaneVNCameraManager::Update(float fDt)

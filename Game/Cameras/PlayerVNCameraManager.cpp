@@ -10,6 +10,7 @@
 #include "Game/Cameras/VNKillEffectCameraManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Explosions/Entity3DExplosion.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/Weapon.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
@@ -91,7 +92,7 @@ CPlayerVNCameraManager::CPlayerVNCameraManager(IObjectAccess* pObjects, int32_t 
                                                           OrvexVector3f(100.0f, 0.0f, -25.0f), false);
     m_pPassByBox->SetUserData(static_cast<CEntity3D*>(this));
     m_pPassByBox->SetGroup(PASS_BY_GROUP);
-    m_pPassByBox->SetMask(PASS_BY_MASK);
+    m_pPassByBox->SetMask(PASS_BY_BOX_MASK);
     GetCollisional()->AddObject(m_pPassByBox);
     m_pPassByBox->GetCollisionEvent().Add(this, &CPlayerVNCameraManager::OnPlanePassBy);
 }
@@ -198,6 +199,9 @@ void CPlayerVNCameraManager::Update(float fDt)
     if (!m_sShown.empty() && m_sShown != "none")
         m_ShownTimes[m_sShown] += fDt;
     UpdateEffects(fDt);
+    if (!m_bPassByReported)
+        m_PlanesInBox.clear();
+    m_bPassByReported = false;
     // The velocity the pass-by shake measures planes against.
     const OrvexVector3f& vPosition = GetGlobalPosition();
     if (m_bHasLastPosition)
@@ -297,7 +301,11 @@ void CPlayerVNCameraManager::OnPlanePassBy(ICollisionallObject3dInterface::SColl
     if (m_bPassByDisabled || !pInfo)
         return;
     float fTotal = 0.0f;
+    bool bCounted = false;
     const OrvexVector3f& vHere = GetGlobalPosition();
+    std::set<const CBasePlane*> planesBefore;
+    planesBefore.swap(m_PlanesInBox);
+    m_bPassByReported = true;
     for (int i = 0; i < pInfo->m_CollisionalObjectSet.GetCount(); ++i)
     {
         CCollisionalObject3d* pContact = pInfo->m_CollisionalObjectSet.Get(i);
@@ -308,13 +316,17 @@ void CPlayerVNCameraManager::OnPlanePassBy(ICollisionallObject3dInterface::SColl
         if ((iGroup & PLANE_GROUP_BIT) != 0)
         {
             CBasePlane* pPlane = dynamic_cast<CBasePlane*>(pOwner);
-            if (!pPlane || pPlane == m_pPlane)
+            if (!pPlane || pPlane == m_pPlane || !m_PlanesInBox.insert(pPlane).second || planesBefore.count(pPlane) != 0)
                 continue;
             m_pPassingPlane = pPlane;
             const OrvexVector3f vRelative =
                 GetGlobalDirection() * m_vVelocity.Length() - pPlane->GetGlobalDirection() * pPlane->GetPlaneSpeed();
-            const float v = PlanePassByValue(vRelative.Length(), (pPlane->GetGlobalPosition() - vHere).Length(), true);
+            // A plane the last frame did not show shakes less.
+            const CPlaneShapeModel_XPW* pModel = pPlane->GetShapeModelImpl();
+            const float v = PlanePassByValue(vRelative.Length(), (pPlane->GetGlobalPosition() - vHere).Length(),
+                                             pModel && pModel->WasVisible());
             fTotal += v;
+            bCounted = true;
             m_Rumble.m_iKind = 3;
             m_Rumble.m_fThird = 0.0f;
             m_Rumble.m_fIntensity = std::min(std::max(v / 30.0f, 0.0f), 1.0f);
@@ -329,12 +341,16 @@ void CPlayerVNCameraManager::OnPlanePassBy(ICollisionallObject3dInterface::SColl
                 continue;
             const float v = ExplosionPassByValue(pExplosion->DamageAt(vHere), (pExplosion->GetGlobalPosition() - vHere).Length());
             fTotal += v;
+            bCounted = true;
             m_Rumble.m_iKind = 2;
             m_Rumble.m_fThird = 0.5f;
             m_Rumble.m_fIntensity = std::min(std::max(v / 12.0f, 0.0f), 1.0f);
             m_RumbleEvent.Fire(&m_Rumble);
         }
     }
+    // Only the player's own plane, or what shook the camera already: the shake running goes on.
+    if (!bCounted)
+        return;
     fTotal = std::min(fTotal, PASS_BY_TOTAL_CAP);
     if (m_pSound)
         m_pSound->PlayEvent("player/plane passing shake", fTotal * 0.02f, 0.0f);
@@ -530,7 +546,7 @@ void CPlayerVNCameraManager::EnableShakingCamera(bool bOn)
     m_bShakingCamera = bOn;
     if (bOn)
     {
-        m_pPassByBox->SetMask(PASS_BY_MASK);
+        m_pPassByBox->SetMask(PASS_BY_BOX_MASK);
         if (GetCollisional()->GetObjectsCount() == 0)
             GetCollisional()->AddObject(m_pPassByBox);
     }

@@ -72,6 +72,8 @@ public:
     static constexpr int PASS_BY_GROUP = 1024;
     static constexpr int PASS_BY_MASK = 0xC0000;
     static constexpr int PLANE_GROUP_BIT = 0x40;
+    // What the box meets: the blasts and the planes.
+    static constexpr int PASS_BY_BOX_MASK = PASS_BY_MASK | PLANE_GROUP_BIT;
     static constexpr float PASS_BY_SHAKE_TIME = 2.0f;
     static constexpr float PASS_BY_TOTAL_CAP = 50.0f;
     static constexpr float PASS_BY_EXPLOSION_CAP = 20.0f;
@@ -237,6 +239,10 @@ private:
     SCameraRumble m_Rumble;
     TFunctorArrayOneArg<const SCameraRumble*> m_RumbleEvent{2};
     std::set<const CEntity3D*> m_HandledExplosions;
+    // The planes in the box at the last report: a plane shakes the camera as it comes in, not
+    // again for every step it stays. A frame without a report empties it.
+    std::set<const CBasePlane*> m_PlanesInBox;
+    bool m_bPassByReported = false;
     OrvexVector3f m_vLastPosition{0.0f, 0.0f, 0.0f};
     OrvexVector3f m_vVelocity{0.0f, 0.0f, 0.0f};
     bool m_bHasLastPosition = false;

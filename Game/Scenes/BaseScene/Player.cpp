@@ -29,7 +29,6 @@
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/Scenes/BaseScene/Player/AceModeControllerManager.h"
 #include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
-#include "Game/Scenes/QuickPlay/QuickPlaySpawner.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
@@ -47,8 +46,6 @@ namespace
 {
 // The player HUD's first mask: every component but the curtain's group.
 constexpr uint32_t PLAYER_HUD_VISIBILITY = 0xFFFFB7F0u;
-// s the HUD takes to fade as the kill effect turns it off or on
-constexpr float KILL_EFFECT_HUD_FADE = 0.5f;
 // The kill effect plays for machine-gun bullets (type 0) only, when the obstacle proximity ahead
 // of the player's plane (4 s ahead, dropped by 50 m) is below the last value.
 constexpr int KILL_EFFECT_BULLET_TYPE = 0;
@@ -291,7 +288,44 @@ void PlayerReleasePlane(CBasePlane* pPlane)
     if (CHitTestManager* pHitTests = pPlane ? CHitTestManager::GetInstance() : nullptr)
         pHitTests->GetHitEvent().Unbind();
 }
+
+// The plane's AI pilot; null without.
+CAIPlaneController* PlanePilot(CBasePlane* pPlane)
+{
+    CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr;
+    return pControllers ? pControllers->GetAIPilot() : nullptr;
+}
 } // namespace
+
+void CPlayer::OnAIPilotSwitch(bool bTaken)
+{
+    if (bTaken)
+        m_pAceMode->SetAceMode(false);
+}
+
+void CPlayer::CycleCameraView()
+{
+    ++m_iCameraViewCycles;
+    if (!m_pPlane || m_pPlane->IsDestroyed())
+        return;
+    // The profile the plane cameras read their view from.
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pGlobalData && pGlobalData->HasProfileData() ? pGlobalData->GetProfileData() : nullptr;
+    const int32_t iNumber = m_pPlane->GetPlayerNumber();
+    SProfile* pProfile = pProfiles ? pProfiles->GetProfile(iNumber >= 0 ? iNumber : 0) : nullptr;
+    if (!pProfile)
+        return;
+    // A view outside the three is the far view, as the cameras take it.
+    int32_t iView = pProfile->m_iCameraView;
+    if (iView < EPCV_STEERING_FAR || iView > EPCV_NOSE)
+        iView = EPCV_STEERING_FAR;
+    const int32_t iState = m_pPlane->GetPlaneState().m_iState;
+    const bool bOnTheGround = iState == EPS_LANDING || iState == EPS_LANDED || iState == EPS_TAKINGOFF;
+    const int32_t iStep = bOnTheGround && iView == EPCV_STEERING_FAR ? 2 : 1;
+    pProfile->m_iCameraView = (iView + iStep) % (EPCV_NOSE + 1);
+    OrvexRunLog("player %d: camera view %s", static_cast<int>(m_iIndex), GetPlaneCameraViewName(pProfile->m_iCameraView));
+    m_pCameraManager->GetPlaneCameras()->OnViewInput(pProfile->m_iCameraView, false);
+}
 
 void CPlayer::BindPlaneEvents(CBasePlane* pPlane, bool bBind)
 {
@@ -313,6 +347,8 @@ void CPlayer::BindPlaneEvents(CBasePlane* pPlane, bool bBind)
         pPlane->GetCockpitStateEvent().Add(this, &CPlayer::OnAceButton);
         pPlane->GetSecondCockpitStateEvent().Add(this, &CPlayer::OnOrderGiven);
         pPlane->GetCollisionKillEvent().Bind(this, &CPlayer::OnCollisionKill);
+        if (CAIPlaneController* pPilot = PlanePilot(pPlane))
+            pPilot->GetTurnBackEvent().Add(this, &CPlayer::OnAIPilotSwitch);
         // The secondary weapon's release and reload sounds.
         IGlobalAccess* pAccess = GetGlobalAccess();
         m_pAmmoSound = pAccess ? pAccess->GetMissionSoundManager() : nullptr;
@@ -336,6 +372,8 @@ void CPlayer::BindPlaneEvents(CBasePlane* pPlane, bool bBind)
     pPlane->GetCockpitStateEvent().Remove(this, &CPlayer::OnAceButton);
     pPlane->GetSecondCockpitStateEvent().Remove(this, &CPlayer::OnOrderGiven);
     pPlane->GetCollisionKillEvent().Unbind();
+    if (CAIPlaneController* pPilot = PlanePilot(pPlane))
+        pPilot->GetTurnBackEvent().Remove(this, &CPlayer::OnAIPilotSwitch);
 }
 
 void CPlayer::DetachFromPlane() { LeavePlane(true); }
@@ -387,6 +425,10 @@ void CPlayer::SetPlane(CBasePlane* pPlane)
     m_pParatrooper = nullptr;
     m_pRumbleManager->ClearParatrooper();
     m_pRumbleManager->SetPlane(pPlane);
+    // The ace button is the player's before the plane cameras see it: ace mode hands the plane
+    // to the AI, which the cameras' ace view waits for on the same cockpit state.
+    if (pPlane)
+        pPlane->GetCockpitStateEvent().Add(this, &CPlayer::OnAceButton);
     m_pCameraManager->SetPlane(pPlane);
     if (!pPlane)
     {
@@ -525,9 +567,9 @@ void CPlayer::SetViewportIndex(int32_t iViewport)
 
 void CPlayer::UpdateHud(float fDt)
 {
-    // The kill effect's steps turn the HUD off and on again.
+    // The kill effect's steps turn the HUD off and on again, each over its own time.
     if (m_pKillEffect)
-        m_pHudManager->SetHudVisible(!m_pKillEffect->IsHudFadedOut(), KILL_EFFECT_HUD_FADE);
+        m_pHudManager->SetHudVisible(!m_pKillEffect->IsHudFadedOut(), m_pKillEffect->GetHudFadeTime());
     m_pHudManager->Update(fDt);
     m_pHud->Update(fDt);
     m_TargetHighlighter.Update(fDt);
@@ -1062,8 +1104,10 @@ void CPlayer::RespawnPlane()
         vPosition = m_pPlane->GetGlobalPosition();
         vPosition.z = (vPosition.z > 0.0f ? vPosition.z : 0.0f) + RESPAWN_HEIGHT;
     }
-    // The plane's respawn lets its landing place go and leaves it flying.
-    CQuickPlaySpawner::Respawn(m_pPlane, vPosition);
+    // The plane comes back facing the way its death's respawn point was searched along (its
+    // landing place let go, flying), immortal and deaf to the pilot until FinishRespawn.
+    m_pPlane->SetRespawnPosition(vPosition);
+    m_pPlane->Respawn();
 }
 
 void CPlayer::UpdateRespawn(float fRealDt)
@@ -1140,6 +1184,9 @@ void CPlayer::UpdateRespawn(float fRealDt)
     case EPLS_FINISH_RESPAWN:
         if (CRespawnInfo* pInfo = m_pHud ? m_pHud->GetRespawnInfo() : nullptr)
             pInfo->FadeIn(false);
+        // The camera is there: the plane is mortal and the player's again.
+        if (m_pPlane)
+            m_pPlane->FinishRespawn();
         SetPaused(false);
         m_ResumeEvent.Call(m_iIndex);
         m_bSkipRequested = false;

@@ -162,8 +162,14 @@ public:
     // A skip press in play: taken (true) by a respawn waiting once min_time_to_skip_respawn has
     // passed since the death, which the next update then performs.
     virtual bool HandleSkipRequest();
-    void CycleCameraView() override { ++m_iCameraViewCycles; }
+    // The camera-view key: with a living plane the profile's camera view advances (far, close,
+    // nose; from the far view straight to the nose while landing, landed or taking off) and
+    // the plane cameras show it.
+    void CycleCameraView() override;
     int32_t GetCameraViewCycles() const { return m_iCameraViewCycles; }
+    // The plane's AI pilot takes the plane (true, to turn it back into the mission area) or
+    // gives it back: taking it ends ace mode.
+    void OnAIPilotSwitch(bool bTaken);
 
     // The retarded-mode byte scripts set (the flight model reads it).
     void SetRetardedMode(bool bOn) { m_bRetardedMode = bOn; }

@@ -10,6 +10,9 @@
 #include "Game/Cameras/RandomPointInFrontOfPlaneCamera.h"
 #include "Game/Cameras/VNKillEffectCameraManager.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
+#include "Game/World/Physics/VNPhysXManager.h"
+#include "Platform/PhysX/NxActor.h"
+#include "Platform/PhysX/NxScene.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
@@ -385,4 +388,51 @@ TEST(CPlayerCameraEffectsTest, ThePassByBoxTravelsWithTheCameraAndSwitchesOff)
     manager.OnPlanePassBy(&info);
     manager.Update(0.001f);
     EXPECT_GT(manager.GetShakeIntensity(), 0.9f) << "switched off, the box leaves the shake alone";
+}
+
+// The physics reports a plane coming into the pass-by box: the camera shakes, a fifth as hard
+// for a plane the last frame did not show (the test's planes are never drawn). The player's own
+// plane in the box, or a plane still there from the step before, leaves a running shake alone.
+TEST_F(CFlightCamerasTest, APlaneComingIntoThePassByBoxShakesTheCameraAndTheOwnPlaneDoesNot)
+{
+    CVNPhysXManager physics;
+    CPlayerVNCameraManager manager(nullptr, 0);
+    CTestPlane& own = Flying(OrvexVector3f(0.0f, 0.0f, 0.0f));
+    // Beyond the box: only the contacts the test reports reach it.
+    CTestPlane& other = Flying(OrvexVector3f(500.0f, 0.0f, 0.0f), 100.0f);
+    own.ReapplyEnabled();
+    other.ReapplyEnabled();
+    manager.SetPlane(&own);
+    auto step = [&physics]() {
+        physics.GetScene()->simulate(1.0f / 60.0f);
+        physics.Update(1.0f / 60.0f);
+    };
+    for (int i = 0; i < 3; ++i)
+        step();
+    NxActor* pBox = manager.GetPassByBox()->GetActor(0);
+    NxActor* pOwn = own.GetBody()->GetActor(0);
+    NxActor* pOther = other.GetBody()->GetActor(0);
+    ASSERT_TRUE(pBox && pOwn && pOther);
+
+    manager.AddCameraShake(5.0f, 1.0f);
+    physics.HandleContact(pBox, pOwn, 0);
+    step();
+    manager.Update(0.001f);
+    EXPECT_GT(manager.GetShakeIntensity(), 4.9f) << "the own plane shakes nothing";
+
+    // 100 across at 500 (past the distance that counts fully): 100^2 x 0.001 = 10, unseen 2.
+    physics.HandleContact(pBox, pOwn, 0);
+    physics.HandleContact(pBox, pOther, 0);
+    step();
+    EXPECT_EQ(manager.GetPassingPlane(), &other);
+    manager.Update(0.001f);
+    EXPECT_NEAR(manager.GetShakeIntensity(), CPlayerVNCameraManager::PlanePassByValue(100.0f, 500.0f, false), 0.05f);
+    EXPECT_NEAR(manager.GetShakeIntensity(), 2.0f, 0.05f);
+
+    manager.AddCameraShake(5.0f, 1.0f);
+    physics.HandleContact(pBox, pOwn, 0);
+    physics.HandleContact(pBox, pOther, 0);
+    step();
+    manager.Update(0.001f);
+    EXPECT_GT(manager.GetShakeIntensity(), 4.9f) << "a plane shakes the camera as it comes in, once";
 }

@@ -13,6 +13,9 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Hud/PlayerHud.h"
+#include "Game/Hud/PlayerHudManager.h"
+#include "Game/Objects/PhysicalPartInfo.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/Bullet.h"
 #include "Game/Objects/Weapons/BulletFabric.h"
@@ -123,6 +126,10 @@ TEST_F(CSampleMissionKillEffectTest, AKillPlaysItsStepsBringsTheVictimDownAndGiv
     EXPECT_EQ(cameras.GetKillEffectManager()->GetCurrentCameraRef(),
               cameras.GetKillEffectManager()->GetKillCamera(EKEC_SPHERE));
     EXPECT_TRUE(pEffect->IsHudFadedOut());
+    // The HUD fades out over the step's change time.
+    pPlayer->UpdateHud(0.0f);
+    EXPECT_FALSE(pPlayer->GetHudManager()->IsHudVisible());
+    EXPECT_FLOAT_EQ(pPlayer->GetHud()->GetFadeLeft(), 0.2f);
     // Up to the kill time: the zoom camera after 1.5 s, the victim held.
     float fElapsed = STEP;
     auto play = [&](float fUntil) {
@@ -148,13 +155,21 @@ TEST_F(CSampleMissionKillEffectTest, AKillPlaysItsStepsBringsTheVictimDownAndGiv
     ASSERT_NE(pPlayer->GetStatistics(), nullptr);
     EXPECT_EQ(pPlayer->GetStatistics()->m_Current.m_iCountedKills, 1);
     EXPECT_FALSE(pVictim->IsImmortal()) << "brought down after 2 s of real time";
-    EXPECT_TRUE(pVictim->IsDestroyed() || pVictim->GetPlaneState().m_iState == EPS_FALLING);
+    EXPECT_TRUE(pVictim->IsDestroyed()) << "no wreck left flying for the wingmen to fight";
+    EXPECT_EQ(pVictim->GetPlaneState().m_iState, EPS_FALLING);
     EXPECT_TRUE(pPilot->IsLeveling()) << "after the kill the AI levels the killer out";
-    // The least healthy part after the first that was still whole is the one lost.
+    // The least healthy part after the first whose loss brings the plane down is the one lost,
+    // not a weaker wing tip.
     int iLost = 0;
+    bool bCriticalLost = false;
     for (int i = 1; i < pVictim->GetPhysicalState().GetCount(); ++i)
-        iLost += pVictim->GetPhysicalState()[i].GetHealthRatio() == 0.0f ? 1 : 0;
+        if (pVictim->GetPhysicalState()[i].GetHealthRatio() == 0.0f)
+        {
+            ++iLost;
+            bCriticalLost = pVictim->GetPhysicalState()[i].m_bCritical;
+        }
     EXPECT_EQ(iLost, 1);
+    EXPECT_TRUE(bCriticalLost);
     play(3.1f);
     EXPECT_TRUE(pEffect->IsCameraReturned()) << "the camera goes back 1 s before the end";
     EXPECT_EQ(cameras.GetTargetCamera(), pShownBefore);
@@ -230,9 +245,16 @@ TEST_F(CSampleMissionKillEffectTest, TheFrequencyOffOrOutOfRangeDestroysTheVicti
     EXPECT_FALSE(pFirst->IsImmortal());
     EXPECT_EQ(pEffect->GetVictim(), pSecond);
     EXPECT_TRUE(pSecond->IsImmortal());
+    pEffect->Update(STEP);
+    pPlayer->UpdateHud(0.0f);
+    EXPECT_FALSE(pPlayer->GetHudManager()->IsHudVisible());
     pEffect->Stop();
     EXPECT_FALSE(pSecond->IsImmortal());
     EXPECT_EQ(pEffect->GetEffectCount(), 2);
+    // The HUD comes back over a fifth of a second.
+    pPlayer->UpdateHud(0.0f);
+    EXPECT_TRUE(pPlayer->GetHudManager()->IsHudVisible());
+    EXPECT_FLOAT_EQ(pPlayer->GetHud()->GetFadeLeft(), 0.2f);
 }
 
 // The sample's scene cameras: the intro camera names a path the scene does not have, so it

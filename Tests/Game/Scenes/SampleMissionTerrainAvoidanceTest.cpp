@@ -248,6 +248,8 @@ public:
     void PlaceVictim(CBasePlane& killer)
     {
         m_pVictim->SetGlobalPosition(killer.GetGlobalPosition() + OrvexVector3f(0.0f, 0.0f, 100.0f));
+        // A victim an earlier effect brought down flies again.
+        m_pVictim->SetDestroyed(false);
         m_pVictim->SetPlaneState(EPS_FLYING);
     }
     // The killer's gun hits the victim with a bullet of the type.

@@ -5,11 +5,13 @@
 // gun's damage taken back however it ends (the pace shared with the death's slow motion), a
 // plane turned back kept by the AI and the camera's target view; shots, hits (once per bullet)
 // and kills into the statistics.
+#include "Game/Cameras/PlaneVNCameraManager.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/PostProcessData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
 #include "Game/Hud/PlayerHud.h"
@@ -365,6 +367,78 @@ TEST_F(CPlayerTargetingTest, ARespawnFinishesOnlyOnceThePlayersCameraHasSwitched
     EXPECT_NEAR(std::stod(match[1].str()), 0.5, 0.11);
     for (CPhysicsData::SPlayer& player : physics.m_aPlayer)
         player = saved;
+}
+
+// The respawned plane faces the way its respawn point was searched along, and stays immortal
+// and deaf to the stick until the camera is there.
+TEST_F(CPlayerTargetingTest, ARespawnedPlaneKeepsItsHeadingAndItsProtectionUntilTheCameraIsThere)
+{
+    CPhysicsData& physics = CGlobalData::GetInstance()->m_physicsData;
+    const CPhysicsData::SPlayer saved = physics.m_aPlayer[1];
+    for (CPhysicsData::SPlayer& player : physics.m_aPlayer)
+        player.m_bSinglePlayerRespawnEnabled = true;
+    m_pOwn->SetDestroyed(true);
+    m_pOwn->SetRespawnPosition(OrvexVector3f(100.0f, 200.0f, 600.0f));
+    m_pOwn->SetRespawnDirection(OrvexVector3f(0.0f, 1.0f, 0.0f));
+    m_pOwn->SetPlaneState(EPS_CRASHED);
+    for (int i = 0; i < 200 && m_pPlayer->GetRespawnState() != EPLS_WAIT_CAMERA; ++i)
+        m_pPlayer->Update(0.05f);
+    ASSERT_EQ(EPLS_WAIT_CAMERA, m_pPlayer->GetRespawnState());
+    CPlayerVNCameraManager* pCameras = m_pPlayer->GetCameraManager();
+    pCameras->SwitchToView(CPlayerVNCameraManager::VIEW_FREE_LOOK, 0.0f);
+    pCameras->Update(0.05f);
+    pCameras->SwitchToView(CPlayerVNCameraManager::VIEW_ROTATE_AROUND, 1.0f);
+    const OrvexVector3f vHeading = m_pOwn->GetGlobalDirection();
+    EXPECT_NEAR(vHeading.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(vHeading.y, 1.0f, 1e-4f);
+    EXPECT_NEAR((m_pOwn->GetGlobalPosition() - OrvexVector3f(100.0f, 200.0f, 600.0f)).Length(), 0.0f, 1e-3f);
+    m_pPlayer->Update(0.05f);
+    ASSERT_EQ(EPLS_WAIT_CAMERA, m_pPlayer->GetRespawnState());
+    EXPECT_TRUE(m_pOwn->IsImmortal()) << "protected while the camera switches";
+    for (int i = 0; i < 60 && m_pPlayer->GetRespawnState() != EPLS_PLAYING; ++i)
+        m_pPlayer->Update(0.05f);
+    ASSERT_EQ(EPLS_PLAYING, m_pPlayer->GetRespawnState());
+    EXPECT_FALSE(m_pOwn->IsImmortal()) << "the finished respawn makes it mortal";
+    EXPECT_FALSE(m_pOwn->IsDestroyed());
+    for (CPhysicsData::SPlayer& player : physics.m_aPlayer)
+        player = saved;
+}
+
+// The camera-view key steps the profile's view far, close, nose and round again, the plane
+// cameras showing it; from the far view on or near the ground it goes straight to the nose; a
+// dead plane's key does nothing.
+TEST_F(CPlayerTargetingTest, TheCameraViewKeyStepsTheProfilesViewAndThePlaneCamerasShowIt)
+{
+    SProfile* pProfile = CGlobalData::GetInstance()->GetProfileData()->GetProfile(0);
+    ASSERT_NE(pProfile, nullptr);
+    const int32_t iSaved = pProfile->m_iCameraView;
+    CPlaneVNCameraManager* pViews = m_pPlayer->GetCameraManager()->GetPlaneCameras();
+    const struct
+    {
+        int32_t m_iState;
+        int32_t m_iFrom;
+        int32_t m_iTo;
+    } cases[] = {
+        {EPS_FLYING, EPCV_STEERING_FAR, EPCV_STEERING_CLOSE}, {EPS_FLYING, EPCV_STEERING_CLOSE, EPCV_NOSE},
+        {EPS_FLYING, EPCV_NOSE, EPCV_STEERING_FAR},           {EPS_FLYING, 7, EPCV_STEERING_CLOSE},
+        {EPS_TAKINGOFF, EPCV_STEERING_FAR, EPCV_NOSE},        {EPS_LANDING, EPCV_STEERING_FAR, EPCV_NOSE},
+        {EPS_LANDING, EPCV_STEERING_CLOSE, EPCV_NOSE},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "state " << c.m_iState << " from " << c.m_iFrom);
+        m_pOwn->SetPlaneState(c.m_iState);
+        pProfile->m_iCameraView = c.m_iFrom;
+        m_pPlayer->CycleCameraView();
+        EXPECT_EQ(pProfile->m_iCameraView, c.m_iTo);
+        EXPECT_EQ(pViews->GetView(), c.m_iTo);
+    }
+    m_pOwn->SetPlaneState(EPS_FLYING);
+    pProfile->m_iCameraView = EPCV_STEERING_FAR;
+    m_pOwn->SetDestroyed(true);
+    m_pPlayer->CycleCameraView();
+    EXPECT_EQ(pProfile->m_iCameraView, EPCV_STEERING_FAR) << "no view to change without a living plane";
+    pProfile->m_iCameraView = iSaved;
 }
 
 TEST_F(CPlayerTargetingTest, APlaneDestroyedOnItsLandingPlaceComesBackFreeOfIt)
@@ -882,7 +956,7 @@ TEST_F(CPlayerTargetingTest, AceModeGivesBackThePaceAndTheGunsDamageAndSharesThe
         ace = saved;
 }
 
-// Ace mode left while the pilot turns the plane back into its mission area: the player gets the
+// The pilot turning the plane back into its mission area ends ace mode; the player gets the
 // controls back only once the pilot hands them back.
 TEST_F(CPlayerTargetingTest, LeavingAceModeWhileThePilotTurnsThePlaneBackLeavesItTheAIs)
 {
@@ -909,8 +983,9 @@ TEST_F(CPlayerTargetingTest, LeavingAceModeWhileThePilotTurnsThePlaneBackLeavesI
         ASSERT_TRUE(m_pPlayer->GetAceModeHelper()->IsActive());
         pControllers->Update(0.02f); // the pilot's turn-back step
         ASSERT_EQ(pPilot->IsOutsideSignalled(), c.m_bAIAfter);
-        // The owner's split handed back meanwhile (as a new owner does).
-        pControllers->SetAIOverride(false);
+        // The pilot taking the plane ends ace mode: its slow motion and damage bonus do not
+        // carry on under the turn-back.
+        EXPECT_EQ(m_pPlayer->GetAceModeHelper()->IsActive(), !c.m_bAIAfter);
         m_pPlayer->OnAceButton(CObjectWithCockpit::SCockpitState());
         EXPECT_FALSE(m_pPlayer->GetAceModeHelper()->IsActive());
         EXPECT_EQ(pControllers->GetControlOwner(), CPlaneControllerManager::OWNER_MANUAL);
