@@ -2,6 +2,7 @@
 
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Explosions/Entity3DExplosion.h"
+#include "Game/Objects/Explosions/ExplosionModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/BuildingModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/BuildingSoundModel.h"
 #include "Game/Objects/Weapons/Bullet.h"
@@ -12,6 +13,7 @@
 #include "OrvexEngine/Interface/Math/Aabb3d.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Objects/Model3D.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 namespace
 {
@@ -102,10 +104,11 @@ void CBaseBuilding::SetDescription(const SInteractiveObjectDesc& desc)
         delete CExplosionExtension::GetModel();
         CExplosionExtension::SetModel(new CExplosionModel(this, effect.m_sEmitterType.c_str(),
                                                           BuildingScaled(effect.m_vPosition, m_vScale), effect.m_vWind,
-                                                          pGlobalData->m_physicsData.GetExplosionDuration(EOT_BUILDING)));
+                                                          pGlobalData->m_physicsData.GetRandomBurningDuration(EOT_BUILDING)));
     }
+    // The fire's sound burns for a time of its own, drawn from the same range.
     CSoundExtension::SetModel(
-        new CBuildingSoundModel(this, pGlobalData->m_physicsData.GetExplosionDuration(EOT_BUILDING)));
+        new CBuildingSoundModel(this, pGlobalData->m_physicsData.GetRandomBurningDuration(EOT_BUILDING)));
     CEntity3D::SetScale(m_vScale);
 
     OrvexVector3f vMin(-1.0f, -1.0f, -1.0f), vMax(1.0f, 1.0f, 1.0f);
@@ -221,6 +224,12 @@ void CBaseBuilding::OnDestroyed(CInteractiveObject* /*pObject*/)
     if (bRegistered)
         AddActivePair();
     CreateExplosion();
+    const OrvexString* pName = GetName();
+    const CExplosionModel* pFire = CExplosionExtension::GetModel();
+    const CBuildingSoundModel* pSound = dynamic_cast<const CBuildingSoundModel*>(CSoundExtension::GetModel());
+    OrvexRunLog("building %s destroyed: burns for %.1f s, its fire sounds for %.1f s",
+                pName ? pName->GetBuffer() : "(unnamed)", pFire ? pFire->GetDuration() : 0.0f,
+                pSound ? pSound->GetBurningDuration() : 0.0f);
 }
 
 void CBaseBuilding::SetBox(const OrvexVector3f& vMin, const OrvexVector3f& vMax)

@@ -44,6 +44,7 @@ public:
     bool IsStarted() const { return m_bStarted; }
     bool IsEnabled() const { return m_bEnabled; }
     float GetElapsed() const { return m_fElapsed; }
+    float GetDuration() const { return m_fDuration; }
     float GetIntensity() const { return m_fIntensity; }
     const OrvexVector3f& GetWind() const { return m_vWind; }
 

@@ -118,6 +118,9 @@ void CRayMachineGunBullet::TakeTrail()
     if (!m_pTrail)
         return;
     m_pTrail->m_pOwner = this;
+    // The ribbon starts afresh at the bullet: what it drew for its last bullet, and the
+    // stations it added while fading, are gone.
+    m_pTrail->Break();
     m_pTrail->Emit(1.0f);
 }
 
@@ -276,7 +279,9 @@ void CRayTurretBullet::Launch(IWeapon* pWeapon)
     }
     if (CVaporTrail* pTrail = CTurretBulletSmokeManager::GetTrailFromPool())
     {
+        pTrail->m_vLocalOffset = OrvexVector3f();
         pTrail->m_pOwner = this;
+        pTrail->Break();
         pTrail->Emit(1.0f);
         m_Trails.PushBack(pTrail);
     }

@@ -85,6 +85,7 @@ public:
 
     SHitTestResult& GetHitTestResult() { return m_Result; }
     int GetTrailCount() const { return m_Trails.GetCount(); }
+    CVaporTrail* GetTrail(int iIndex) const { return m_Trails[iIndex]; }
 
 private:
     void ReleaseTrails();

@@ -78,7 +78,8 @@ CVaporTrail* TBaseTrailManager<T>::GetTrailFromPool()
     pManager->m_Free.front() = pManager->m_Free.back();
     pManager->m_Free.pop_back();
     pManager->InitTrail(pTrail);
-    pTrail->m_bActive = true;
+    // Whatever hid it while it was last lent (a hidden plane's wing tips), it is lent visible.
+    pTrail->OnLent();
     return pTrail;
 }
 
@@ -102,7 +103,7 @@ void TBaseTrailManager<T>::Update(float fDt)
         if (fOpacity < 0.0f)
         {
             pTrail->m_fOpacity = 0.0f;
-            pTrail->m_bActive = false;
+            pTrail->OnFreed();
             m_Free.push_back(pTrail);
             pTrail->Emit(fDt);
             m_Fading[i] = m_Fading.back();

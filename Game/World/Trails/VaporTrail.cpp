@@ -47,6 +47,8 @@ struct SVaporTrailRegistry
     int m_iDrawn = 0;
     int m_iDrawnWingTip = 0;
     int m_iGroupsUsed = 0;
+    int m_iLendings = 0;
+    int m_iDarkLendings = 0;
 };
 
 SVaporTrailRegistry& Registry()
@@ -263,8 +265,26 @@ void CVaporTrail::SetAlphas()
         if (k < m_iHeadFadeIn)
             a = static_cast<float>(k) / static_cast<float>(m_iHeadFadeIn) * a;
         a = std::min(std::max(a, 0.0f), 1.0f);
-        SetStationAlpha(SlotOf(k), k <= m_iDetached ? 0 : static_cast<uint8_t>(a * 255.0f));
+        const uint8_t byAlpha = k <= m_iDetached ? 0 : static_cast<uint8_t>(a * 255.0f);
+        SetStationAlpha(SlotOf(k), byAlpha);
+        m_bShownSinceLent = m_bShownSinceLent || byAlpha > 0;
     }
+}
+
+void CVaporTrail::OnLent()
+{
+    m_bActive = true;
+    m_bVisible = true;
+    m_bShownSinceLent = false;
+}
+
+void CVaporTrail::OnFreed()
+{
+    m_bActive = false;
+    SVaporTrailRegistry& registry = Registry();
+    ++registry.m_iLendings;
+    if (!m_bShownSinceLent)
+        ++registry.m_iDarkLendings;
 }
 
 bool CVaporTrail::IsInFrustum(const OrvexFrustum& frustum) const
@@ -300,6 +320,8 @@ void CVaporTrail::StaticInit()
     registry.m_iDrawn = 0;
     registry.m_iDrawnWingTip = 0;
     registry.m_iGroupsUsed = 0;
+    registry.m_iLendings = 0;
+    registry.m_iDarkLendings = 0;
 }
 
 void CVaporTrail::StaticShutdown()
@@ -448,3 +470,7 @@ int CVaporTrail::GetDrawnCount() { return Registry().m_iDrawn; }
 int CVaporTrail::GetDrawnWingTipCount() { return Registry().m_iDrawnWingTip; }
 
 int CVaporTrail::GetGroupsUsed() { return Registry().m_iGroupsUsed; }
+
+int CVaporTrail::GetLendingCount() { return Registry().m_iLendings; }
+
+int CVaporTrail::GetDarkLendingCount() { return Registry().m_iDarkLendings; }

@@ -104,6 +104,14 @@ public:
     static int GetDrawnCount();
     static int GetDrawnWingTipCount();
     static int GetGroupsUsed();
+    // A pool lends the ribbon (active and visible, nothing shown yet) and frees it again; the
+    // run's summary counts the lendings that ended and those whose ribbon never showed a
+    // station with any alpha.
+    void OnLent();
+    void OnFreed();
+    bool HasShownSinceLent() const { return m_bShownSinceLent; }
+    static int GetLendingCount();
+    static int GetDarkLendingCount();
     bool m_bWingTip = false; // set by the wing-tip pool
 
 private:
@@ -130,4 +138,5 @@ private:
     int32_t m_iHead = 0;
     float m_fLength = 0.0f;
     int m_iEmits = 0;
+    bool m_bShownSinceLent = false;
 };

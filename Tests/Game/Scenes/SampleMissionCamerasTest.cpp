@@ -11,8 +11,10 @@
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Scenes/BaseScene/Player/CloudParticleIndicator.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
+#include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "OrvexEngine/Implementation/Engine/VisionApplication.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
@@ -119,6 +121,41 @@ TEST_F(CSampleMissionCamerasTest, TheIntroGivesWayToThePlaneCamerasBehindThePlay
     EXPECT_GT(vLook.x * pPlane->GetGlobalDirection().x + vLook.y * pPlane->GetGlobalDirection().y +
                   vLook.z * pPlane->GetGlobalDirection().z,
               0.9f);
+}
+
+// The script switches the in-cloud effect on at the start; it plays ahead of the player's
+// camera, facing its way, while the screen shows the plane's steering-far camera, and stops
+// while a scene camera is shown.
+TEST_F(CSampleMissionCamerasTest, TheInCloudEffectPlaysAheadOfThePlanesCamerasOnly)
+{
+    CVorennaMission* pMission = StartMission();
+    ASSERT_NE(pMission, nullptr);
+    CPlayer* pPlayer = pMission->GetPlayer(0);
+    ASSERT_NE(pPlayer, nullptr);
+    CPlayerVNCameraManager* pCameras = pPlayer->GetCameraManager();
+    const CCloudParticleIndicator* pIndicator = pPlayer->GetCloudIndicator();
+    RunFrame();
+    EXPECT_TRUE(pIndicator->IsActive()) << "switched on by the sample script";
+    EXPECT_TRUE(pIndicator->GetEmitter()->IsPaused()) << "the intro's camera";
+    for (int i = 0; i < 210; ++i)
+        RunFrame();
+    ASSERT_EQ(pCameras->GetCurrentManager(), pCameras->GetPlaneCameras());
+    ASSERT_EQ(pCameras->GetActiveCamera(), pCameras->GetPlaneCameras()->GetViewCamera(EPCV_STEERING_FAR));
+    EXPECT_FALSE(pIndicator->GetEmitter()->IsPaused());
+    const OrvexVector3f vAhead = pIndicator->GetEmitter()->GetGlobalPosition() - pCameras->GetGlobalPosition();
+    ASSERT_GT(vAhead.Length(), 0.5f);
+    EXPECT_GT(vAhead.Dot(pCameras->GetGlobalDirection()), 0.9f * vAhead.Length()) << "ahead of the camera";
+
+    // A scene camera, then the plane's cameras again.
+    pCameras->SwitchToCamera("IntroCamera", 0.0f);
+    for (int i = 0; i < 5; ++i)
+        RunFrame();
+    EXPECT_EQ(pCameras->DescribeShown(), "IntroCamera");
+    EXPECT_TRUE(pIndicator->GetEmitter()->IsPaused()) << "a scene camera";
+    pCameras->SwitchToCamera("Player", 0.0f);
+    for (int i = 0; i < 5; ++i)
+        RunFrame();
+    EXPECT_FALSE(pIndicator->GetEmitter()->IsPaused()) << "the plane's cameras again";
 }
 
 TEST_F(CSampleMissionCamerasTest, TheTargetCameraKeepsAboveTheSampleTerrain)

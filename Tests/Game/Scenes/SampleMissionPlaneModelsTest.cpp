@@ -14,6 +14,9 @@
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/VaporTrailComponent.h"
+#include "Game/World/Trails/TrailManagers.h"
+#include "Game/World/Trails/VaporTrail.h"
 #include "OrvexEngine/Implementation/Objects/Model3DImpl.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Objects/Collisions/Aabb3dObject.h"
@@ -509,4 +512,75 @@ TEST_F(CSampleMissionPlaneModelsTest, ThePlayersPlaneShowsTheArtOfItsProfileOnIt
     EXPECT_EQ(pDivided->GetPart(2)->GetBones().GetLegCount(), 1);
     EXPECT_NE(pDivided->GetPart(3)->GetAnimator(), nullptr);
     EXPECT_EQ(pDivided->GetPart(0)->GetAnimator(), nullptr);
+}
+
+namespace
+{
+// The fighter's first wing-tip ribbon, if its component holds one.
+CVaporTrail* WingTipTrail(CBasePlane* pPlane)
+{
+    const auto& components = pPlane->GetShapeModelImpl()->GetTrailComponents();
+    return components.empty() || !components[0] ? nullptr : components[0]->GetTrail();
+}
+} // namespace
+
+// The wing tips trail by the plane's own speed over its maximum, whatever its engine aims at; a
+// ribbon hidden with its plane and handed back is lent visible again.
+TEST_F(CSampleMissionPlaneModelsTest, WingTipsTrailByThePlanesSpeedAndAHiddenRibbonShowsWhenLentAgain)
+{
+    Begin();
+    CBasePlane* pFighter = m_pMission->GetPlane("Enemy_1");
+    ASSERT_NE(pFighter, nullptr);
+    CPlaneShapeModel_XPW* pModel = pFighter->GetShapeModelImpl();
+    const auto frames = [&](int iFrames) {
+        for (int i = 0; i < iFrames; ++i)
+        {
+            ViewFromNear(pFighter);
+            pModel->Update(0.05f);
+            CWingTipTrailsManager::GetInstance()->Update(0.05f);
+            CVaporTrail::StaticUpdate();
+        }
+    };
+    // Every ribbon of the pool lent but one: the fighter always takes that one.
+    std::vector<CVaporTrail*> held;
+    while (CVaporTrail* pHeld = CWingTipTrailsManager::GetTrailFromPool())
+        held.push_back(pHeld);
+    ASSERT_FALSE(held.empty());
+    CVaporTrail* pOnly = held.back();
+    pOnly->m_fOpacity = 0.0f;
+    CWingTipTrailsManager::ReturnTrailToPool(pOnly);
+    CWingTipTrailsManager::GetInstance()->Update(0.05f);
+
+    const float fMax = pFighter->GetMaxSpeed();
+    ASSERT_GT(fMax, 0.0f);
+    struct SCase
+    {
+        float m_fShare;
+        bool m_bTrails;
+    };
+    for (const SCase& c : {SCase{0.0f, false}, SCase{0.3f, false}, SCase{1.0f, true}})
+    {
+        pFighter->RestartMotion(fMax * c.m_fShare);
+        frames(4);
+        EXPECT_EQ(WingTipTrail(pFighter) != nullptr, c.m_bTrails) << c.m_fShare;
+    }
+    ASSERT_EQ(WingTipTrail(pFighter), pOnly);
+    EXPECT_TRUE(pOnly->m_bVisible);
+    // Hidden, then slowed to a stop: the ribbon goes back and fades out.
+    pModel->SetVisible(false);
+    EXPECT_FALSE(pOnly->m_bVisible);
+    pFighter->RestartMotion(0.0f);
+    frames(4);
+    EXPECT_EQ(WingTipTrail(pFighter), nullptr);
+    frames(120);
+    ASSERT_FALSE(pOnly->m_bActive) << "free again after the wing-tip trail life";
+    pModel->SetVisible(true);
+    pFighter->RestartMotion(fMax);
+    frames(6);
+    ASSERT_EQ(WingTipTrail(pFighter), pOnly);
+    EXPECT_TRUE(pOnly->m_bVisible);
+    EXPECT_TRUE(pOnly->HasShownSinceLent());
+    for (CVaporTrail* pHeld : held)
+        if (pHeld != pOnly)
+            CWingTipTrailsManager::ReturnTrailToPool(pHeld);
 }

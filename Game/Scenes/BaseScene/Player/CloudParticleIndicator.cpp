@@ -1,5 +1,7 @@
 #include "Game/Scenes/BaseScene/Player/CloudParticleIndicator.h"
 
+#include "Game/Cameras/PlaneVNCameraManager.h"
+#include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
@@ -55,6 +57,17 @@ SCloudIndicatorView CCloudParticleIndicator::GetView() const
     CPlayer* pPlayer = m_pObjects ? m_pObjects->GetPlayer(m_iPlayer) : nullptr;
     const CBasePlane* pPlane = pPlayer ? pPlayer->GetPlane() : nullptr;
     view.m_bFlying = pPlane && pPlane->GetPlaneState().m_iState == EPS_FLYING;
+    // The screen shows the plane's steering-far, nose or ace camera through the player's
+    // camera manager; the view is where that manager is and looks.
+    const CPlayerVNCameraManager* pCameras = pPlayer ? pPlayer->GetCameraManager() : nullptr;
+    const CPlaneVNCameraManager* pPlaneCameras = pCameras ? pCameras->GetPlaneCameras() : nullptr;
+    if (!pPlaneCameras || pCameras->GetCurrentCameraKind() != CPlayerVNCameraManager::CAMERA_KIND_PLANE)
+        return view;
+    const CBaseCamera* pShown = pCameras->GetActiveCamera();
+    for (int32_t iView : {EPCV_STEERING_FAR, EPCV_NOSE, EPCV_ACE})
+        view.m_bPlaneCamera = view.m_bPlaneCamera || (pShown && pShown == pPlaneCameras->GetViewCamera(iView));
+    view.m_vCameraPosition = pCameras->GetGlobalPosition();
+    view.m_vCameraDirection = pCameras->GetGlobalDirection();
     return view;
 }
 

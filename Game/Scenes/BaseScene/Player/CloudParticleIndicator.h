@@ -48,9 +48,8 @@ public:
     // indicator is on and the view shows the flying plane from its outside camera; else
     // started (restarted first when it was stopped) ahead of the camera, facing its way.
     void Update(float fDt, const SCloudIndicatorView& view);
-    // The view of the player: whether its plane flies. Which plane camera the player looks
-    // through and where it is come with the plane's cameras; until then no view is one of
-    // them, and the emitter stays stopped.
+    // The view of the player: whether its plane flies, whether its screen shows the plane's
+    // steering-far, nose or ace camera, and where the player's camera is and looks.
     SCloudIndicatorView GetView() const;
 
     CParticleEmitterCached* GetEmitter() const { return m_pEmitter.get(); }

@@ -1,6 +1,8 @@
 // Buildings: the bodies of the intact and the destroyed models, bullets by bullet and weapon
 // kind, the destroyed swap while enabled and while disabled, and the placeholder's box.
 #include "Game/Objects/Buildings/BaseBuilding.h"
+#include "Game/Objects/Explosions/ExplosionModel.h"
+#include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/BuildingSoundModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/BuildingModel.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "Tests/Game/Objects/Vehicles/VehicleTestSupport.h"
@@ -207,4 +209,35 @@ TEST_F(CBuildingTest, TheScaleMultipliesTheEffectPositionAndThePartBox)
     EXPECT_FLOAT_EQ(scaled.m_vBoxMax.y, plain.m_vBoxMax.y * 3);
     EXPECT_FLOAT_EQ(scaled.m_vBoxMin.z, plain.m_vBoxMin.z * 4);
     EXPECT_NE(pPlain->GetShapeModel()->GetIntactModel(), nullptr);
+}
+
+// A building burns for a time drawn from the physics data's burning range for buildings, not for
+// the explosion's duration; its fire sound draws a time of its own from the same range.
+TEST_F(CBuildingTest, ABuildingBurnsForATimeDrawnFromTheBurningRangeAndItsSoundDrawsAgain)
+{
+    CPhysicsData::SObjectValues& buildings = CGlobalData::GetInstance()->m_physicsData.m_Buildings;
+    struct SRestore
+    {
+        CPhysicsData::SObjectValues& m_Values;
+        CPhysicsData::SObjectValues m_Saved;
+        ~SRestore() { m_Values = m_Saved; }
+    } restore{buildings, buildings};
+    buildings.m_fBurningDurationMin = 20.0f;
+    buildings.m_fBurningDurationMax = 60.0f;
+    buildings.m_fExplosionDuration = 8.0f;
+    int iDiffering = 0;
+    for (int i = 0; i < 8; ++i)
+    {
+        auto pHangar = MakeBuilding(0);
+        const CExplosionModel* pFire = pHangar->GetExplosionModel();
+        const auto* pSound = dynamic_cast<const CBuildingSoundModel*>(pHangar->GetSoundModel());
+        ASSERT_NE(pFire, nullptr);
+        ASSERT_NE(pSound, nullptr);
+        EXPECT_GE(pFire->GetDuration(), 20.0f);
+        EXPECT_LE(pFire->GetDuration(), 60.0f);
+        EXPECT_GE(pSound->GetBurningDuration(), 20.0f);
+        EXPECT_LE(pSound->GetBurningDuration(), 60.0f);
+        iDiffering += pFire->GetDuration() != pSound->GetBurningDuration() ? 1 : 0;
+    }
+    EXPECT_GT(iDiffering, 0) << "two draws, not one time for both";
 }

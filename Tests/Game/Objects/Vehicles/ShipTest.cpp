@@ -394,6 +394,33 @@ TEST_F(CShipTest, DeathBurnsTheDeckWithExplosionsOneAfterAnotherAndALowRatioOnly
     EXPECT_GE(iMaxRunning, 2) << "explosions overlap: 1 to 2 s apart, 4.8 s long";
 }
 
+// Hits that leave the ship below a tenth of its health put its chimneys out, and they stay out
+// through the following frames and a hide and show while the health stays that low.
+TEST_F(CShipTest, ChimneysPutOutByLowHealthStayOutWhileTheHealthStaysLow)
+{
+    auto pShip = MakeShip();
+    CShipModel* pModel = pShip->GetShipModel();
+    pShip->Update(VEHICLE_TEST_FRAME);
+    const float fMax = pShip->GetDesc().m_fMaxHitPoints;
+    struct SCase
+    {
+        float m_fShare;
+        bool m_bSmokes;
+    };
+    for (const SCase& c : {SCase{0.5f, true}, SCase{0.05f, false}, SCase{0.3f, true}, SCase{0.09f, false},
+                           SCase{0.0f, false}})
+    {
+        pShip->SetHitPoints(fMax * c.m_fShare);
+        Run(*pShip, 3);
+        EXPECT_EQ(Running(pModel->GetChimney(0)), c.m_bSmokes) << c.m_fShare;
+        EXPECT_EQ(pModel->AreChimneysOut(), !c.m_bSmokes) << c.m_fShare;
+        pShip->SetEnabled(false);
+        pShip->SetEnabled(true);
+        Run(*pShip, 3);
+        EXPECT_EQ(Running(pModel->GetChimney(0)), c.m_bSmokes) << c.m_fShare << ", hidden and shown again";
+    }
+}
+
 TEST_F(CShipTest, BombsRocketsAndEveryTenthMachineGunRoundLeaveAFireWhereTheyStruckTheHull)
 {
     GameObjectsTest::CTuning tuning(1.0f, 1.0f, 1.0f);

@@ -2,11 +2,15 @@
 
 #include "Game/Objects/Weapons/BaseWeapon.h"
 #include "Game/Objects/Weapons/BulletFabric.h"
+#include "Game/World/Trails/TrailManagers.h"
+#include "Game/World/Trails/VaporTrail.h"
 #include "Tests/Game/Objects/Weapons/WeaponsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <vector>
 
 using namespace WeaponsTest;
 
@@ -260,4 +264,99 @@ TEST_F(CRayBulletsTest, APlayersGunPositionRoundAlsoTestsTheBuildings)
         const SHitTestResult& result = c.m_bTurretRound ? turretRound.GetHitTestResult() : round.GetHitTestResult();
         EXPECT_EQ(result.m_pTarget, c.m_bHit ? &target : nullptr);
     }
+}
+
+namespace
+{
+// A bullet kind and its pool of smoke ribbons, as the world makes them.
+struct STracerCase
+{
+    const char* m_szWhat;
+    int m_iWeaponType;
+    std::function<IBullet*()> m_MakeBullet;
+    std::function<CVaporTrail*(IBullet*)> m_TrailOf;
+    std::function<CVaporTrail*()> m_Borrow;
+    std::function<void(float)> m_FadePool;
+};
+
+// Steps the bullet and the trails' geometry as a frame does.
+void FlyFrames(IBullet* pBullet, int iFrames)
+{
+    for (int i = 0; i < iFrames; ++i)
+    {
+        pBullet->Update(0.02f);
+        CVaporTrail::StaticUpdate();
+    }
+}
+
+// Whether any station of the ribbon, the newest on, shows.
+bool RibbonShows(const CVaporTrail& trail)
+{
+    for (int k = 0; k < CVaporTrail::STATIONS; ++k)
+        if (trail.GetStationAlpha(k) > 0)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST_F(CRayBulletsTest, ATracerRibbonTakenBackFromThePoolStartsAfreshAndShows)
+{
+    CVaporTrail::StaticInit();
+    CBulletSmokeManager bulletSmoke;
+    CTurretBulletSmokeManager turretSmoke;
+    const STracerCase cases[] = {
+        {"machine-gun round", EWT_MACHINEGUN, [] { return static_cast<IBullet*>(new CRayMachineGunBullet()); },
+         [](IBullet* p) { return static_cast<CRayMachineGunBullet*>(p)->GetTrail(); },
+         [] { return CBulletSmokeManager::GetTrailFromPool(); }, [&](float dt) { bulletSmoke.Update(dt); }},
+        {"turret round", EWT_GUN, [] { return static_cast<IBullet*>(new CRayTurretBullet(12)); },
+         [](IBullet* p) {
+             auto* pBullet = static_cast<CRayTurretBullet*>(p);
+             return pBullet->GetTrailCount() > 0 ? pBullet->GetTrail(0) : nullptr;
+         },
+         [] { return CTurretBulletSmokeManager::GetTrailFromPool(); }, [&](float dt) { turretSmoke.Update(dt); }},
+    };
+    for (const STracerCase& c : cases)
+    {
+        // Every ribbon lent but one, handed back and freed at once: each bullet of the kind
+        // takes that one.
+        std::vector<CVaporTrail*> held;
+        while (CVaporTrail* pHeld = c.m_Borrow())
+            held.push_back(pHeld);
+        ASSERT_FALSE(held.empty()) << c.m_szWhat;
+        CVaporTrail* pOnly = held.back();
+        pOnly->m_fOpacity = 0.0f;
+        if (c.m_iWeaponType == EWT_MACHINEGUN)
+            CBulletSmokeManager::ReturnTrailToPool(pOnly);
+        else
+            CTurretBulletSmokeManager::ReturnTrailToPool(pOnly);
+        c.m_FadePool(0.1f);
+
+        CRayTestWeapon weapon(&m_Shooter, c.m_iWeaponType, 12);
+        weapon.Params().m_bTrailAtLaunch = true;
+        weapon.Params().m_bVisibleAtLaunch = true;
+        weapon.Params().m_bVisualOnly = true;
+        for (int iShot = 0; iShot < 2; ++iShot)
+        {
+            std::unique_ptr<IBullet> pBullet(c.m_MakeBullet());
+            pBullet->Launch(&weapon);
+            CVaporTrail* pTrail = c.m_TrailOf(pBullet.get());
+            ASSERT_EQ(pTrail, pOnly) << c.m_szWhat;
+            pTrail->m_fOpacity = 1.0f; // the terrain's smoke look
+            FlyFrames(pBullet.get(), 6);
+            EXPECT_EQ(pTrail->GetDetachedCount(), 0) << c.m_szWhat << ", shot " << iShot;
+            EXPECT_TRUE(RibbonShows(*pTrail)) << c.m_szWhat << ", shot " << iShot;
+            EXPECT_TRUE(pTrail->HasShownSinceLent()) << c.m_szWhat << ", shot " << iShot;
+            // The bullet ends; its ribbon fades out in the pool, adding stations where the bullet
+            // was last seen, and is free again.
+            pBullet->Deactivate();
+            for (int i = 0; i < 40 && pTrail->m_bActive; ++i)
+            {
+                c.m_FadePool(0.1f);
+                CVaporTrail::StaticUpdate();
+            }
+            ASSERT_FALSE(pTrail->m_bActive) << c.m_szWhat;
+            EXPECT_GT(pTrail->GetDetachedCount(), 0) << c.m_szWhat << ": faded without its bullet";
+        }
+    }
+    CVaporTrail::StaticShutdown();
 }

@@ -8,6 +8,7 @@
 #include "OrvexEngine/Interface/Math/Aabb3d.h"
 #include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Objects/Model3D.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -254,8 +255,9 @@ void CShipModel::OnActiveChanged(bool bActive)
         return;
     if (bActive)
     {
-        for (CParticleEmitterCached* pSmoke : m_ChimneySmokes)
-            pSmoke->SetPaused(false);
+        if (!m_bChimneysOut)
+            for (CParticleEmitterCached* pSmoke : m_ChimneySmokes)
+                pSmoke->SetPaused(false);
         for (CParticleEmitterCached* pFire : m_DamageFires)
             pFire->SetPaused(false);
         ShipEmitterRun(m_pNoseSpray, m_bMoving);
@@ -292,9 +294,19 @@ void CShipModel::OnHealthChanged(float fRatio)
         m_pDebris->Start(m_pShip->GetGlobalPosition() + OrvexVector3f(0.0f, 0.0f, m_vDeckPoint.z) +
                          m_pShip->GetDirection() * fAlong);
     }
-    if (fRatio < SMOKE_HEALTH)
+    // Put out, the chimneys stay out while the health stays below the limit (a repair above it
+    // lights them with the next update).
+    const bool bWereOut = m_bChimneysOut;
+    m_bChimneysOut = fRatio < SMOKE_HEALTH;
+    if (m_bChimneysOut)
         for (CParticleEmitterCached* pSmoke : m_ChimneySmokes)
             Quench(pSmoke);
+    if (m_bChimneysOut && !bWereOut && m_ChimneySmokes.GetCount() > 0)
+    {
+        const OrvexString* pName = m_pShip->GetName();
+        OrvexRunLog("ship %s: its %d chimneys put out at health %.2f", pName ? pName->GetBuffer() : "(unnamed)",
+                    static_cast<int>(m_ChimneySmokes.GetCount()), static_cast<double>(fRatio));
+    }
     if (fRatio == 0.0f)
         m_fBurningTime = CGlobalData::GetInstance()->m_physicsData.GetRandomBurningDuration(SHIP_MODEL_OBJECT_KIND);
 }

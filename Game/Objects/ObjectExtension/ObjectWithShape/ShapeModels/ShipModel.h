@@ -85,6 +85,8 @@ public:
     CDebrisEmitterCached* GetDebris() const { return m_pDebris; }
     bool IsMoving() const { return m_bMoving; }
     bool IsFirstUpdatePending() const { return m_bFirstUpdate; }
+    // The chimneys stay out while the health is below SMOKE_HEALTH.
+    bool AreChimneysOut() const { return m_bChimneysOut; }
     float GetWaterHeight() const { return m_fWaterHeight; }
     float GetBurningTime() const { return m_fBurningTime; }
     float GetWaveFactor() const { return m_fWaveFactor; }
@@ -125,6 +127,7 @@ private:
     OrvexVector3f m_vDeckPoint;    // (x, y, deck height), local to the ship
     float m_fWaterHeight = WATER_LIFT; // m
     CVectorSimple<CParticleEmitterCached*> m_ChimneySmokes{5, 1.5f}; // owned
+    bool m_bChimneysOut = false; // put out by the health falling below SMOKE_HEALTH
     bool m_bFirstUpdate = true;
     int m_iMaxDamageFires = 0;
     CVectorSimple<CParticleEmitterCached*> m_DamageFires{5, 1.5f}; // owned

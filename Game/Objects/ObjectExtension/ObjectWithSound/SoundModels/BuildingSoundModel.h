@@ -29,6 +29,7 @@ public:
 
     bool IsBurning() const { return m_bBurning; }
     float GetRemainingBurningTime() const { return m_fRemaining; }
+    float GetBurningDuration() const { return m_fBurningDuration; }
     ISoundObject3D* GetFireSound() const { return m_pFire; }
 
 private:

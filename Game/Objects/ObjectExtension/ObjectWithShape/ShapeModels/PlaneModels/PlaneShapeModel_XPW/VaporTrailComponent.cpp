@@ -1,6 +1,5 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/VaporTrailComponent.h"
 
-#include "Game/Controllers/PlaneEngines/PlaneEngine.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/World/Trails/TrailManagers.h"
 #include "Game/World/Trails/VaporTrail.h"
@@ -73,13 +72,14 @@ void CVaporTrailComponent::Update(float fDeltaTime)
         return;
     }
     const CBasePlane* pPlane = m_pOwnerModel ? m_pOwnerModel->GetPlane() : nullptr;
-    const IPlaneEngine* pEngine = pPlane ? pPlane->GetEngine() : nullptr;
-    if (!pPlane || !pEngine)
+    if (!pPlane)
         return;
+    // The plane's own speed, not what its engine aims at: a diving plane at idle trails, a
+    // parked one at full throttle does not.
     const OrvexVector3f& w = pPlane->GetAngularVelocity();
     const float fRate = std::max(std::max(std::fabs(w.x), std::fabs(w.y)), std::fabs(w.z));
-    const float fMax = pEngine->GetMaxSpeed();
-    const float g = Intensity(fMax > 0.0f ? pEngine->GetSpeed() / fMax : 0.0f, fRate);
+    const float fMax = pPlane->GetMaxSpeed();
+    const float g = Intensity(fMax > 0.0f ? pPlane->GetSpeed() / fMax : 0.0f, fRate);
     if (!m_pTrail)
     {
         if (g <= 0.0f || !m_bAllowed || !m_pParent)
