@@ -25,7 +25,6 @@
 
 namespace
 {
-constexpr uint32_t PREVIEW_LIBRARY_FLAGS = 0x700;
 constexpr uint32_t PREVIEW_RENDER_FLAGS = 0x114001;
 constexpr float PREVIEW_FOV = 30.0f;     // degrees, horizontal
 constexpr float PREVIEW_NEAR = 5.0f;
