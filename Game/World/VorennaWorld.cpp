@@ -407,9 +407,10 @@ CVorennaWorld::~CVorennaWorld()
     UnloadScene();
 
     OrvexRunLog("vapour trails: %d ribbons drawn in %d mesh groups (%d wing-tip); of %d ribbons lent and freed, %d "
-                "never showed",
+                "with fewer than two stations of their own, %d never showed",
                 CVaporTrail::GetDrawnCount(), CVaporTrail::GetGroupsUsed(), CVaporTrail::GetDrawnWingTipCount(),
-                CVaporTrail::GetLendingCount(), CVaporTrail::GetDarkLendingCount());
+                CVaporTrail::GetLendingCount(), CVaporTrail::GetShortLendingCount(),
+                CVaporTrail::GetDarkLendingCount());
     m_pWingTipTrails.reset();
     m_pBulletSmoke.reset();
     m_pTurretBulletSmoke.reset();

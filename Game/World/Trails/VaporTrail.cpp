@@ -48,6 +48,7 @@ struct SVaporTrailRegistry
     int m_iDrawnWingTip = 0;
     int m_iGroupsUsed = 0;
     int m_iLendings = 0;
+    int m_iShortLendings = 0;
     int m_iDarkLendings = 0;
 };
 
@@ -232,6 +233,8 @@ void CVaporTrail::AddStation()
 {
     if (!m_pOwner)
         ++m_iDetached;
+    else
+        ++m_iStationsSinceLent;
     const OrvexVector3f P = m_vCurrentPosition + m_mCurrentRotation * m_vLocalOffset;
     m_iHead = (m_iHead + 1) % STATIONS;
     const int s = (STATIONS - m_iHead) % STATIONS;
@@ -276,6 +279,7 @@ void CVaporTrail::OnLent()
     m_bActive = true;
     m_bVisible = true;
     m_bShownSinceLent = false;
+    m_iStationsSinceLent = 0;
 }
 
 void CVaporTrail::OnFreed()
@@ -283,7 +287,9 @@ void CVaporTrail::OnFreed()
     m_bActive = false;
     SVaporTrailRegistry& registry = Registry();
     ++registry.m_iLendings;
-    if (!m_bShownSinceLent)
+    if (m_iStationsSinceLent < 2)
+        ++registry.m_iShortLendings;
+    else if (!m_bShownSinceLent)
         ++registry.m_iDarkLendings;
 }
 
@@ -321,6 +327,7 @@ void CVaporTrail::StaticInit()
     registry.m_iDrawnWingTip = 0;
     registry.m_iGroupsUsed = 0;
     registry.m_iLendings = 0;
+    registry.m_iShortLendings = 0;
     registry.m_iDarkLendings = 0;
 }
 
@@ -473,4 +480,5 @@ int CVaporTrail::GetGroupsUsed() { return Registry().m_iGroupsUsed; }
 
 int CVaporTrail::GetLendingCount() { return Registry().m_iLendings; }
 
+int CVaporTrail::GetShortLendingCount() { return Registry().m_iShortLendings; }
 int CVaporTrail::GetDarkLendingCount() { return Registry().m_iDarkLendings; }

@@ -105,12 +105,14 @@ public:
     static int GetDrawnWingTipCount();
     static int GetGroupsUsed();
     // A pool lends the ribbon (active and visible, nothing shown yet) and frees it again; the
-    // run's summary counts the lendings that ended and those whose ribbon never showed a
-    // station with any alpha.
+    // run's summary counts the lendings that ended, those that took fewer than two stations
+    // while attached (a bullet that hit at once: nothing to draw), and those of the others whose
+    // ribbon never showed a station with any alpha.
     void OnLent();
     void OnFreed();
     bool HasShownSinceLent() const { return m_bShownSinceLent; }
     static int GetLendingCount();
+    static int GetShortLendingCount();
     static int GetDarkLendingCount();
     bool m_bWingTip = false; // set by the wing-tip pool
 
@@ -139,4 +141,5 @@ private:
     float m_fLength = 0.0f;
     int m_iEmits = 0;
     bool m_bShownSinceLent = false;
+    int m_iStationsSinceLent = 0; // taken while attached
 };

@@ -360,3 +360,36 @@ TEST_F(CRayBulletsTest, ATracerRibbonTakenBackFromThePoolStartsAfreshAndShows)
     }
     CVaporTrail::StaticShutdown();
 }
+
+// The run's count of ribbons that drew nothing leaves out the bullets that hit before their
+// ribbon had two stations of its own: those have nothing to draw. A bullet that flew shows.
+TEST_F(CRayBulletsTest, ARibbonFreedBeforeTwoStationsOfItsBulletIsNotCountedAsDark)
+{
+    CVaporTrail::StaticInit();
+    CBulletSmokeManager bulletSmoke;
+    CRayTestWeapon weapon(&m_Shooter, EWT_MACHINEGUN, 12);
+    weapon.Params().m_bTrailAtLaunch = true;
+    weapon.Params().m_bVisibleAtLaunch = true;
+    weapon.Params().m_bVisualOnly = true;
+    for (int iFrames : {6, 0})
+    {
+        SCOPED_TRACE(iFrames);
+        std::unique_ptr<CRayMachineGunBullet> pBullet(new CRayMachineGunBullet());
+        pBullet->Launch(&weapon);
+        CVaporTrail* pTrail = pBullet->GetTrail();
+        ASSERT_NE(pTrail, nullptr);
+        pTrail->m_fOpacity = 1.0f;
+        FlyFrames(pBullet.get(), iFrames);
+        pBullet->Deactivate();
+        for (int i = 0; i < 40 && pTrail->m_bActive; ++i)
+        {
+            bulletSmoke.Update(0.1f);
+            CVaporTrail::StaticUpdate();
+        }
+        ASSERT_FALSE(pTrail->m_bActive);
+    }
+    EXPECT_EQ(CVaporTrail::GetLendingCount(), 2);
+    EXPECT_EQ(CVaporTrail::GetShortLendingCount(), 1) << "the bullet that never flew";
+    EXPECT_EQ(CVaporTrail::GetDarkLendingCount(), 0);
+    CVaporTrail::StaticShutdown();
+}
