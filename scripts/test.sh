@@ -4,8 +4,10 @@
 #      build-asan): the faults of plain runs and the memory faults too;
 #   2. plain with GCC, as the program ships (build, the folder scripts/build.sh and scripts/run.sh
 #      use), so that what one compiler's code does and the other's does not shows.
-# Both treat compiler warnings as errors and compile in unity batches. CMAKE_ARGS reach both
-# configure steps. Each part's time is printed.
+# Both treat compiler warnings as errors. The sanitizer build compiles in unity batches; the plain
+# build compiles each source on its own, as scripts/build.sh does, so that a source that builds
+# only beside the others of its batch fails here. CMAKE_ARGS reach both configure steps. Each
+# part's time is printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 start=$SECONDS
@@ -13,7 +15,7 @@ start=$SECONDS
 echo "== asan: $((SECONDS - start)) s"
 start=$SECONDS
 echo "== plain: configure and build"
-CMAKE_ARGS="-DSKARROW_WERROR=ON -DSKARROW_UNITY=ON -DSKARROW_TESTS=ON ${CMAKE_ARGS:-}" "$root/scripts/build.sh"
+CMAKE_ARGS="-DSKARROW_WERROR=ON -DSKARROW_UNITY=OFF -DSKARROW_TESTS=ON ${CMAKE_ARGS:-}" "$root/scripts/build.sh"
 echo "== plain: tests"
 ctest --test-dir "${BUILD_DIR:-"$root/build"}" --output-on-failure --parallel "$(nproc)"
 echo "== plain: $((SECONDS - start)) s"
