@@ -283,6 +283,14 @@ const OrvexVector3f kCrosshair(0.72316345f, -0.69060788f, -0.00976667f);
 // the nose.
 TEST_F(CPlaneCrosshairTest, APlayersGunsFireTowardTheCockpitsCrosshair)
 {
+    // 20 further ahead the plane sees the same crosshair point from nearer.
+    const OrvexVector3f vAhead(20.0f, 0.0f, 0.0f);
+    const OrvexVector3f vCrosshairAhead(0.75213361f, -0.65894475f, -0.00931889f);
+    {
+        auto pPlane = MakePointerPlane(CPlaneControllerManager::OWNER_MANUAL);
+        pPlane->SetGlobalPosition(vAhead);
+        ExpectNear(GunOf(*pPlane).GetAimDirection(), vCrosshairAhead, 1e-4f, "from 20 ahead");
+    }
     for (int32_t iOwner : {CPlaneControllerManager::OWNER_MANUAL, CPlaneControllerManager::OWNER_AI})
     {
         auto pPlane = MakePointerPlane(iOwner);
@@ -300,20 +308,29 @@ TEST_F(CPlaneCrosshairTest, APlayersGunsFireTowardTheCockpitsCrosshair)
 }
 
 // A rocket of a plane flown wholly by hand in the pointer scheme flies toward the crosshair;
-// when the AI shares the controls it flies along the nose.
+// when the AI shares the controls, or the player's screen has no camera, it flies along the
+// nose.
 TEST_F(CPlaneCrosshairTest, ARocketOfAPlaneFlownWhollyByHandAimsAtTheCrosshair)
 {
     CVNPhysXManager physics;
     CHeavyTuning tuning;
-    for (int32_t iOwner : {CPlaneControllerManager::OWNER_MANUAL, CPlaneControllerManager::OWNER_SHARED})
+    struct SCase
     {
+        int32_t m_iOwner;
+        bool m_bCamera;
+    };
+    for (const SCase& c : {SCase{CPlaneControllerManager::OWNER_MANUAL, true}, SCase{CPlaneControllerManager::OWNER_SHARED, true},
+                           SCase{CPlaneControllerManager::OWNER_MANUAL, false}})
+    {
+        const int32_t iOwner = c.m_iOwner;
+        m_pRender->GetScreenViewport(1)->m_pCamera = c.m_bCamera ? &m_View : nullptr;
         auto pPlane = MakePointerPlane(iOwner);
         auto* pRockets = dynamic_cast<CRocketWeapon*>(pPlane->GetWeapon(EWT_ROCKET));
         ASSERT_NE(pRockets, nullptr);
         pRockets->Update(0.1f);
         CRocketBullet rocket;
         ReleaseFrom(*pRockets, rocket);
-        const bool bByHand = iOwner == CPlaneControllerManager::OWNER_MANUAL;
+        const bool bByHand = iOwner == CPlaneControllerManager::OWNER_MANUAL && c.m_bCamera;
         EXPECT_EQ(rocket.IsAimed(), bByHand) << iOwner;
         const OrvexVector3f vToAim = rocket.GetAimPoint() - rocket.GetGlobalPosition();
         ExpectNear(vToAim * (1.0f / vToAim.Length()), bByHand ? kCrosshair : OrvexVector3f(1.0f, 0.0f, 0.0f), 1e-3f,
