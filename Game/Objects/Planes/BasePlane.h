@@ -28,6 +28,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/PlaneSoundModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithTurrets/ObjectWithTurrets.h"
 #include "Game/Objects/Planes/PlaneControlManager.h"
+#include "Game/Objects/Weapons/HeavyWeaponOwner.h"
 #include "Game/Objects/Weapons/TurretsSetup.h"
 #include "Game/Objects/Weapons/Weapon.h"
 #include "Game/Objects/Weapons/WeaponOwner.h"
@@ -128,7 +129,9 @@ class CBasePlane : public CInteractiveObject,
                    public TObjectWithControl<CBasePlane, CPlaneControlManager>,
                    public TObjectWithTurrets<CBasePlane, CPlaneTurretsSetup>,
                    public IPlaneSoundOwner,
-                   public IHitTestShape
+                   public IHitTestShape,
+                   public IMachinegunOwner,
+                   public IHeavyWeaponOwner
 {
 public:
     using CShapeExtension = TObjectWithShape<CBasePlane, CPlaneShapeModel>;
@@ -440,6 +443,27 @@ public:
     bool GetShapeBounds(OrvexVector3f& vMin, OrvexVector3f& vMax) const override;
     float GetHitTestSpeed() const override { return m_fSpeed; }
     bool IsShapeActive() const override;
+
+    // --- What its machine gun reads (IMachinegunOwner) ---------------------------------------
+    // Who holds the controls: the controller manager's owner kind (the AI before there is one).
+    int GetControlOwnerKind() const override;
+    // The plane's player looks at it through the nose view.
+    bool IsInNoseView() const override;
+    // The cockpit's look value: where the crosshair sits in the player's view.
+    void GetLookValue(float& fX, float& fY) const override;
+    // The player index of the manual controller (-1: none).
+    int GetManualPlayerIndex() const override;
+
+    // --- What its bomb racks, torpedo racks and rocket rails read (IHeavyWeaponOwner) ------
+    // The visual model's root entity: the mounts sit in its frame.
+    CEntity3D* GetReleaseEntity() override { return GetModelEntity(); }
+    // units/s: the control's present speed and the maximum speed of the record's motion block.
+    float GetPresentSpeed() const override { return CControlExtension::GetSpeed(); }
+    float GetSpeedLimit() const override { return CControlExtension::GetMaxSpeed(); }
+    // The manual controller holds every control bit (not while the AI turns the plane back).
+    bool IsFullyManual() const override;
+    // Toward the crosshair of the manual player's screen; false without that screen's camera.
+    bool GetAimDirection(OrvexVector3f& vDirection) const override;
 
     // --- Flags and values others read or set ----------------------------------------------
     // The speed and slow-down shakes; the control manager switches them on only for flying.

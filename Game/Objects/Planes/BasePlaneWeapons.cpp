@@ -2,6 +2,10 @@
 // weapon and the relays of the weapons' events.
 #include "Game/Objects/Planes/BasePlane.h"
 
+#include "Game/Cameras/PlaneVNCameraManager.h"
+#include "Game/Cameras/PlayerVNCameraManager.h"
+#include "Game/Controllers/Controller.h"
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
@@ -10,6 +14,7 @@
 #include "Game/Objects/Weapons/MachinegunWeapon.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
+#include "Game/Scenes/BaseScene/Player.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
 #include <cstring>
@@ -245,4 +250,36 @@ void CBasePlane::DeleteWeapons()
         pWeapon = nullptr;
     }
     m_iSecondWeapon = EWT_NONE;
+}
+
+int CBasePlane::GetControlOwnerKind() const
+{
+    return m_pControllerManager ? m_pControllerManager->GetControlOwner() : static_cast<int>(ECOK_AI);
+}
+
+bool CBasePlane::IsInNoseView() const
+{
+    const CPlayerVNCameraManager* pCameras = m_pPlayer ? m_pPlayer->GetCameraManager() : nullptr;
+    const CPlaneVNCameraManager* pViews = pCameras ? pCameras->GetPlaneCameras() : nullptr;
+    return pViews && pViews->GetView() == EPCV_NOSE;
+}
+
+void CBasePlane::GetLookValue(float& fX, float& fY) const
+{
+    const OrvexVector2f vLook = GetLook();
+    fX = vLook.x;
+    fY = vLook.y;
+}
+
+int CBasePlane::GetManualPlayerIndex() const { return m_pControllerManager ? m_pControllerManager->GetPlayer() : -1; }
+
+bool CBasePlane::IsFullyManual() const
+{
+    return m_pControllerManager && !m_pControllerManager->IsAIOverride() &&
+           m_pControllerManager->GetManualControlBits() == CPlaneController::CONTROL_ALL;
+}
+
+bool CBasePlane::GetAimDirection(OrvexVector3f& vDirection) const
+{
+    return CMachinegunWeapon::GetCrosshairDirection(*this, *this, vDirection);
 }

@@ -11,6 +11,7 @@
 #include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +82,12 @@ int CMachinegunWeapon::GetControlKind() const
 {
     const IMachinegunOwner* pPlane = GetPlaneOwner();
     return pPlane ? pPlane->GetControlOwnerKind() : IMachinegunOwner::ECOK_AI;
+}
+
+const char* CMachinegunWeapon::OwnerName() const
+{
+    const OrvexString* pName = m_pOwner ? m_pOwner->GetName() : nullptr;
+    return pName ? pName->AsChar() : "?";
 }
 
 void CMachinegunWeapon::PlaySound(const char* szEvent) const { PlayWeaponSound(szEvent, nullptr); }
@@ -199,6 +206,7 @@ void CMachinegunWeapon::Fire()
     {
         m_bLocked = true;
         PlaySound("shots/gun overheat");
+        OrvexRunLog("machine gun of %s: overheated after %.1f s of fire, locked", OwnerName(), m_fHeat);
     }
     m_FiredEvent.Call(this);
     m_fCooldown = m_fFireInterval;
@@ -275,6 +283,7 @@ void CMachinegunWeapon::Update(float fDeltaTime)
         {
             m_fHeat = 0.0f;
             m_bLocked = false;
+            OrvexRunLog("machine gun of %s: cooled down, released", OwnerName());
         }
     }
     if (iControl != IMachinegunOwner::ECOK_SPLIT && m_fFocusRefreshTimer <= 0.0f)
@@ -328,29 +337,36 @@ OrvexVector3f CMachinegunWeapon::GetAimDirection()
 {
     if (!m_pOwner)
         return OrvexVector3f(1.0f, 0.0f, 0.0f);
-    const OrvexVector3f vForward = m_pOwner->GetGlobalDirection();
+    OrvexVector3f vDirection = m_pOwner->GetGlobalDirection();
     const IMachinegunOwner* pPlane = GetPlaneOwner();
-    if (!pPlane || m_iControllerMode != 2)
-        return vForward;
-    const int p = pPlane->GetManualPlayerIndex();
+    if (pPlane && m_iControllerMode == 2)
+        GetCrosshairDirection(*m_pOwner, *pPlane, vDirection);
+    return vDirection;
+}
+
+bool CMachinegunWeapon::GetCrosshairDirection(const CInteractiveObject& owner, const IMachinegunOwner& plane,
+                                              OrvexVector3f& vDirection)
+{
+    const int p = plane.GetManualPlayerIndex();
     COrvexEngine* pEngine = GetOrvexEngine();
     CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr;
     if (!pRender || p < 0 || pRender->GetScreenViewportCount() <= p + 1)
-        return vForward;
+        return false;
     const SScreenViewport* pViewport = pRender->GetScreenViewport(p + 1);
     CCamera* pCamera = pViewport ? pViewport->m_pCamera : nullptr;
     if (!pCamera)
-        return vForward;
+        return false;
     const OrvexVector2f& vFov = pCamera->GetFieldOfView();
     const float tx = std::tan(vFov.x * 0.5f);
     const float ty = std::tan(vFov.y * 0.5f);
     float cx = 0.0f;
     float cy = 0.0f;
-    pPlane->GetLookValue(cx, cy);
+    plane.GetLookValue(cx, cy);
     const OrvexVector3f vLocal = MachinegunNormalised(OrvexVector3f(1.0f, -cx * tx, -cy * ty));
     const OrvexVector3f vWorld = pCamera->GetGlobalOrientationMatrix() * vLocal;
-    return MachinegunNormalised(vWorld * kMachinegunCrosshairRayLength -
-                                (pCamera->GetGlobalPosition() - m_pOwner->GetGlobalPosition()));
+    vDirection = MachinegunNormalised(vWorld * kMachinegunCrosshairRayLength -
+                                      (pCamera->GetGlobalPosition() - owner.GetGlobalPosition()));
+    return true;
 }
 
 OrvexVector3f CMachinegunWeapon::GetAimPoint()

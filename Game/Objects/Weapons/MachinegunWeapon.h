@@ -44,6 +44,11 @@ public:
     float GetHeatRatio() const { return m_fTimeToLock > 0.0f ? m_fHeat / m_fTimeToLock : 0.0f; }
     OrvexVector3f GetAimPoint();
     OrvexVector3f GetAimDirection();
+    // The unit direction from the owner toward the point 300 along the ray through the
+    // crosshair of its manual player's screen (the screen's camera and the owner's look value);
+    // false, leaving the direction alone, when that screen or its camera is missing.
+    static bool GetCrosshairDirection(const CInteractiveObject& owner, const IMachinegunOwner& plane,
+                                      OrvexVector3f& vDirection);
     void AdvanceBarrel();
 
     // What the owner's gun state is (for the HUD and the tests).
@@ -75,6 +80,8 @@ private:
     bool IsOwnerPlane() const;
     bool IsOwnerPlayer() const;
     void PlaySound(const char* szEvent) const;
+    // The owner's name for the run log ("?" without one).
+    const char* OwnerName() const;
     OrvexVector3f BlendAim(const OrvexVector3f& vAim) const;
     void MeasureFocusDistance();
 

@@ -5,7 +5,9 @@
 #include "Game/Objects/Weapons/BulletParams.h"
 #include "Game/Objects/Weapons/HeavyWeapon.h"
 #include "Game/Objects/Weapons/HeavyWeaponOwner.h"
+#include "Game/Objects/Weapons/Weapon.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <cfloat>
 
@@ -49,6 +51,12 @@ SDropRelease TakeDropRelease(IWeapon* pWeapon, CEntity3D& bullet, const SBulletP
     release.m_bValid = pImpact && pImpact->m_bValid && DropGravityPullsDown();
     release.m_bWater = release.m_bValid && pImpact->m_bWater;
     release.m_vImpact = release.m_bValid ? pImpact->m_vPoint : OrvexVector3f(0.0f, 0.0f, -FLT_MAX);
+    const OrvexString* pName = pOwner ? pOwner->GetName() : nullptr;
+    const OrvexVector3f& vStart = params.m_vStartPosition;
+    if (release.m_bValid)
+        OrvexRunLog("%s of %s: dropped at %.0f m/s from (%.0f, %.0f, %.0f), to land at (%.0f, %.0f)",
+                    pWeapon->GetWeaponType() == EWT_TORPEDO ? "torpedo" : "bomb", pName ? pName->AsChar() : "?", fSpeed,
+                    vStart.x, vStart.y, vStart.z, release.m_vImpact.x, release.m_vImpact.y);
     return release;
 }
 

@@ -8,6 +8,7 @@
 #include "Game/Objects/Weapons/WeaponSound.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +102,12 @@ void CRocketBullet::OnLaunched()
     {
         ray.m_vDirection = vAim;
         m_bAimed = true;
+    }
+    if (const CInteractiveObject* pOwner = m_pWeapon ? m_pWeapon->GetOwner() : nullptr)
+    {
+        const OrvexString* pName = pOwner->GetName();
+        OrvexRunLog("rocket of %s: launched at %.0f m/s, %s", pName ? pName->AsChar() : "?", m_fLaunchSpeed,
+                    m_bAimed ? "toward the crosshair" : "along the nose");
     }
     const float fReach = m_Params.m_fLifeTime * GetTopSpeed();
     SWorldTraceResult trace;
