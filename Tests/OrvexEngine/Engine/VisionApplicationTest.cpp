@@ -199,10 +199,12 @@ TEST_F(CVisionApplicationTest, AfterAFrameTheLastViewDrawnStaysCurrentForTheProj
     EXPECT_NEAR(vOut.y, 0.0f, 1e-4f);
     EXPECT_EQ(reports.Count(), 0u);
 
-    // A node taken out of its slot is current no more; a frame without nodes leaves no view.
+    // Another node taken out leaves the current one; the current one taken out of its slot is
+    // current no more; a frame without nodes leaves no view.
+    Vision::Renderer.SetRendererNode(0, nullptr);
+    EXPECT_EQ(Vision::Renderer.GetCurrentRendererNode(), aspNodes[1].GetPtr());
     Vision::Renderer.SetRendererNode(1, nullptr);
     EXPECT_EQ(Vision::Renderer.GetCurrentRendererNode(), nullptr);
-    Vision::Renderer.SetRendererNode(0, nullptr);
     m_spApplication->RunFrame();
     EXPECT_EQ(pRenderManager->GetCurrentScreenIndex(), -1);
     EXPECT_EQ(Vision::Renderer.GetCurrentRendererNode(), nullptr);
