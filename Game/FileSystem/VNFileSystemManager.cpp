@@ -4,6 +4,7 @@
 #include "Game/FileSystem/ScaleFormFileSystem.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Sound/MissionSoundManager.h"
+#include "Game/World/WorldPreCache.h"
 
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
@@ -90,8 +91,19 @@ private:
     VSmartPtr<IVFileStreamManager> m_spWrapped;
 };
 
+namespace
+{
+// A mission's world, when it is destroyed, lets go of what the main menu pre-cached for it.
+void ReleaseMissionPreCache()
+{
+    if (CVNFileSystemManager::IsCreated())
+        CVNFileSystemManager::GetInstance()->GetPreCachedResources().ReleaseAll();
+}
+} // namespace
+
 CVNFileSystemManager::CVNFileSystemManager()
 {
+    WorldPreCache::SetRelease(&ReleaseMissionPreCache);
     m_pWrapped = Vision::File.GetManager();
     m_pWrapped->AddRef();
     m_pStreamManager = new CVNFileStreamManager(this, m_pWrapped);
@@ -103,6 +115,8 @@ CVNFileSystemManager::CVNFileSystemManager()
 
 CVNFileSystemManager::~CVNFileSystemManager()
 {
+    if (WorldPreCache::GetRelease() == &ReleaseMissionPreCache)
+        WorldPreCache::SetRelease(nullptr);
     // The common textures loaded with the game data are the manager's own.
     ReleaseCommonTextures();
     ReleaseContentManager();

@@ -192,8 +192,12 @@ SSceneConfig* CGameData::GetSceneConfig(int32_t iScene)
 
 STerrainDesc* CGameData::GetTerrainDesc(int32_t iTerrain)
 {
-    if (!InTable("CGameData::GetTerrainDesc", iTerrain, TERRAIN_COUNT))
-        iTerrain = 0;
+    if (iTerrain < 0 || iTerrain >= TERRAIN_COUNT)
+    {
+        ORVEX_REPORT("CGameData::GetTerrainDesc", "%d is outside the table of %d terrains; no terrain is served",
+                     iTerrain, TERRAIN_COUNT);
+        return nullptr;
+    }
     STerrainDesc& terrain = m_aTerrains[iTerrain];
     if (!terrain.m_bLoaded)
         InitFromXml("CGameData::InitTerrainConfig", "CGameData::InitTerrainConfig - Terrain %d - Load XML error!\n",
@@ -219,9 +223,10 @@ STerrainDesc* CGameData::GetTerrainDescByXMLName(const char* szXmlName)
     return GetTerrainDesc(TerrainNumberOfXMLName(szXmlName));
 }
 
-bool CGameData::HoldsTerrain(const char* szXmlName) const
+bool CGameData::HoldsTerrain(const char* szXmlName) const { return HoldsTerrainRecord(TerrainNumberOfXMLName(szXmlName)); }
+
+bool CGameData::HoldsTerrainRecord(int32_t iTerrain) const
 {
-    const int32_t iTerrain = TerrainNumberOfXMLName(szXmlName);
     return iTerrain >= 0 && iTerrain < TERRAIN_COUNT && m_aTerrains[iTerrain].m_bLoaded;
 }
 

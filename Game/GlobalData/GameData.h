@@ -54,6 +54,8 @@ public:
     // Record getters (the record stays owned here).
     // Any number outside 0..38 gives scene 0's record.
     SSceneConfig* GetSceneConfig(int32_t iScene);
+    // A number outside 0..61 (62 is "no terrain") is reported and gets none: no terrain's
+    // clouds, weather or sky stand in for it.
     STerrainDesc* GetTerrainDesc(int32_t iTerrain);
     // The terrain of GetTerrainEnumFromXMLName; the quick-play file "QP_London.xml", which the
     // eighteen quick-play terrains share, gives the first of them.
@@ -61,6 +63,8 @@ public:
     // Whether the game data holds the description of the terrain of that XML file name (the
     // number GetTerrainDescByXMLName takes, and its record read from the game-data file).
     bool HoldsTerrain(const char* szXmlName) const;
+    // Whether the game data holds the description of that terrain number.
+    bool HoldsTerrainRecord(int32_t iTerrain) const;
     SBasePlaneConfig* GetBasePlaneConfig(int32_t iPlane);
     SBaseTurretConfig* GetBaseTurretConfig(int32_t iTurret);
     SPilotSkillDesc* GetAISkillDesc(int32_t iLevel);

@@ -260,6 +260,17 @@ int32_t GetTerrainEnumFromXMLName(const char* szXmlName)
     return TERRAIN_NONE;
 }
 
+int32_t GetSceneTerrainEnum(int32_t iScene, const char* szXmlName)
+{
+    if (szXmlName && iScene >= 0 && iScene < SCENE_COUNT)
+    {
+        const int32_t iSceneTerrain = SCENE_TERRAINS[iScene];
+        if (iSceneTerrain >= 0 && iSceneTerrain < TERRAIN_COUNT && std::strcmp(TERRAIN_XML_NAMES[iSceneTerrain], szXmlName) == 0)
+            return iSceneTerrain;
+    }
+    return GetTerrainEnumFromXMLName(szXmlName);
+}
+
 const char* GetTurretXMLConfigFileName(int32_t iTurret)
 {
     if (iTurret < 0 || iTurret >= TURRET_COUNT)

@@ -57,6 +57,10 @@ const char* GetTerrainXMLConfigFileName(int32_t iTerrain);
 // The terrain of a terrain file name without its folder ("Britain_MS_01.xml"), compared
 // exactly over terrains 0..38 and 57..61; "QP_London.xml" and unknown names give 62.
 int32_t GetTerrainEnumFromXMLName(const char* szXmlName);
+// The terrain a scene plays on when the scene's own terrain is the one of that file name (the
+// quick-play scenes each have their own of the terrains that share "QP_London.xml"); otherwise
+// the terrain of the file name (GetTerrainEnumFromXMLName).
+int32_t GetSceneTerrainEnum(int32_t iScene, const char* szXmlName);
 // "XML\\TurretConfig\\<name>.xml"; null (reported) outside 0..80.
 const char* GetTurretXMLConfigFileName(int32_t iTurret);
 // "XML\\AISkillConfig\\<name>.xml"; null (reported) outside 0..4.

@@ -173,7 +173,11 @@ void CBloodstains::Update(float fDt)
     if (m_bPaused)
         return;
     for (int32_t i = 0; i < m_PendingHits.GetCount(); ++i)
-        AddDamage(ProjectShooter(m_PendingHits[i].m_pShooter), m_PendingHits[i].m_fDamage * HIT_SCALE);
+    {
+        const OrvexVector2f vPlace = ProjectShooter(m_PendingHits[i].m_pShooter);
+        CountHitFrom(vPlace);
+        AddDamage(vPlace, m_PendingHits[i].m_fDamage * HIT_SCALE);
+    }
     m_PendingHits.Clear();
     for (int32_t i = 0; i < m_Slots.GetCount(); ++i)
     {
@@ -261,6 +265,21 @@ int32_t CBloodstains::NearestSlot(const OrvexVector2f& vPoint) const
         }
     }
     return iNearest;
+}
+
+void CBloodstains::CountHitFrom(const OrvexVector2f& vPoint)
+{
+    if (m_fViewportWidth <= 0.0f || m_fViewportHeight <= 0.0f)
+        return;
+    const OrvexVector2f vEdge = EdgePoint(vPoint, m_fViewportWidth, m_fViewportHeight);
+    const float fAcross = std::fabs(vEdge.x) / m_fViewportWidth;
+    const float fUp = std::fabs(vEdge.y) / m_fViewportHeight;
+    if (!std::isfinite(fAcross) || !std::isfinite(fUp))
+        return;
+    if (fAcross > fUp)
+        ++m_aiHitsFrom[vEdge.x < 0.0f ? EDGE_LEFT : EDGE_RIGHT];
+    else
+        ++m_aiHitsFrom[vEdge.y < 0.0f ? EDGE_BOTTOM : EDGE_TOP];
 }
 
 void CBloodstains::AddDamage(const OrvexVector2f& vPoint, float fAmount)

@@ -89,6 +89,17 @@ public:
     int32_t NearestSlot(const OrvexVector2f& vPoint) const;
     // Stains lit over the mission (each time a slot starts rising from 0), for the run log.
     int64_t GetStainsShown() const { return m_iStainsShown; }
+    // Shooters' hits over the mission by the edge they came from (the edge of the point where
+    // their ray meets the ellipse), for the run log.
+    enum EEdge : int32_t
+    {
+        EDGE_TOP = 0,
+        EDGE_RIGHT = 1,
+        EDGE_BOTTOM = 2,
+        EDGE_LEFT = 3,
+        EDGES = 4,
+    };
+    int64_t GetHitsFrom(int32_t iEdge) const { return iEdge >= 0 && iEdge < EDGES ? m_aiHitsFrom[iEdge] : 0; }
 
     // Stains along an edge: trunc(length / spacing + 1), none for a length that leaves no room
     // (at most 256).
@@ -105,6 +116,8 @@ protected:
 private:
     void ClearSlots();
     void ChooseTexture(SSlot& slot);
+    // Counts a shooter's hit by the edge its place lies towards.
+    void CountHitFrom(const OrvexVector2f& vPoint);
 
     float m_fTreeIntensity = 0.0f;
     CVectorSimple<SSlot> m_Slots{5, 1.5f};
@@ -115,4 +128,5 @@ private:
     float m_fViewportHeight = 0.0f;
     float m_fScale = 1.0f;
     int64_t m_iStainsShown = 0;
+    int64_t m_aiHitsFrom[EDGES] = {0, 0, 0, 0};
 };

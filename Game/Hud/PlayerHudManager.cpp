@@ -437,6 +437,12 @@ void CPlayerHudManager::OnWeaponKind(EWeaponType eKind)
     m_pTargetingWeapon = iKind == EWT_BOMB || iKind == EWT_TORPEDO ? pWeapon : nullptr;
     if (CWeaponIcon* pIcon = m_pHud->GetWeaponIcon())
     {
+        // Weapons the plane took after it was assigned (a mission's script adds bombs or
+        // rockets, and the plane then switches weapons) are registered as they come.
+        for (int32_t iHeavy = EWT_BOMB; m_pPlane && iHeavy <= EWT_ROCKET; ++iHeavy)
+            if (const CHeavyWeapon* pHeavy = dynamic_cast<const CHeavyWeapon*>(m_pPlane->GetWeapon(iHeavy)))
+                if (!pIcon->IsRegistered(iHeavy))
+                    pIcon->SetWeaponReloadTime(iHeavy, pHeavy->GetReloadTime());
         pIcon->SelectWeapon(iKind);
         if (pWeapon)
             pIcon->SetAmmo(pWeapon->GetAmmo(), pWeapon->GetMountPoints().GetCount());

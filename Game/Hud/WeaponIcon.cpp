@@ -65,6 +65,12 @@ void CWeaponIcon::SetWeaponReloadTime(int32_t iWeaponType, float fSeconds)
     ++m_iRegistrations;
 }
 
+bool CWeaponIcon::IsRegistered(int32_t iWeaponType) const
+{
+    const int32_t iSlot = GetSlot(iWeaponType);
+    return iSlot >= 0 && m_aSlots[iSlot].m_bRegistered;
+}
+
 float CWeaponIcon::GetWeaponReloadTime(int32_t iWeaponType) const
 {
     const int32_t iSlot = GetSlot(iWeaponType);

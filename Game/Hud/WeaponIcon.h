@@ -48,6 +48,8 @@ public:
     // Registers the weapon kind with its reload time, s.
     void SetWeaponReloadTime(int32_t iWeaponType, float fSeconds);
     float GetWeaponReloadTime(int32_t iWeaponType) const;
+    // Whether a weapon of the kind was registered (false for a kind without a slot).
+    bool IsRegistered(int32_t iWeaponType) const;
     // Selects the kind's slot (the old slot's items are hidden; SetAmmo shows the new ones).
     void SelectWeapon(int32_t iWeaponType);
     // The selected slot's ammunition: the slot grows to that many items (the layout runs again

@@ -164,14 +164,16 @@ void CNativeVN_Terrain::SerializeFields(VArchive& ar)
     {
         pGlobalData->m_session.m_pTerrainInfo = m_pInfo.get();
         const char* szTerrain = info.m_sTerrainFileName.GetBuffer();
-        pGlobalData->m_session.m_currentTerrain = GetTerrainEnumFromXMLName(szTerrain);
-        // The mission then takes the description the game data gives that number: the first
-        // terrain's for a name of no terrain, an empty one for a terrain the data leaves out.
-        const int32_t iTerrain = pGlobalData->m_session.m_currentTerrain;
-        if (!pGlobalData->m_gameData.HoldsTerrain(szTerrain))
+        // The scene's own terrain when it is the one of that file (each quick-play scene has
+        // its own of the terrains that share the quick-play file), else the file's terrain.
+        const int32_t iTerrain = GetSceneTerrainEnum(pGlobalData->m_session.m_currentScene, szTerrain);
+        pGlobalData->m_session.m_currentTerrain = iTerrain;
+        // The mission then takes the description the game data gives that number: none for a
+        // name of no terrain, an empty one for a terrain the data leaves out.
+        if (!pGlobalData->m_gameData.HoldsTerrainRecord(iTerrain))
             ORVEX_REPORT_BAD_INPUT("CNativeVN_Terrain::Serialize", ar.GetFileName().c_str(),
                                    "the terrain \"%.80s\" is not in the game data; the mission takes %s", szTerrain,
-                                   iTerrain == TERRAIN_NONE ? "the first terrain's description"
+                                   iTerrain == TERRAIN_NONE ? "no terrain description (no clouds, weather or trains)"
                                                             : "an empty description (no clouds, weather or trains)");
     }
 }

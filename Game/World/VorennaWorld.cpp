@@ -20,6 +20,7 @@
 #include "Game/World/ScriptRenderSettings.h"
 #include "Game/World/Trails/TrailManagers.h"
 #include "Game/World/TreeMaps/TreeCollisionMap.h"
+#include "Game/World/WorldPreCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
@@ -345,6 +346,17 @@ int32_t CVorennaWorld::GetTreeMapSize() const
 
 CVorennaWorld::~CVorennaWorld()
 {
+    // First the resources the main menu pre-cached for the mission: its background preload,
+    // still held, is run to its end, then the lists are let go of, so that the next mission
+    // chosen is preloaded afresh.
+    if (VThreadedTask* pPreload = GetHeldPreloadTask())
+    {
+        VThreadManager::GetManager().WaitForTask(pPreload);
+        SetHeldPreloadTask(nullptr);
+        delete pPreload;
+    }
+    WorldPreCache::Release();
+
     const NxScene* pScene = m_pPhysXManager->GetScene();
     OrvexRunLog("physics: %d steps, %d bodies, %d contact reports, %d ray casts (%d hit)", pScene->GetStepCount(),
                 pScene->getNbActors(), m_pPhysXManager->GetContactReportCount(), pScene->GetRaycastCount(),

@@ -831,6 +831,10 @@ void VisRenderer_cl::SetRendererNode(int iIndex, IVRendererNode* pNode)
         Vision::Error.Warning("VisRenderer_cl::SetRendererNode: there is no renderer node slot %d", iIndex);
         return;
     }
+    // A node taken out of its slot stops being current.
+    IVRendererNode* pOld = m_spNodes[iIndex].GetPtr();
+    if (pOld && m_spCurrentNode.GetPtr() == pOld && pNode != pOld)
+        ResetLastRendererNode();
     m_spNodes[iIndex] = pNode;
 }
 
@@ -861,6 +865,12 @@ void VisRenderer_cl::SetCurrentRendererNode(IVRendererNode* pNode)
 void VisRenderer_cl::ResetLastRendererNode()
 {
     m_spCurrentNode = nullptr;
+    VisFrameRecord::SetCurrentNodeIndex(-1);
+}
+
+void VisRenderer_cl::KeepCurrentRendererNode(IVRendererNode* pNode)
+{
+    m_spCurrentNode = pNode;
     VisFrameRecord::SetCurrentNodeIndex(-1);
 }
 

@@ -2,7 +2,26 @@
 
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
+#include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Scenes/BaseScene/SceneTables.h"
+#include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
+
+#include <vector>
+
+namespace
+{
+// The running mission's primary objectives for kind 0, its secondary ones for any other kind;
+// null outside a mission.
+const std::vector<SMissionObjective>* SelectedObjectives(const CVectorAnimationArgs* pArgs, const char* szFunction)
+{
+    const int32_t iKind = MovieValues::GetInt(pArgs, 0, szFunction);
+    IGlobalAccess* pAccess = GetGlobalAccess();
+    const CMissionObjectivesManager* pObjectives = pAccess ? pAccess->GetMissionObjectivesManager() : nullptr;
+    if (!pObjectives)
+        return nullptr;
+    return iKind == 0 ? &pObjectives->GetPrimaryObjectives() : &pObjectives->GetSecondaryObjectives();
+}
+} // namespace
 
 CGameMenuFlashCommunicationComponent::CGameMenuFlashCommunicationComponent(CVectorAnimation* pMovie)
     : CBaseFlashCommunicationComponent(pMovie)
@@ -17,13 +36,25 @@ CGameMenuFlashCommunicationComponent::CGameMenuFlashCommunicationComponent(CVect
 
 void CGameMenuFlashCommunicationComponent::OnGetObjectivesIds(CVectorAnimationArgs* pArgs)
 {
-    // Outside a mission there are no objectives; inside one the names are not kept yet.
-    MovieValues::GetInt(pArgs, 0, "GetObjectivesIds");
+    // An empty list (and every list outside a mission) answers nothing.
+    const std::vector<SMissionObjective>* pList = SelectedObjectives(pArgs, "GetObjectivesIds");
+    if (!pList || pList->empty())
+        return;
+    CVectorAnimationRegisterParameter names;
+    for (const SMissionObjective& objective : *pList)
+        MovieValues::AddString(names, objective.m_sName.AsChar());
+    MovieValues::ReturnArray(pArgs, names);
 }
 
 void CGameMenuFlashCommunicationComponent::OnGetObjectivesStates(CVectorAnimationArgs* pArgs)
 {
-    MovieValues::GetInt(pArgs, 0, "GetObjectivesStates");
+    const std::vector<SMissionObjective>* pList = SelectedObjectives(pArgs, "GetObjectivesStates");
+    if (!pList || pList->empty())
+        return;
+    CVectorAnimationRegisterParameter states;
+    for (const SMissionObjective& objective : *pList)
+        MovieValues::AddNumber(states, static_cast<float>(objective.m_eState));
+    MovieValues::ReturnArray(pArgs, states);
 }
 
 void CGameMenuFlashCommunicationComponent::OnGetGameType(CVectorAnimationArgs* pArgs)

@@ -1,7 +1,9 @@
 // The in-mission menu movie's questions about the running mission: its objectives and their
 // states, the game type, the campaign of the current scene and whether a checkpoint can be
-// resumed. The objective queries answer nothing (undefined to the movie) until the mission
-// keeps its objectives' names, and always outside a mission.
+// resumed. The objective queries take a kind (0 the primary objectives, any other value the
+// secondary ones) and answer the running mission's names, or their states (0 open, 1
+// accomplished, 2 failed), in list order; an empty list, and every list outside a mission,
+// answers nothing (undefined to the movie).
 #pragma once
 
 #include "Game/Scenes/FrontEnd/FlashCommunicationComponent.h"

@@ -130,7 +130,8 @@ TEST_F(GameDataTest, ASceneOutsideTheRecordsGetsSceneZero)
 TEST_F(GameDataTest, NumbersOutsideATableAreReportedAndGetItsFirstRecord)
 {
     CReportCapture reports;
-    EXPECT_EQ(m_pData->GetTerrainDesc(TERRAIN_NONE), &m_pData->m_aTerrains[0]);
+    EXPECT_EQ(m_pData->GetTerrainDesc(TERRAIN_NONE), nullptr) << "no terrain stands in for none";
+    EXPECT_EQ(m_pData->GetTerrainDesc(-1), nullptr);
     EXPECT_EQ(m_pData->GetBasePlaneConfig(PLANE_NONE), &m_pData->m_aPlanes[0]);
     EXPECT_EQ(m_pData->GetBaseTurretConfig(-1), &m_pData->m_aTurrets[0]);
     EXPECT_EQ(m_pData->GetAISkillDesc(5), &m_pData->m_aSkills[0]);
@@ -139,7 +140,8 @@ TEST_F(GameDataTest, NumbersOutsideATableAreReportedAndGetItsFirstRecord)
     EXPECT_EQ(m_pData->GetVehicleConfig(60), &m_pData->m_aVehicles[0]);
     EXPECT_EQ(m_pData->GetAirVehicleConfig(10), &m_pData->m_aAirVehicles[0]);
     EXPECT_EQ(m_pData->GetTrainCarriegeConfig(-3), &m_pData->m_aTrainCarriages[0]);
-    EXPECT_TRUE(reports.Contains("62 is outside the table of 62"));
+    EXPECT_TRUE(reports.Contains("62 is outside the table of 62 terrains; no terrain is served"));
+    EXPECT_TRUE(reports.Contains("-1 is outside the table of 62 terrains"));
     EXPECT_TRUE(reports.Contains("-3 is outside the table of 10"));
     EXPECT_EQ(m_pData->GetBuildingConfig(199), &m_pData->m_aBuildings[199]);
     EXPECT_EQ(m_pData->GetTerrainDesc(61), &m_pData->m_aTerrains[61]);
@@ -151,6 +153,23 @@ TEST_F(GameDataTest, TheSharedQuickPlayTerrainFileGivesTheFirstQuickPlayTerrain)
     EXPECT_EQ(m_pData->GetTerrainDescByXMLName("QP_London.xml"), &m_pData->m_aTerrains[39]);
     EXPECT_EQ(m_pData->GetTerrainDescByXMLName("Africa_MS_01.xml"), &m_pData->m_aTerrains[11]);
     EXPECT_FALSE(reports.Contains("outside the table"));
+}
+
+// A scene plays on its own terrain when that terrain is the file's: each quick-play scene on
+// its own of the terrains that share the quick-play file; otherwise the file decides.
+TEST(SceneTerrainTest, AQuickPlaySceneTakesItsOwnTerrainOfTheSharedFile)
+{
+    const struct
+    {
+        int32_t m_iScene;
+        const char* m_szFile;
+        int32_t m_iTerrain;
+    } aCases[] = {{30, "QP_London.xml", 39},      {31, "QP_London.xml", 40},       {38, "QP_London.xml", 53},
+                  {0, "Britain_MS_01.xml", 0},    {4, "Britain_MS_05.xml", 5},     {4, "Britain_MS_04.xml", 4},     {30, "Britain_MS_01.xml", 0},
+                  {0, "QP_London.xml", TERRAIN_NONE}, {-1, "QP_London.xml", TERRAIN_NONE}, {45, "QP_London.xml", TERRAIN_NONE},
+                  {40, "QP_London.xml", TERRAIN_NONE}, {30, nullptr, TERRAIN_NONE},   {43, "Extra_MS_01.xml", 57}};
+    for (const auto& c : aCases)
+        EXPECT_EQ(GetSceneTerrainEnum(c.m_iScene, c.m_szFile), c.m_iTerrain) << c.m_iScene << " " << (c.m_szFile ? c.m_szFile : "null");
 }
 
 TEST_F(GameDataTest, TheGameDataHoldsATerrainWhoseRecordWasRead)

@@ -17,9 +17,11 @@
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/FrontEnd/FakePress.h"
+#include "Game/Scenes/FrontEnd/GameMenuFlashCommunicationComponent.h"
 #include "Game/Scenes/FrontEnd/LeaderboardsComponent.h"
 #include "Game/Scenes/FrontEnd/TutorialDataResolver.h"
 #include "Game/Sound/MissionSoundManager.h"
+#include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
 #include "Game/Useful/VNStateMachine.h"
 #include "OrvexEngine/Implementation/Objects/2D/ScaleformMovieInstance.h"
 #include "OrvexEngine/Implementation/Objects/2D/VectorAnimation_VisionImpl.h"
@@ -28,6 +30,7 @@
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
+#include "Tests/Game/Scenes/MenuMovieCalls.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -586,6 +589,62 @@ TEST_F(CPauseMenuMissionTest, TheCommonHudFadesUnderThePauseMenuInRealTimeAndCom
         mission.OnNextFrame(0.1f);
     EXPECT_TRUE(pObjectives->IsShown());
     EXPECT_GT(pObjectives->GetAlpha(), 0.99f);
+}
+
+// The in-mission menu's movie asks for the primary objectives each time the pause menu opens,
+// and gets the running mission's names; the states and the secondary list answer as the
+// mission's objectives stand, and an empty list answers nothing.
+TEST_F(CPauseMenuMissionTest, ThePauseMenuGetsTheRunningMissionsObjectivesAndTheirStates)
+{
+    if (!IsSetUp())
+        return;
+    CVorennaMission& mission = Begin();
+    CGameMenuFlash* pMenu = mission.GetGameMenu();
+    ASSERT_NE(pMenu, nullptr);
+    CMissionObjectivesManager* pObjectives = mission.GetMissionObjectivesManager();
+    ASSERT_NE(pObjectives, nullptr);
+    std::vector<std::string> vPrimary;
+    for (const SMissionObjective& objective : pObjectives->GetPrimaryObjectives())
+        vPrimary.push_back(objective.m_sName.AsChar());
+    ASSERT_EQ(vPrimary.size(), 2u);
+
+    pMenu->ShowMenu(CGameMenuFlash::MENU_PAUSE, 0);
+    Scaleform::GFx::Value asked;
+    MenuMovieTest::KitMovie(pMenu->GetMovie())->GetVariable(&asked, "objectives");
+    ASSERT_TRUE(asked.IsArray()) << "the movie got an answer";
+    std::vector<std::string> vAsked;
+    for (unsigned i = 0; i < asked.GetArraySize(); ++i)
+    {
+        Scaleform::GFx::Value name;
+        ASSERT_TRUE(asked.GetElement(i, &name));
+        vAsked.push_back(name.IsString() ? name.GetString() : "(not a string)");
+    }
+    EXPECT_EQ(vAsked, vPrimary);
+    pMenu->HideMenu();
+    pMenu->OnMovieHidden();
+
+    // The same questions from the test movie, while the mission runs.
+    ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_SOURCE_DIR "/Tests/Fixtures"));
+    CVectorAnimation movie("Movies/MenuCalls.swf", false, 1);
+    ASSERT_NE(MenuMovieTest::KitMovie(&movie), nullptr);
+    CGameMenuFlashCommunicationComponent component(&movie);
+    pObjectives->SetMissionObjectiveState(vPrimary[1].c_str(), false, CMissionObjectivesManager::ACTION_ACCOMPLISH);
+    pObjectives->SetMissionObjectiveState("STR_OBJ_BRITAIN_00_GATES", true, CMissionObjectivesManager::ACTION_FAIL);
+    const std::string sPrimary = "[s:" + vPrimary[0] + ",s:" + vPrimary[1] + "]";
+    const struct
+    {
+        const char* m_szFunction;
+        const char* m_szKind;
+        std::string m_sExpected;
+    } aCases[] = {{"GetObjectivesIds", "0.7", sPrimary},
+                  {"GetObjectivesStates", "0", "[0,1]"},
+                  {"GetObjectivesIds", "1", "[s:STR_OBJ_BRITAIN_00_GATES]"},
+                  {"GetObjectivesStates", "-2", "[2]"}};
+    for (const auto& c : aCases)
+        EXPECT_EQ(MenuMovieTest::Call(&movie, c.m_szFunction, {c.m_szKind}, 3), c.m_sExpected) << c.m_szFunction << " " << c.m_szKind;
+    pObjectives->DeleteSecondaryObjectives();
+    EXPECT_EQ(MenuMovieTest::Call(&movie, "GetObjectivesIds", {"1"}, 3), "undefined");
+    EXPECT_EQ(MenuMovieTest::Call(&movie, "GetObjectivesStates", {"1"}, 3), "undefined");
 }
 
 TEST_F(CPauseMenuMissionTest, AMissionEndingInATutorialPauseLeavesTheGameUnpausedWithCollisionsOn)

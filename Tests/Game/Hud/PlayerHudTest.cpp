@@ -115,6 +115,19 @@ TEST_F(CPlayerHudTest, TheSameViewportChangesNothingWhileAttachedAndReattachesAf
     EXPECT_EQ(pCrosshair->GetViewport(), 2);
 }
 
+// Only the three heavy kinds have a slot to register.
+TEST_F(CPlayerHudTest, EachHeavyKindIsRegisteredInItsOwnWeaponIconSlotOnly)
+{
+    for (const int32_t iKind : {EWT_ROCKET, EWT_BOMB, EWT_TORPEDO})
+    {
+        CWeaponIcon icon(1);
+        EXPECT_FALSE(icon.IsRegistered(iKind));
+        icon.SetWeaponReloadTime(iKind, 3.0f);
+        for (const int32_t iOther : {EWT_NONE, EWT_MACHINEGUN, EWT_BOMB, EWT_TORPEDO, EWT_ROCKET})
+            EXPECT_EQ(icon.IsRegistered(iOther), iOther == iKind) << iKind << " " << iOther;
+    }
+}
+
 TEST_F(CPlayerHudTest, ThePlanesEventsReachTheHudUntilThePlaneIsLetGo)
 {
     std::unique_ptr<CBasePlane> pFirst = MakePlane();

@@ -454,6 +454,29 @@ TEST_F(BloodstainRiseTest, AStainRisesAtOnePerSecondWithArtDrawnFromTheGamesGene
     EXPECT_TRUE(stains.GetSlot(iTreeSlot).m_pSprite->IsVisible());
 }
 
+TEST_F(BloodstainHitTest, EachShootersHitIsCountedByTheEdgeItsPlaceLiesTowards)
+{
+    auto pPlayer = MakeObject(0.0f, ECS_ALLIED);
+    auto pShooter = MakeObject(20.0f, ECS_ENEMY);
+    const struct
+    {
+        OrvexVector2f m_vPlace;
+        int32_t m_iEdge;
+    } aCases[] = {{OrvexVector2f(-500.0f, 0.0f), CBloodstains::EDGE_LEFT},  {OrvexVector2f(-100.0f, 40.0f), CBloodstains::EDGE_LEFT},
+                  {OrvexVector2f(500.0f, 10.0f), CBloodstains::EDGE_RIGHT}, {OrvexVector2f(0.0f, 300.0f), CBloodstains::EDGE_TOP},
+                  {OrvexVector2f(40.0f, -30.0f), CBloodstains::EDGE_BOTTOM}, {OrvexVector2f(0.0f, 0.0f), CBloodstains::EDGE_TOP}};
+    for (const auto& c : aCases)
+    {
+        CTestBloodstains stains;
+        stains.SetControlledObject(pPlayer.get());
+        stains.AddShooterHit(pShooter.get(), 0.01f);
+        stains.m_vShooterPlace = c.m_vPlace;
+        stains.Update(0.0f);
+        for (int32_t iEdge = 0; iEdge < CBloodstains::EDGES; ++iEdge)
+            EXPECT_EQ(stains.GetHitsFrom(iEdge), iEdge == c.m_iEdge ? 1 : 0) << c.m_vPlace.x << ", " << c.m_vPlace.y << " edge " << iEdge;
+    }
+}
+
 TEST_F(BloodstainHitTest, HitsSumPerShooterFriendlyFireLeavesNoStainAndAPauseClearsEverything)
 {
     auto pPlayer = MakeObject(0.0f, ECS_ALLIED);
@@ -847,11 +870,11 @@ TEST_F(CSmallHudTest, TheRunLogLineCountsEachSmallComponentOfThePlayersHud)
     hud.Update(0.1f);
     hud.Update(0.1f);
     EXPECT_EQ(HudSmallSummary::Describe(0, &hud),
-              "hud small components of player 0: signal indicator 2 frames, detection indicator 0 frames, 1 bloodstains, "
-              "1 wingman orders, variable label 2 frames, data place 0 frames");
+              "hud small components of player 0: signal indicator 2 frames, detection indicator 0 frames, 1 bloodstains (hits "
+              "from the top 0, right 0, bottom 0, left 0), 1 wingman orders, variable label 2 frames, data place 0 frames");
     EXPECT_EQ(HudSmallSummary::Describe(1, nullptr),
-              "hud small components of player 1: signal indicator 0 frames, detection indicator 0 frames, 0 bloodstains, "
-              "0 wingman orders, variable label 0 frames, data place 0 frames");
+              "hud small components of player 1: signal indicator 0 frames, detection indicator 0 frames, 0 bloodstains (hits "
+              "from the top 0, right 0, bottom 0, left 0), 0 wingman orders, variable label 0 frames, data place 0 frames");
 }
 
 TEST(WindSockTest, TheWindSocksEntityIsDrawnInTheForeground)

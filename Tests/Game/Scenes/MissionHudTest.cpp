@@ -4,9 +4,12 @@
 #include "Game/GlobalData/FontManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Hud/Bloodstains.h"
 #include "Game/Hud/HudComponents.h"
 #include "Game/Hud/InteractiveCrosshair.h"
 #include "Game/Hud/PlayerHud.h"
+#include "Game/Hud/PlayerHudManager.h"
+#include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Hud/TargetingIndicator.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/VorennaSceneBasePlayers.h"
@@ -14,6 +17,7 @@
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Objects/2D/Font.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
 #include "Platform/Vision/VisFrameRecord.h"
@@ -131,6 +135,51 @@ TEST_F(CMissionHudTest, TheMissionsFramesHoldThePlayersHudWithItsArtAndFont)
     EXPECT_GE(bars[0].m_uAlphaReference, 1);
     EXPECT_LE(bars[0].m_uAlphaReference, 254);
     EXPECT_NEAR(bars[0].GetShownShare(), (255.0f - bars[0].m_uAlphaReference) / 255.0f, 1e-6f);
+}
+
+// Between frames the HUD projects a shooter into the view the last frame drew: an enemy ahead
+// and to the left of the player's view lights a stain on the left edge, not the top one.
+TEST_F(CMissionHudTest, AnEnemyHittingThePlayerFromTheLeftLightsAStainOnTheLeftEdge)
+{
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    OpenWindow();
+    CVorennaMission* pMission = Start();
+    CPlayer* pPlayer = pMission->GetScenePlayer(0);
+    ASSERT_NE(pPlayer, nullptr);
+    pPlayer->UpdateHud(1.0f);
+    RenderFrame();
+    const SScreenViewport* pView = GetOrvexEngine()->GetRenderManager()->GetScreenViewport(1);
+    ASSERT_TRUE(pView && pView->m_pCamera);
+    const OrvexVector3f vEye = pView->m_pCamera->GetGlobalPosition();
+    const OrvexVector3f vAhead = pView->m_pCamera->GetGlobalDirection();
+    OrvexVector3f vLeft = OrvexVector3f(0.0f, 0.0f, 1.0f).Cross(vAhead);
+    ASSERT_GT(vLeft.Length(), 0.1f) << "the view is not vertical";
+    vLeft = vLeft * (1.0f / vLeft.Length());
+
+    CBasePlane shooter(0);
+    SInteractiveObjectDesc desc;
+    desc.m_eObjectType = EOT_PLANE;
+    desc.m_fHitPoints = desc.m_fMaxHitPoints = 100.0f;
+    desc.m_eConflictSide = ECS_ENEMY;
+    shooter.SetDescription(desc);
+    shooter.SetPosition(vEye + vAhead * 200.0f + vLeft * 150.0f);
+    CBloodstains* pStains = pPlayer->GetHud()->GetBloodstains();
+    ASSERT_NE(pStains, nullptr);
+    ASSERT_NE(pStains->GetControlledObject(), nullptr);
+    ASSERT_NE(pStains->GetControlledObject()->GetDesc().m_eConflictSide, ECS_ENEMY);
+    pStains->AddShooterHit(&shooter, 0.01f);
+    pPlayer->UpdateHud(0.0f);
+
+    int32_t iLit = -1;
+    for (int32_t i = 0; i < pStains->GetSlotCount(); ++i)
+        if (pStains->GetSlot(i).m_fTarget > 0.0f && (iLit < 0 || pStains->GetSlot(i).m_fTarget > pStains->GetSlot(iLit).m_fTarget))
+            iLit = i;
+    ASSERT_GE(iLit, 0) << "the hit lit a stain";
+    const OrvexVector2f vLit = pStains->GetSlot(iLit).m_vPosition;
+    EXPECT_LT(vLit.x, 0.0f);
+    EXPECT_GT(std::fabs(vLit.x) / pView->m_fReferenceWidth, std::fabs(vLit.y) / pView->m_fReferenceHeight)
+        << vLit.x << ", " << vLit.y;
+    EXPECT_EQ(pStains->GetHitsFrom(CBloodstains::EDGE_LEFT), 1);
 }
 
 // The mission's end line of a player's targeting indicator: the updates it showed each kind and

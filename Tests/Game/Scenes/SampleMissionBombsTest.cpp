@@ -2,10 +2,16 @@
 // where it was aimed, with the world's crater manager; one beyond the land, where the rack
 // sees no ground and takes it for the sea, leaves none. A falling bomb in view is blurred.
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
+#include "Game/GlobalData/GameDataTables.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/Hud/PlayerHud.h"
+#include "Game/Hud/WeaponIcon.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShapeModel.h"
 #include "Game/Objects/Weapons/Bombs/BombBullet.h"
 #include "Game/Objects/Weapons/Bombs/TorpedoBullet.h"
+#include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/HeavyWeapon.h"
+#include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/World/CraterManager.h"
 #include "Game/World/VorennaWorld.h"
@@ -200,4 +206,43 @@ TEST_F(CSampleMissionBombsTest, AFallingBombOrTorpedoInViewJoinsTheViewsMotionBl
     torpedo.SetModel(nullptr);
     Vision::Renderer.SetRendererNode(0, spSaved);
     CObject3DImpl::RefreshVisibilityCollectors();
+}
+
+// The bombs the mission's script hangs on the leader's plane after the HUD took the plane show
+// in the weapon icon: registered as they come with their reload time, selected, one icon a
+// bomb; a bomb released starts its icon's refill.
+TEST_F(CSampleMissionBombsTest, TheBombsTheScriptAddsShowInTheWeaponIconAndAReleaseIsCounted)
+{
+    if (!m_pMission)
+        return;
+    // The player flies the Hurricane, whose wing racks take the bombs, as the menu leaves it.
+    struct SPlaneChoice
+    {
+        SPlaneChoice() { CGlobalData::GetInstance()->m_session.m_selectedPlane[0] = 0; }
+        ~SPlaneChoice() { CGlobalData::GetInstance()->m_session.m_selectedPlane[0] = PLANE_NONE; }
+    } hurricane;
+    ASSERT_STREQ(GetPlaneName(0), "ENG_Hurricane");
+    EndMission();
+    Begin();
+    CPlayer* pPlayer = m_pMission->GetPlayer(0);
+    ASSERT_NE(pPlayer, nullptr);
+    CBasePlane* pPlane = pPlayer->GetPlane();
+    ASSERT_NE(pPlane, nullptr);
+    auto* pBombs = dynamic_cast<CHeavyWeapon*>(pPlane->GetWeapon(EWT_BOMB));
+    ASSERT_NE(pBombs, nullptr) << "the script armed the plane";
+    CWeaponIcon* pIcon = pPlayer->GetHud()->GetWeaponIcon();
+    ASSERT_NE(pIcon, nullptr);
+    EXPECT_TRUE(pIcon->IsRegistered(EWT_BOMB));
+    EXPECT_FLOAT_EQ(pIcon->GetWeaponReloadTime(EWT_BOMB), pBombs->GetReloadTime());
+    const int32_t iSlot = CWeaponIcon::GetSlot(EWT_BOMB);
+    EXPECT_EQ(pIcon->GetSelectedSlot(), iSlot);
+
+    // The racks load their bombs: an icon for each.
+    pBombs->Update(pBombs->GetReloadTime() + 0.1f);
+    const int32_t iAmmo = pBombs->GetAmmo();
+    ASSERT_GT(iAmmo, 0);
+    EXPECT_EQ(pIcon->GetItemCount(iSlot), iAmmo);
+    pBombs->Fire();
+    ASSERT_EQ(pBombs->GetAmmo(), iAmmo - 1) << "a bomb left its rack";
+    EXPECT_EQ(pIcon->GetReleaseCount(), 1);
 }

@@ -425,24 +425,32 @@ TEST_F(CSceneNativesTest, ATerrainTheGameDataDoesNotHoldIsOneBadInputLine)
     struct SCase
     {
         const char* m_szName;
+        int32_t m_iScene; // the session's scene while the terrain loads
         int32_t m_iTerrain;
         const char* m_szLine; // null: none
     };
     const SCase cases[] = {
-        {"Pacific_MS_08", TERRAIN_NONE,
-         "Scenes/Test.vscene: the terrain \"Pacific_MS_08.xml\" is not in the game data; the mission takes the first "
-         "terrain's description"},
-        {"Britain_MS_02", 1,
+        {"Pacific_MS_08", 0, TERRAIN_NONE,
+         "Scenes/Test.vscene: the terrain \"Pacific_MS_08.xml\" is not in the game data; the mission takes no terrain "
+         "description (no clouds, weather or trains)"},
+        {"Britain_MS_02", 0, 1,
          "Scenes/Test.vscene: the terrain \"Britain_MS_02.xml\" is not in the game data; the mission takes an empty "
          "description (no clouds, weather or trains)"},
-        {"Britain_MS_01", 0, nullptr},
-        {"QP_London", TERRAIN_NONE, nullptr}, // the quick-play terrains' one file
+        {"Britain_MS_01", 0, 0, nullptr},
+        // The quick-play terrains' one file: the quick-play scene's own terrain; outside quick play none.
+        {"QP_London", 30, 39, nullptr},
+        {"QP_London", 0, TERRAIN_NONE,
+         "Scenes/Test.vscene: the terrain \"QP_London.xml\" is not in the game data; the mission takes no terrain "
+         "description (no clouds, weather or trains)"},
     };
     CGameData& gameData = CGlobalData::GetInstance()->m_gameData;
     gameData.m_aTerrains[0].m_bLoaded = true;
     gameData.m_aTerrains[39].m_bLoaded = true;
+    SGameSession& session = CGlobalData::GetInstance()->m_session;
+    const int32_t iSavedScene = session.m_currentScene;
     for (const SCase& c : cases)
     {
+        session.m_currentScene = c.m_iScene;
         std::vector<std::string> vLines;
         const OrvexBadInputSink previous = OrvexSetBadInputSink([&vLines](const char* szFile, const char* szMessage) {
             if (std::string(szMessage).find("terrain") != std::string::npos)
@@ -450,10 +458,12 @@ TEST_F(CSceneNativesTest, ATerrainTheGameDataDoesNotHoldIsOneBadInputLine)
         });
         ASSERT_TRUE(LoadScene(std::string("<Terrain name=\"") + c.m_szName + "\"/>"));
         OrvexSetBadInputSink(previous);
-        EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_currentTerrain, c.m_iTerrain) << c.m_szName;
-        EXPECT_EQ(vLines, c.m_szLine ? std::vector<std::string>{c.m_szLine} : std::vector<std::string>{}) << c.m_szName;
+        EXPECT_EQ(session.m_currentTerrain, c.m_iTerrain) << c.m_szName << " in scene " << c.m_iScene;
+        EXPECT_EQ(vLines, c.m_szLine ? std::vector<std::string>{c.m_szLine} : std::vector<std::string>{})
+            << c.m_szName << " in scene " << c.m_iScene;
         UnloadScene();
     }
+    session.m_currentScene = iSavedScene;
     gameData.m_aTerrains[0].m_bLoaded = false;
     gameData.m_aTerrains[39].m_bLoaded = false;
 }

@@ -2,6 +2,7 @@
 // build writes (run/Scenes/Britain_MS_00.vscene) with the game's plug-ins: its load sequence
 // (loading tasks on the worker pool, pre-load list, static collision of a terrain, a static mesh
 // and a water, far clip, the keyed entity), its per-frame update, fog, and unloading once.
+#include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Game/GlobalData/TerrainDesc.h"
@@ -434,7 +435,8 @@ TEST_F(CVorennaWorldTest, ATerrainWithoutWeatherMakesNone)
 {
     CGlobalData* pGlobal = CGlobalData::GetInstance();
     ASSERT_TRUE(pGlobal->LoadFromBinaryFile(0));
-    STerrainDesc* pTerrain = pGlobal->m_gameData.GetTerrainDesc(pGlobal->m_session.m_currentTerrain);
+    // The sample scene's terrain, which the world reads when it loads.
+    STerrainDesc* pTerrain = pGlobal->m_gameData.GetTerrainDesc(CSceneDataHelpers::GetTerrainEnumFromSceneEnum(0));
     ASSERT_NE(pTerrain, nullptr);
     const STerrainDesc saved = *pTerrain;
     pTerrain->m_Precipitation.m_bEnabled = false;
@@ -874,7 +876,8 @@ TEST_F(CVorennaWorldTest, TheTerrainsWindBlowsTheParticles)
 {
     ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
     CGlobalData* pGlobal = CGlobalData::GetInstance();
-    STerrainDesc* pTerrain = pGlobal->m_gameData.GetTerrainDesc(pGlobal->m_session.m_currentTerrain);
+    // The sample scene's terrain, which the world reads when it loads.
+    STerrainDesc* pTerrain = pGlobal->m_gameData.GetTerrainDesc(CSceneDataHelpers::GetTerrainEnumFromSceneEnum(0));
     ASSERT_NE(pTerrain, nullptr);
     const OrvexVector3f vSaved = pTerrain->m_vGlobalWind;
     pTerrain->m_vGlobalWind = OrvexVector3f(3.0f, -2.0f, 1.0f);

@@ -4,13 +4,17 @@
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
 
 #include "OrvexEngine/Implementation/Engine/VisionApplication.h"
+#include "OrvexEngine/Interface/Engine/FrameFlags.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Math/Vector2f.h"
+#include "OrvexEngine/Interface/Math/Vector3f.h"
 #include "Platform/Vision/VisAppConfig.h"
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisTimer.h"
 #include "Platform/Vision/VisionApp.h"
+#include "Tests/Support/ReportCapture.h"
 
 #include <vector>
 
@@ -158,8 +162,52 @@ TEST_F(CVisionApplicationTest, AFrameDrawsTheViewsThenThe2DListsLastViewportFirs
     EXPECT_EQ(frame.m_OverlayPasses[1].m_iViewportHeight, 360);
     EXPECT_EQ(frame.m_OverlayPasses[2].m_iViewportHeight, 720);
     EXPECT_EQ(indices.m_vIndices, std::vector<int>{1}) << "node 0 is drawn as screen 1";
-    EXPECT_EQ(pRenderManager->GetCurrentScreenIndex(), -1) << "no frame is being drawn";
+    EXPECT_EQ(pRenderManager->GetCurrentScreenIndex(), 1) << "the view drawn last stays current";
     Vision::Renderer.SetRendererNode(0, nullptr);
+}
+
+// Between frames the game projects into the view the last frame drew last: the screen of the
+// last node drawn stays current with that node, and a frame that drew no node leaves none.
+TEST_F(CVisionApplicationTest, AfterAFrameTheLastViewDrawnStaysCurrentForTheProjection)
+{
+    VVideoConfig video;
+    video.m_iXRes = 1280;
+    video.m_iYRes = 720;
+    VisHeadlessWindow::Open(video, 0);
+    CRenderManager* pRenderManager = m_pEngine->GetRenderManager();
+    pRenderManager->RebuildScreenViewports();
+    pRenderManager->SetScreenLayout(SCREEN_LAYOUT_SPLIT_VERTICAL);
+    VSmartPtr<IVRendererNode> aspNodes[2] = {new IVRendererNode(new VisRenderContext_cl("Left")),
+                                             new IVRendererNode(new VisRenderContext_cl("Right"))};
+    for (int i = 0; i < 2; ++i)
+    {
+        // Each node's camera at the origin looks along x with 90 degrees.
+        aspNodes[i]->GetReferenceContext()->SetViewport(640 * i, 0, 640, 720);
+        aspNodes[i]->SetFieldOfView(90.0f, 0.0f);
+        Vision::Renderer.SetRendererNode(i, aspNodes[i]);
+    }
+    GetOrvexFrameFlags().m_bRenderingAllowed = true;
+    m_spApplication->RunFrame();
+
+    EXPECT_EQ(pRenderManager->GetCurrentScreenIndex(), 2);
+    EXPECT_EQ(Vision::Renderer.GetCurrentRendererNode(), aspNodes[1].GetPtr());
+    CReportCapture reports;
+    OrvexVector2f vOut(7.0f, 7.0f);
+    // 45 degrees to the left: the left edge of the 960-wide half.
+    CRenderManager::Project2D_ReferenceContext(OrvexVector3f(10.0f, 10.0f, 0.0f), vOut);
+    EXPECT_NEAR(vOut.x, -480.0f, 1e-2f);
+    EXPECT_NEAR(vOut.y, 0.0f, 1e-4f);
+    EXPECT_EQ(reports.Count(), 0u);
+
+    // Another node taken out leaves the current one; the current one taken out of its slot is
+    // current no more; a frame without nodes leaves no view.
+    Vision::Renderer.SetRendererNode(0, nullptr);
+    EXPECT_EQ(Vision::Renderer.GetCurrentRendererNode(), aspNodes[1].GetPtr());
+    Vision::Renderer.SetRendererNode(1, nullptr);
+    EXPECT_EQ(Vision::Renderer.GetCurrentRendererNode(), nullptr);
+    m_spApplication->RunFrame();
+    EXPECT_EQ(pRenderManager->GetCurrentScreenIndex(), -1);
+    EXPECT_EQ(Vision::Renderer.GetCurrentRendererNode(), nullptr);
 }
 
 // While the frame renders, asks the engine for its idle frame, as a wait inside a render

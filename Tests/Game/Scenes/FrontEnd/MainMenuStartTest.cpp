@@ -3,6 +3,7 @@
 // scene names that leave the data, "GetStartPointParameters" and "SetDifficultyLevel", the
 // background preload behind the curtain (a second choice, the deadline, the cancel that waits,
 // the start that ends the preload first) and the co-op join while a curtain covers the menu.
+#include "Game/FileSystem/PreCachedResources.h"
 #include "Game/FileSystem/VNFileSystemManager.h"
 #include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
@@ -23,6 +24,8 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/StorageAccessIndicator.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OverlayCurtain.h"
 #include "OrvexEngine/Interface/Useful/FunctionCaller.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/VThreadManager.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -565,6 +568,49 @@ TEST_F(CMainMenuStartTest, AChosenMissionIsPreloadedBehindTheCurtainAndASecondCh
     EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
     EXPECT_EQ(m_pCurtain->GetState(), COverlayCurtain::CURTAIN_HIDDEN);
     EXPECT_FALSE(work.m_bSawCancel.load());
+}
+
+// A mission's world lets go, when it goes, of what the main menu pre-cached for the mission:
+// back in the menu, the next mission chosen is preloaded afresh.
+TEST_F(CMainMenuStartTest, AfterAMissionTheNextMissionChosenIsPreloadedAndTheFirstOnesResourcesAreGone)
+{
+    if (!IsSetUp())
+        return;
+    // The preload pre-caches one texture for the mission.
+    MenuPreload::SetWorkForTests([this](const char*, const std::atomic<bool>&) {
+        Resources().Add(new CPreCachedTexture("Textures/HangarRoof.dds"));
+        return 1;
+    });
+    const auto ChooseAndPreload = [this]() -> bool {
+        Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+        VThreadedTask* pTask = GetHeldPreloadTask();
+        if (!pTask)
+            return false;
+        VThreadManager::GetManager().WaitForTask(pTask);
+        return true;
+    };
+    ASSERT_TRUE(ChooseAndPreload());
+    ASSERT_EQ(Resources().GetGeneral().GetCount(), 1);
+
+    // The mission is played; its world goes with it.
+    StartSampleCampaignSession();
+    {
+        CVorennaMission mission("Britain_MS_00.vscene", 1);
+        mission.Init();
+        mission.DeInit();
+    }
+    EXPECT_EQ(GetHeldPreloadTask(), nullptr) << "the held preload ended with the world";
+    EXPECT_EQ(Resources().GetGeneral().GetCount(), 0) << "the first mission's resources are gone";
+    EXPECT_EQ(Resources().GetKeyed().GetCount(), 0);
+
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    const bool bPreloaded = ChooseAndPreload();
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_TRUE(bPreloaded) << "the next choice is preloaded";
+    EXPECT_NE(sLog.find("main menu: preload of Britain_MS_00.vscene done: 1 resources"), std::string::npos) << sLog;
+    EXPECT_EQ(Resources().GetGeneral().GetCount(), 1);
 }
 
 TEST_F(CMainMenuStartTest, TheMenusStopAsksARunningPreloadToEndUncoversTheMenuAndKeepsTheTaskHeld)

@@ -4,6 +4,7 @@
 // can give (missing spawn points and groups, waves outside the list, team indices).
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
@@ -585,6 +586,25 @@ TEST_F(CQuickPlayTest, ASurvivalWaveDrawsEachSpawnPointUpToElevenTimesForOneNotY
 
 // Quick play's presence: the first player's in the single-screen scenes, both players' on a
 // split screen; a player the scene does not have is not asked for.
+// A quick-play scene flies in the weather of its own terrain record (the quick-play file's: one
+// layer of cumulus, no rain, no moon), not in another terrain's.
+TEST_F(CQuickPlayTest, AQuickPlaySceneFliesInItsOwnTerrainsWeather)
+{
+    SSkyduelSettings settings;
+    CReportCapture reports;
+    CSkyduelSingle& battle = Start<CSkyduelSingle>(QUICK_PLAY_SCENE, &settings);
+    const SGameSession& session = CGlobalData::GetInstance()->m_session;
+    EXPECT_EQ(session.m_currentTerrain, CSceneDataHelpers::GetTerrainEnumFromSceneEnum(DOVER_SCENE));
+    CVorennaWorld* pWorld = battle.GetVorennaWorld();
+    ASSERT_NE(pWorld, nullptr);
+    EXPECT_EQ(pWorld->GetPrecipitation(), nullptr) << "no rain";
+    EXPECT_EQ(pWorld->GetMoon(), nullptr) << "no moon";
+    const CCloudsSystem* pClouds = pWorld->GetClouds();
+    ASSERT_NE(pClouds, nullptr);
+    EXPECT_EQ(pClouds->GetLayerCount(), 1);
+    EXPECT_FALSE(reports.Contains("outside the table")) << "no terrain number outside the table";
+}
+
 TEST_F(CQuickPlayTest, EachSceneSetsThePresenceOfItsPlayersOnly)
 {
     SSkyduelSettings settings;
