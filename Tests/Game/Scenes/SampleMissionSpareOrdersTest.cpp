@@ -133,14 +133,15 @@ TEST_F(CSampleMissionSpareOrdersTest, TheWingmanFliesEachSpareOrderInTurn)
     // Meanwhile the wingman's pilot flies it again.
     pPlane->GetControllerManager()->SetControlOwner(CPlaneControllerManager::OWNER_AI);
 
-    // The fighter Enemy_1, flown by its own pilot until fast, level and upright at least 300 over
-    // the ground, flies an inner loop over the top of its circle.
+    // The fighter Enemy_1, flown by its own pilot until fast (a loop entered just above its
+    // cruise squashes as it slows on the climb), level and upright at least 300 over the ground,
+    // flies an inner loop over the top of its circle.
     CBasePlane* pFighter = mission.GetPlane("Enemy_1");
     ASSERT_NE(pFighter, nullptr);
     CClearButtonsOrder_PP idle(pFighter->GetControllerManager()->GetAIPilot()->GetCockpit(),
                                pFighter->GetControllerManager()->GetAIPilot()->GetActionSet());
     ASSERT_TRUE(Fly(idle, 90.0f, [&] {
-        return pFighter->GetPlaneSpeed() > 100.0f && std::fabs(pFighter->GetGlobalDirection().z) < 0.1f &&
+        return pFighter->GetPlaneSpeed() > 120.0f && std::fabs(pFighter->GetGlobalDirection().z) < 0.1f &&
                pFighter->GetGlobalUpDirection().z > 0.97f && GetHeightAboveGroundValue(pFighter->GetGlobalPosition()) > 300.0f;
     })) << "its own pilot flies it meanwhile";
     CAIPlaneController& fighter = Release(*pFighter);
