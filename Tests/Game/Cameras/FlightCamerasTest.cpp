@@ -435,4 +435,23 @@ TEST_F(CFlightCamerasTest, APlaneComingIntoThePassByBoxShakesTheCameraAndTheOwnP
     step();
     manager.Update(0.001f);
     EXPECT_GT(manager.GetShakeIntensity(), 4.9f) << "a plane shakes the camera as it comes in, once";
+
+    // Out of the box for a frame, then in again: it shakes the camera again, also after the
+    // shaking was switched off and on.
+    for (bool bSwitched : {false, true})
+    {
+        SCOPED_TRACE(bSwitched ? "switched off and on" : "left on");
+        if (bSwitched)
+        {
+            manager.EnableShakingCamera(false);
+            manager.EnableShakingCamera(true);
+        }
+        step();
+        manager.Update(0.001f);
+        manager.AddCameraShake(5.0f, 1.0f);
+        physics.HandleContact(pBox, pOther, 0);
+        step();
+        manager.Update(0.001f);
+        EXPECT_NEAR(manager.GetShakeIntensity(), 2.0f, 0.05f);
+    }
 }

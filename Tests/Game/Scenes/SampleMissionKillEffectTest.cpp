@@ -257,6 +257,50 @@ TEST_F(CSampleMissionKillEffectTest, TheFrequencyOffOrOutOfRangeDestroysTheVicti
     EXPECT_FLOAT_EQ(pPlayer->GetHud()->GetFadeLeft(), 0.2f);
 }
 
+// Which part the kill takes: the weakest of the parts after the first whose loss brings the
+// plane down (the first of equals); with none of those left, a victim whose remaining parts are
+// all wing tips is still shot down, through its fuselage.
+TEST_F(CSampleMissionKillEffectTest, TheKillTakesTheWeakestCriticalPartAndAVictimWithoutOneIsShotDownAllTheSame)
+{
+    CVorennaMission& mission = Begin();
+    CPlayer* pPlayer = mission.GetPlayer(0);
+    CKillEffect* pEffect = mission.GetKillEffect(0);
+    ASSERT_TRUE(pPlayer && pEffect && pPlayer->GetPlane());
+    CBasePlane& killer = *pPlayer->GetPlane();
+    for (bool bAnyCritical : {true, false})
+    {
+        SCOPED_TRACE(bAnyCritical ? "critical parts of equal health" : "no critical part");
+        CBasePlane* pVictim = bAnyCritical ? mission.GetPlane("Enemy_2") : mission.GetPlane("Enemy_3");
+        ASSERT_NE(pVictim, nullptr);
+        pVictim->SetPosition(killer.GetGlobalPosition() + killer.GetGlobalDirection() * 100.0f);
+        CInteractiveObject::SPhysicalState& state = pVictim->GetPhysicalState();
+        ASSERT_GT(state.GetCount(), 2);
+        int iFirstCritical = -1;
+        for (int i = 1; i < state.GetCount(); ++i)
+        {
+            if (!bAnyCritical)
+                state[i].m_bCritical = false;
+            else if (state[i].m_bCritical && iFirstCritical < 0)
+                iFirstCritical = i;
+            state[i].SetHitPointsRatio(1.0f);
+        }
+        if (bAnyCritical)
+        {
+            ASSERT_GT(iFirstCritical, 0) << "the sample bomber has parts whose loss brings it down";
+        }
+        pEffect->ForceOnNextKill();
+        ASSERT_TRUE(pEffect->Start(pVictim, &killer));
+        pEffect->Stop();
+        EXPECT_TRUE(pVictim->IsDestroyed());
+        if (bAnyCritical)
+        {
+            EXPECT_EQ(state[iFirstCritical].GetHealthRatio(), 0.0f) << "the first of equally weak parts";
+            for (int i = iFirstCritical + 1; i < state.GetCount(); ++i)
+                EXPECT_GT(state[i].GetHealthRatio(), 0.0f) << "part " << i;
+        }
+    }
+}
+
 // The sample's scene cameras: the intro camera names a path the scene does not have, so it
 // gets no path and stays where the scene put it; the convoy camera rides 40 above its way
 // point; the finale camera, without its paths, is never moved.
