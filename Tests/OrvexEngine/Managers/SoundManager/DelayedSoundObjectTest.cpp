@@ -29,7 +29,7 @@ public:
         m_bPlaying = false;
     }
     bool PlayWithFadeIn(float, float) override { return Play(); }
-    void FadeOut(float) override {}
+    void FadeOut(float fDuration) override { m_fFadeOut = fDuration; }
     bool KeyOff(const char* szParameter) override
     {
         ++m_iKeyOffs;
@@ -41,24 +41,28 @@ public:
     void SetPitch(float fPitch) override { m_fPitch = fPitch; }
     float GetPitch() const override { return m_fPitch; }
     bool IsPlaying() const override { return m_bPlaying; }
-    void SetPaused(bool) override {}
-    bool IsPaused() const override { return false; }
-    void SetMute(bool) override {}
-    bool IsMuted() const override { return false; }
+    void SetPaused(bool bPaused) override { m_bPaused = bPaused; }
+    bool IsPaused() const override { return m_bPaused; }
+    void SetMute(bool bMute) override { m_bMuted = bMute; }
+    bool IsMuted() const override { return m_bMuted; }
     void SetParameter(const char* szParameter, float fValue) override
     {
         m_sParameter = szParameter;
         m_fParameter = fValue;
     }
-    void Release() override {}
+    void Release() override { m_sCalls += "release "; }
     TFunctorSingleOneArg<ISoundObject*>& GetEndFunctor() override { return m_End; }
-    void Prepare() override {}
-    void Unprepare() override {}
+    void Prepare() override { m_sCalls += "prepare "; }
+    void Unprepare() override { m_sCalls += "unprepare "; }
 
     int* m_piDeleted;
     int m_iPlays = 0;
     int m_iStops = 0;
     int m_iKeyOffs = 0;
+    float m_fFadeOut = 0.0f;
+    bool m_bPaused = false;
+    bool m_bMuted = false;
+    std::string m_sCalls;
     float m_fVolume = 1.0f;
     float m_fPitch = 1.0f;
     std::string m_sParameter;
@@ -161,6 +165,16 @@ TEST(CDelayedSoundObjectTest, TheRestReachesTheWrappedSound)
     EXPECT_EQ(&sound.GetEndFunctor(), &pSound->m_End);
     EXPECT_TRUE(sound.PlayWithFadeIn(1.0f, 1.0f));
     EXPECT_EQ(pSound->m_iPlays, 1);
+    sound.SetPaused(true);
+    sound.SetMute(true);
+    EXPECT_TRUE(sound.IsPaused());
+    EXPECT_TRUE(sound.IsMuted());
+    sound.FadeOut(2.0f);
+    EXPECT_FLOAT_EQ(pSound->m_fFadeOut, 2.0f);
+    sound.Prepare();
+    sound.Unprepare();
+    sound.Release();
+    EXPECT_EQ(pSound->m_sCalls, "prepare unprepare release ");
 }
 
 TEST(CDelayedSoundObjectTest, WithoutASoundNothingPlaysAndQueriesAnswerNothing)
