@@ -7,6 +7,7 @@
 #include "Game/Objects/Weapons/Bombs/ExplosiveBullet.h"
 #include "Game/Objects/Weapons/Bullet.h"
 #include "Game/Objects/Weapons/BulletFabric.h"
+#include "Game/Objects/Weapons/HeavyWeapon.h"
 #include "Game/Objects/Weapons/Rockets/RocketBullet.h"
 #include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
@@ -82,9 +83,12 @@ void CBulletCamera::SetProjectile(IBullet* pProjectile)
     if (!pProjectile)
         return;
     const OrvexVector3f vPosition = pProjectile->GetGlobalPosition();
+    const CDropableWeapon* pDropper = dynamic_cast<const CDropableWeapon*>(pProjectile->GetWeapon());
     if (auto* pRocket = dynamic_cast<CRocketBullet*>(pProjectile))
         m_vTargetPoint = pRocket->GetAimPoint();
-    else
+    else if (pDropper && pDropper->GetImpact().m_bValid)
+        m_vTargetPoint = pDropper->GetImpact().m_vPoint; // where the rack saw the drop land
+    else // no prediction to go by: the ground under the projectile
         m_vTargetPoint = OrvexVector3f(vPosition.x, vPosition.y, vPosition.z - GetHeightAboveGroundValue(vPosition));
     m_fStartDistance = (m_vTargetPoint - vPosition).Length();
     SetGlobalPosition(vPosition);

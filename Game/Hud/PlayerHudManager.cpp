@@ -549,8 +549,8 @@ int32_t CPlayerHudManager::GetTargetProximity(float fD2, float fR2, float fRange
 
 void CPlayerHudManager::Update(float fDt)
 {
-    if (CBloodstains* pBloodstains = m_pHud->GetBloodstains())
-        pBloodstains->Update(fDt);
+    // The bloodstains are stepped with the rest of the HUD's components (CHud::Update): a second
+    // step here would run their fades at twice their speed.
     if (m_pPlane)
         UpdateTargeting(fDt);
     if (!CBaseHudComponent::IsSplitScreenGame())

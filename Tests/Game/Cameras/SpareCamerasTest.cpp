@@ -6,10 +6,12 @@
 #include "Game/Cameras/CinematicCamera.h"
 #include "Game/Cameras/PlaneFlyingCamera.h"
 #include "Game/Objects/Weapons/BulletFabric.h"
+#include "Game/Objects/Weapons/HeavyWeapon.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 #include "Tests/Game/Objects/Tracers/FlatGroundTestWorld.h"
+#include "Tests/Game/Objects/Weapons/HeavyWeaponsTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -332,6 +334,50 @@ TEST(CBulletCameraTest, TheBombsDistanceGrowsTowardsTheTarget)
     EXPECT_TRUE(camera.IsClosePhase()) << "within 500 of its target";
     EXPECT_GT(camera.GetDistance(), 65.0f);
     EXPECT_GT(camera.GetGlobalPosition().z, 1.0f) << "above the ground";
+}
+
+// A bomb or torpedo dropped with forward speed lands well ahead of the point under it: the camera
+// aims at the impact its rack predicted for the drop. A rack with no prediction leaves the ground
+// under the projectile.
+TEST(CBulletCameraTest, ADropsTargetIsTheImpactItsRackPredicted)
+{
+    CFlatGroundTestWorld ground(8000.0f); // flat ground at 0 with the world's tracers
+    WeaponsTest::CHeavyTuning tuning;     // gravity -10
+    struct SCase
+    {
+        const char* m_szName;
+        int m_iKind;
+        bool m_bPredicted;
+    };
+    for (const SCase& c : {SCase{"bomb", EBT_BOMB, true}, SCase{"torpedo", EBT_TORPEDO, true},
+                           SCase{"bomb without a prediction", EBT_BOMB, false}})
+    {
+        SCOPED_TRACE(c.m_szName);
+        WeaponsTest::CTestCarrier carrier;
+        carrier.Place(OrvexVector3f(100.0f, 50.0f, 500.0f));
+        carrier.m_fPresentSpeed = 80.0f; // along +x
+        std::unique_ptr<CDropableWeapon> spRack;
+        if (c.m_iKind == EBT_BOMB)
+            spRack = std::make_unique<CBombWeapon>(&carrier);
+        else
+            spRack = std::make_unique<CTorpedoWeapon>(&carrier);
+        const OrvexVector3f vImpact = c.m_bPredicted ? spRack->PredictImpact().m_vPoint : OrvexVector3f();
+        CTestBullet drop(c.m_iKind);
+        drop.SetWeapon(spRack.get());
+        drop.SetPosition(OrvexVector3f(100.0f, 50.0f, 499.0f));
+        drop.SetOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+        CBulletCamera camera;
+        camera.SetProjectile(&drop);
+        const OrvexVector3f vExpected = c.m_bPredicted ? vImpact : OrvexVector3f(100.0f, 50.0f, 0.0f);
+        if (c.m_bPredicted)
+        {
+            EXPECT_GT(vExpected.x, 100.0f + 80.0f * 9.0f) << "ten seconds' fall ahead";
+        }
+        EXPECT_NEAR(camera.GetTargetPoint().x, vExpected.x, 1e-2f);
+        EXPECT_NEAR(camera.GetTargetPoint().y, vExpected.y, 1e-2f);
+        EXPECT_NEAR(camera.GetTargetPoint().z, vExpected.z, 1e-2f);
+        EXPECT_NEAR(camera.GetStartDistance(), (vExpected - drop.GetGlobalPosition()).Length(), 1e-2f);
+    }
 }
 
 // A projectile retired by the bullet factory is dropped at once and never read again; one that

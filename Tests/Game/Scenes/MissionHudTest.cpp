@@ -137,6 +137,38 @@ TEST_F(CMissionHudTest, TheMissionsFramesHoldThePlayersHudWithItsArtAndFont)
     EXPECT_NEAR(bars[0].GetShownShare(), (255.0f - bars[0].m_uAlphaReference) / 255.0f, 1e-6f);
 }
 
+// A stain lit in the mission rises to its target and fades out at one unit of alpha a second of
+// the player's HUD steps, however many places drive the HUD.
+TEST_F(CMissionHudTest, AStainRisesAndFallsOneUnitASecondOfThePlayersFrames)
+{
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    OpenWindow();
+    CVorennaMission* pMission = Start();
+    CPlayer* pPlayer = pMission->GetScenePlayer(0);
+    ASSERT_NE(pPlayer, nullptr);
+    pPlayer->UpdateHud(1.0f); // the fades of the start are over
+    CBloodstains* pStains = pPlayer->GetHud()->GetBloodstains();
+    ASSERT_NE(pStains, nullptr);
+    ASSERT_FALSE(pStains->IsPaused());
+    pStains->AddDamage(OrvexVector2f(0.0f, 1.0f), 0.5f); // the top edge
+    int32_t iLit = -1;
+    for (int32_t i = 0; i < pStains->GetSlotCount(); ++i)
+        if (pStains->GetSlot(i).m_fTarget > 0.0f)
+            iLit = i;
+    ASSERT_GE(iLit, 0);
+    struct SStep
+    {
+        float m_fAlpha; // after one more step of 0.1 s
+    };
+    // Up to 0.5 in five steps, one step at the target, then down by 0.1 a step.
+    for (const SStep& step : {SStep{0.1f}, SStep{0.2f}, SStep{0.3f}, SStep{0.4f}, SStep{0.5f}, SStep{0.5f},
+                              SStep{0.4f}, SStep{0.3f}})
+    {
+        pPlayer->UpdateHud(0.1f);
+        EXPECT_NEAR(pStains->GetSlot(iLit).m_fAlpha, step.m_fAlpha, 1e-4f);
+    }
+}
+
 // Between frames the HUD projects a shooter into the view the last frame drew: an enemy ahead
 // and to the left of the player's view lights a stain on the left edge, not the top one.
 TEST_F(CMissionHudTest, AnEnemyHittingThePlayerFromTheLeftLightsAStainOnTheLeftEdge)

@@ -1,39 +1,61 @@
-// A sound object that starts a while after it is asked to play (a tree collision that sounds
-// only once the contact has lasted). It owns the sound object it wraps and forwards stopping,
-// key-offs and its state to it. A key-off before the start cancels the start, so a sound whose
-// cause has already ended never begins. Main thread only.
+// A sound object that holds back its key-off for a while, so that a sound started again within
+// that time carries on instead of stopping and starting anew (a plane brushing through one tree
+// after another sounds as one long contact). It owns the sound object it wraps and forwards
+// everything else to it; without one, queries answer 0, false or none and commands do nothing.
+// Main thread only.
 #pragma once
 
-class ISoundObject;
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundObject.h"
 
-class CDelayedSoundObject
+#include "OrvexEngine/Interface/Useful/OrvexString.h"
+
+class CDelayedSoundObject : public ISoundObject
 {
 public:
     // Wraps pSound (owned; may be null, which plays nothing); fDelay in s.
     CDelayedSoundObject(ISoundObject* pSound, float fDelay);
-    ~CDelayedSoundObject();
+    ~CDelayedSoundObject() override;
     CDelayedSoundObject(const CDelayedSoundObject&) = delete;
     CDelayedSoundObject& operator=(const CDelayedSoundObject&) = delete;
 
-    // Starts the delay (again); a delay of 0 or less starts the sound at once.
-    void Play();
-    // Cancels a pending start and stops the sound.
-    void Stop(bool bImmediate);
-    // Cancels a pending start (true), or releases the parameter's sustain point of the playing
-    // sound.
-    bool KeyOff(const char* szParameter);
-    // Waiting to start or playing.
-    bool IsPlaying() const;
-    // Runs the delay by fDt (s) and starts the sound when it is over.
+    // With a key-off pending: cancels it and the sound goes on (true). Otherwise restarts the
+    // wrapped sound from the beginning and answers its Play.
+    bool Play() override;
+    // Stops the wrapped sound and drops a pending key-off: the sound is over, so the next Play
+    // starts it anew.
+    void Stop(bool bImmediate) override;
+    bool PlayWithFadeIn(float fDuration, float fVolumeFactor) override;
+    void FadeOut(float fDuration) override;
+    // Arms the key-off of szParameter: it reaches the wrapped sound once the delay has run out
+    // (Update), unless Play comes first. An earlier pending key-off is replaced.
+    bool KeyOff(const char* szParameter) override;
+    void SetVolume(float fVolume) override;
+    float GetVolume() const override;
+    void SetPitch(float fPitch) override;
+    float GetPitch() const override;
+    bool IsPlaying() const override;
+    void SetPaused(bool bPaused) override;
+    bool IsPaused() const override;
+    void SetMute(bool bMute) override;
+    bool IsMuted() const override;
+    void SetParameter(const char* szParameter, float fValue) override;
+    void Release() override;
+    TFunctorSingleOneArg<ISoundObject*>& GetEndFunctor() override;
+    void Prepare() override;
+    void Unprepare() override;
+
+    // Runs a pending key-off's delay by fDt (s) and sends the key-off once it is over.
     void Update(float fDt);
 
-    bool IsPending() const { return m_bPending; }
+    bool IsKeyOffPending() const { return m_bKeyOffPending; }
     float GetDelay() const { return m_fDelay; }
     ISoundObject* GetSound() const { return m_pSound; }
 
 private:
     ISoundObject* m_pSound; // owned
     float m_fDelay;         // s
-    float m_fLeft = 0.0f;   // s until the start while pending
-    bool m_bPending = false;
+    float m_fDelayLeft = 0.0f; // s until the pending key-off
+    bool m_bKeyOffPending = false;
+    OrvexString m_sParameter; // parameter of the pending key-off
+    TFunctorSingleOneArg<ISoundObject*> m_NoEnd; // answered without a wrapped sound
 };

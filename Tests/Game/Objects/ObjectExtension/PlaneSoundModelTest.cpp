@@ -408,19 +408,41 @@ TEST_F(CPlaneSoundModelTest, AnAIPlanesLoopsExistOnlyWhileEnabledAndNear)
     EXPECT_NE(model.GetEngineSound(), nullptr);
 }
 
-TEST_F(CPlaneSoundModelTest, TreeContactsSoundAfterTheirDelayAndSuspendingMutesTheHits)
+TEST_F(CPlaneSoundModelTest, TreeContactsSoundAsOneUntilTheyHaveEndedForTheDelayAndSuspendingMutesTheHits)
 {
     CPlaneSoundTestPlane plane(0, 1);
     CPlaneSoundModel model(&plane);
     ASSERT_NE(model.GetTreeSound(), nullptr);
     EXPECT_FLOAT_EQ(model.GetTreeSound()->GetDelay(), 0.3f);
+    // The first tree sounds at once.
     plane.Happen(8);
+    Tick();
+    EXPECT_EQ(Started("collisions/with trees"), 1);
+    EXPECT_TRUE(Sounding("collisions/with trees"));
+    // Out of it and into the next within the delay: the same sound goes on.
+    plane.Happen(9);
     model.Update(0.2f);
     Tick();
-    EXPECT_EQ(Started("collisions/with trees"), 0);
+    EXPECT_TRUE(Sounding("collisions/with trees"));
+    plane.Happen(8);
+    model.Update(0.2f);
     model.Update(0.2f);
     Tick();
     EXPECT_EQ(Started("collisions/with trees"), 1);
+    EXPECT_TRUE(Sounding("collisions/with trees"));
+    // Clear of the trees for longer than the delay: the contact's key-off ends the sound.
+    plane.Happen(9);
+    model.Update(0.2f);
+    Tick();
+    EXPECT_TRUE(Sounding("collisions/with trees"));
+    model.Update(0.2f);
+    for (int i = 0; i < 100 && Sounding("collisions/with trees"); ++i)
+        Tick();
+    EXPECT_FALSE(Sounding("collisions/with trees"));
+    // The next tree starts it anew; a cinematic stops it.
+    plane.Happen(8);
+    Tick();
+    EXPECT_EQ(Started("collisions/with trees"), 2);
     model.OnCinematicMode(true);
     EXPECT_FALSE(model.GetTreeSound()->IsPlaying());
 

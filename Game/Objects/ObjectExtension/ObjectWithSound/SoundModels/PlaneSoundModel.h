@@ -57,7 +57,7 @@ public:
     static constexpr const char* PLAYER_PREFIX = "player/";
     static constexpr const char* ENGINE_FAIL_EVENT = "plane engines/engine_fail";
     static constexpr const char* TREE_EVENT = "collisions/with trees";
-    static constexpr float TREE_DELAY = 0.3f;        // s of contact before the trees sound
+    static constexpr float TREE_DELAY = 0.3f;        // s clear of the trees before their sound ends
     static constexpr float NEAR_DISTANCE = 1200.0f;  // an AI plane's loops exist nearer the cameras
     static constexpr float SIREN_RATE = 0.15f;       // per second: silent to full in 6.67 s
     static constexpr float HIT_PAUSE = 0.1f;         // s between two hit sounds
