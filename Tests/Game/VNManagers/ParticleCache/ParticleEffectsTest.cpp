@@ -327,6 +327,11 @@ TEST_F(CParticleEffectsTest, HaltingFreezesEveryEngineEffectAndTheCacheUntilResu
     EXPECT_EQ(pEffect->GetLiveParticleCount(), iParticles);
     EXPECT_EQ(m_pCache->GetRecord(pEmitter)->m_fAge, fAge);
     EXPECT_EQ(m_pCache->GetRecord(pEmitter)->m_fIntensity, 1.0f);
+    // An emitter started while everything is halted gets a halted effect.
+    CParticleEmitterCached* pLate = NewEmitter("EPT_T_HALT");
+    pLate->SetPaused(false);
+    ASSERT_NE(EffectOf(pLate), nullptr);
+    EXPECT_TRUE(EffectOf(pLate)->IsHalted());
     m_pCache->SetAllEffectsHalted(false);
     EXPECT_FALSE(spForeign->IsHalted());
     Frame(0.5f);
@@ -448,6 +453,8 @@ TEST_F(CParticleEffectsTest, QueuedEmittersStartInTheOrderQueued)
     for (CParticleEmitterCached* pEmitter : queued)
         pEmitter->QueueRestart();
     queued.back()->QueueRestart();
+    for (CParticleEmitterCached* pEmitter : queued)
+        EXPECT_TRUE(m_pCache->IsRestartQueued(pEmitter));
     CParticleEmitterCached* pGone = NewEmitter("EPT_T_QUEUED");
     pGone->QueueRestart();
     m_Emitters.pop_back();
