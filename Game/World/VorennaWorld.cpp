@@ -69,6 +69,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -286,8 +287,6 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
         Vision::Renderer.SetStaticGeometrySortingCriterion(0);
     AdaptRenderingToQuality();
     TouchTerrain();
-    // The craters are laid on the scene's terrain mesh, so they come after the scene.
-    m_pCraterManager = std::make_unique<CCraterManager>(CRATER_MODEL_FOLDER, CRATER_MODEL_COUNT);
 
     CLoadCollisions_ThreadedTask collisions(this);
     RunLoadingTask(collisions);
@@ -431,6 +430,11 @@ CVorennaWorld::~CVorennaWorld()
     VisRenderContext_cl::GetMainRenderContext()->SetRenderLoop(nullptr);
     m_pPhysXManager.reset();
     Vision::Renderer.SetStaticGeometrySortingCriterion(1);
+}
+
+void CVorennaWorld::SetCraterManager(std::unique_ptr<CCraterManager> pCraters)
+{
+    m_pCraterManager = std::move(pCraters);
 }
 
 void CVorennaWorld::UnloadScene()

@@ -215,10 +215,12 @@ public:
     CTreeCollisionMap* GetTreeCollisionMap() const { return m_pTreeCollisionMap.get(); }
     int32_t GetTreeMapSize() const;
 
-    // The craters bombs leave in the scene's ground: made once the scene has loaded, from the
-    // models "VorennaProject\FX\Craters\Crater01.MODEL" and "...02.MODEL", gone with the scene.
-    static constexpr const char* CRATER_MODEL_FOLDER = "Craters\\Crater";
-    static constexpr int CRATER_MODEL_COUNT = 2;
+    // The slot for a crater manager: a bomb that bursts over land asks the manager in it for a
+    // crater and the render loop draws its craters. The world starts with the slot empty and
+    // fills it with nothing itself, so no mission lays craters; whoever fills it (after the
+    // scene has loaded, as the manager lays its craters on the scene's terrain mesh) hands the
+    // manager over, and it goes with the scene.
+    void SetCraterManager(std::unique_ptr<CCraterManager> pCraters);
     CCraterManager* GetCraterManager() const { return m_pCraterManager.get(); }
     // The object's engine entity joins this frame's blurred objects of the motion blur of each
     // player's view (the first MOTION_BLUR_VIEWS renderer nodes) that has one; the lists are

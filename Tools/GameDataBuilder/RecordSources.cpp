@@ -3,6 +3,7 @@
 #include "Game/GlobalData/BasePlaneConfig.h"
 #include "Game/GlobalData/BaseTurretConfig.h"
 #include "Game/GlobalData/ConfigLoader.h"
+#include "Game/GlobalData/ParticleConfig.h"
 #include "Game/GlobalData/PilotSkillDesc.h"
 #include "Game/GlobalData/SceneConfig.h"
 #include "Game/GlobalData/TerrainDesc.h"
@@ -765,6 +766,9 @@ void ReadTerrainRecord(const TiXmlElement* pRoot, STerrainDesc& record)
     }
     ReadTrains(GetXmlChild(pRoot, "DasZugKonfiguration"), record);
     ReadVector(GetXmlChild(pRoot, "GlobalWind"), record.m_vGlobalWind);
+    // The terrain's own particle effects, in the particle list's form: each replaces the
+    // default effect of its name in missions on the terrain when its variants differ.
+    ReadParticlesXml(GetXmlChild(pRoot, "Particles_Override"), record.m_ParticlesOverride);
     record.m_bLoaded = true;
 }
 

@@ -65,7 +65,9 @@
 //     "Precipitation" (Enabled, activeAtStart, Intensity, Altitude, ColorR/G/B,
 //     FallVelocityX/Y/Z, TextureSlideSpeed, Texture); "DasZugKonfiguration" with "Zug" entries
 //     (zug_name, erst_wagen_gesundheit, erst_wagen_typ, and "Wagen" children wagen_name,
-//     gesundheit, wagen_typ); "GlobalWind" (x, y, z)
+//     gesundheit, wagen_typ); "GlobalWind" (x, y, z); "Particles_Override" with "Particle"
+//     entries in the particle list's form (name, the flags and distances, "Variant" children
+//     file, WindMult)
 //   scene "SceneConfig": "TreeDensityMap" (Enable, ArraySize); "LightDir" (x, y, z; its
 //     presence makes the scene's lighting apply); "AmbientColor", "LightColor",
 //     "ObjectAmbientColor", "ObjectLightColor", "PlaneBackLightColor" (r, g, b, 0 to 1);

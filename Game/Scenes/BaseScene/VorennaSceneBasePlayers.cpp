@@ -279,6 +279,8 @@ void CVorennaSceneBasePlayers::DeInit()
     OrvexRunLog("screen dirt: %d drops drawn", iDrops);
     if (const CCraterManager* pCraters = pWorld ? pWorld->GetCraterManager() : nullptr)
         OrvexRunLog("craters: %d made, %d drawn", pCraters->GetCratersMade(), pCraters->GetCratersDrawn());
+    else
+        OrvexRunLog("craters: none, the world keeps no crater manager");
     const HudStats::SCounts hud = HudStats::Get();
     OrvexRunLog("hud: %lld sprites and %lld texts drawn, %lld fades", static_cast<long long>(hud.m_iSprites),
                 static_cast<long long>(hud.m_iTexts), static_cast<long long>(hud.m_iFades));

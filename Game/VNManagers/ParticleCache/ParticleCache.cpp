@@ -449,8 +449,15 @@ void CParticleCache::RegisterEmitter(CParticleEmitterCached* pEmitter)
     }
     SEmitterRecord record;
     record.m_pEmitter = pEmitter;
-    // A type the data does not name keeps a record without a type: it runs without an effect.
     record.m_pConfig = FindType(pEmitter->GetType());
+    // A type the data does not name gets no record: every later call for the emitter is
+    // reported and changes nothing.
+    if (!record.m_pConfig)
+    {
+        ORVEX_REPORT("CParticleCache::RegisterEmitter", "Unknown particle type %s: the emitter %p is not registered",
+                     pEmitter->GetType().AsChar(), static_cast<void*>(pEmitter));
+        return;
+    }
     SEmitterRecord& stored = m_Emitters[pEmitter];
     stored = record;
     m_RecordOf[pEmitter] = &stored;
@@ -458,7 +465,10 @@ void CParticleCache::RegisterEmitter(CParticleEmitterCached* pEmitter)
 
 void CParticleCache::UnRegisterEmitter(CParticleEmitterCached* pEmitter)
 {
-    SEmitterRecord* pRecord = GetMutableRecord(pEmitter);
+    for (int i = m_startQueue.GetCount() - 1; i >= 0; --i)
+        if (m_startQueue[i] == pEmitter)
+            m_startQueue.RemoveAt(i);
+    SEmitterRecord* pRecord = Find(pEmitter);
     if (!pRecord)
         return;
     if (pRecord->m_bRunning)
@@ -546,22 +556,22 @@ void CParticleCache::StartEmitter(CParticleEmitterCached* pEmitter)
     }
     else
         pRecord->m_pEffect = InstantiateEffect(pEmitter, *pRecord);
-    if (VisParticleEffect_cl* pEffect = pRecord->m_pEffect)
-    {
-        pEffect->SetPosition(ParticleCacheVector(pRecord->m_vEffectPosition));
-        if (pRecord->m_pConfig->m_bKeepDirection)
-            pEffect->SetRotationMatrix(ParticleCacheMatrix(pRecord->m_mEffectRotation));
-        bool bKeepsParticles = false;
-        for (int i = 0; i < pEffect->GetParticleGroupCount(); ++i)
-            bKeepsParticles = bKeepsParticles || pEffect->GetParticleGroup(i)->GetEmission() < 0.0f;
-        if (!bKeepsParticles)
-            pEffect->Restart();
-        pEffect->SetPause(false);
-        pEffect->SetHalted(m_bHalted);
-        ++m_statistics.m_iEffectsStarted;
-    }
+    // Without an effect (its file is not loaded: reported) the emitter stays stopped.
+    if (!pRecord->m_pEffect)
+        return;
+    VisParticleEffect_cl* pEffect = pRecord->m_pEffect;
+    pEffect->SetPosition(ParticleCacheVector(pRecord->m_vEffectPosition));
+    if (pRecord->m_pConfig->m_bKeepDirection)
+        pEffect->SetRotationMatrix(ParticleCacheMatrix(pRecord->m_mEffectRotation));
+    bool bKeepsParticles = false;
+    for (int i = 0; i < pEffect->GetParticleGroupCount(); ++i)
+        bKeepsParticles = bKeepsParticles || pEffect->GetParticleGroup(i)->GetEmission() < 0.0f;
+    if (!bKeepsParticles)
+        pEffect->Restart();
+    pEffect->SetPause(false);
+    pEffect->SetHalted(m_bHalted);
+    ++m_statistics.m_iEffectsStarted;
     pRecord->m_bRunning = true;
-    pRecord->m_bRestartQueued = false;
     pRecord->m_fAge = 0.0f;
     pRecord->m_iRunningSlot = m_startedRecords.GetCount();
     m_startedEmitters.PushBack(pEmitter);
@@ -680,18 +690,31 @@ void CParticleCache::RestartEmitter(CParticleEmitterCached* pEmitter)
 
 void CParticleCache::QueueRestart(CParticleEmitterCached* pEmitter)
 {
-    if (SEmitterRecord* pRecord = Find(pEmitter))
-        pRecord->m_bRestartQueued = true;
+    if (Find(pEmitter) && !IsRestartQueued(pEmitter))
+        m_startQueue.PushBack(pEmitter);
+}
+
+bool CParticleCache::IsRestartQueued(const CParticleEmitterCached* pEmitter) const
+{
+    for (int i = 0; i < m_startQueue.GetCount(); ++i)
+        if (m_startQueue[i] == pEmitter)
+            return true;
+    return false;
 }
 
 void CParticleCache::StartQueuedEmitters()
 {
-    for (auto& entry : m_Emitters)
-        if (entry.second.m_bRestartQueued && !entry.second.m_bRunning)
-        {
-            const_cast<CParticleEmitterCached*>(entry.first)->SetPaused(false);
-            entry.second.m_fAge = QUEUED_START_AGE;
-        }
+    // Starting an emitter may register or unregister others: the queue is taken as it stands.
+    CVectorSimple<CParticleEmitterCached*> queue(m_startQueue);
+    m_startQueue.Clear();
+    for (int i = 0; i < queue.GetCount(); ++i)
+    {
+        SEmitterRecord* pRecord = GetMutableRecord(queue[i]);
+        if (!pRecord || pRecord->m_bRunning)
+            continue;
+        queue[i]->SetPaused(false);
+        pRecord->m_fAge = QUEUED_START_AGE;
+    }
 }
 
 CParticleEmitterCached* CParticleCache::CreateTemporaryEmitter(const char* szType, const OrvexVector3f& vPosition,

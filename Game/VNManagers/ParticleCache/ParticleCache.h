@@ -66,7 +66,6 @@ public:
         float m_fScale = 1.0f;
         OrvexVector3f m_vWind;         // x, y, z; w 1
         int m_iRestarts = 0;           // Restart calls while running
-        bool m_bRestartQueued = false; // starts when the mission has set itself up
         // The emitter's type in the game data's particle list; null for a type it does not name.
         const SParticleConfig* m_pConfig = nullptr;
         float m_fAge = 0.0f;      // s since the last start
@@ -219,9 +218,11 @@ public:
     void SetEmitterScale(CParticleEmitterCached* pEmitter, float fScale);
     void SetEmitterWind(CParticleEmitterCached* pEmitter, const OrvexVector3f& vWind);
     void RestartEmitter(CParticleEmitterCached* pEmitter);
+    // The emitter joins the queue of emitters started when the mission has set itself up.
     void QueueRestart(CParticleEmitterCached* pEmitter);
-    // Starts every emitter whose start was queued (the mission calls it when set up), each
-    // with the age QUEUED_START_AGE.
+    bool IsRestartQueued(const CParticleEmitterCached* pEmitter) const;
+    // Starts the queued emitters in the order they were queued (the mission calls it when set
+    // up), each registered and stopped one with the age QUEUED_START_AGE, and empties the queue.
     void StartQueuedEmitters();
 
     // A temporary emitter of the type (the default type for null or ""), started at once and
@@ -316,6 +317,9 @@ private:
     void SetupEffectFileShaders(VisParticleEffectFile_cl* pFile, const CPostProcessScattering* pFog);
 
     CVectorSimple<STemporaryEmitter*> m_temporaryEmitters{5, 1.5f};
+    // Emitters to start when the mission has set itself up, in the order queued; an emitter
+    // leaves it when it unregisters.
+    CVectorSimple<CParticleEmitterCached*> m_startQueue{5, 1.5f};
     // The running emitters, in the order they started (a leaving one's place taken by the last),
     // and beside each its record (records stay where they are while registered).
     CVectorSimple<CParticleEmitterCached*> m_startedEmitters{5, 1.5f};

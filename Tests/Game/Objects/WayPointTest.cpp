@@ -7,6 +7,7 @@
 #include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
+#include "Tests/Support/ParticleTestTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,7 @@ TEST(WayPoint, ALandingPlaceKeepsItsRadiusAndShowsItsMarkerOnRequest)
 
 TEST(RacePoint, FireworksGoOffInTurnAndBurnNineSeconds)
 {
+    CParticleTestTypes types{"EPT_FIREWORKS"};
     CRacePoint gate(2);
     EXPECT_EQ(gate.GetRaceType(), 2);
     EXPECT_EQ(gate.GetDesc().m_eObjectType, EOT_RACEPOINT);
@@ -101,6 +103,7 @@ TEST(RacePoint, FireworksGoOffInTurnAndBurnNineSeconds)
 
 TEST(RacePoint, ItsFireworksLeaveTheParticleCacheWithIt)
 {
+    CParticleTestTypes types{"EPT_FIREWORKS"};
     const int iBefore = CParticleCache::GetInstance()->GetEmitterCount();
     {
         CRacePoint gate(0);

@@ -1,4 +1,5 @@
-// The sample mission's craters in whole engine frames: a bomb's crater in front of the first
+// The sample mission's craters in whole engine frames: the mission's world keeps no crater
+// manager and says so in the run log; in a world given one, a bomb's crater in front of the first
 // screen's camera is laid on the scene's ground mesh ("Terrain00") when it is made, drawn by the
 // game's render loop in the next frame, and counted in the run log when the mission ends.
 #include "Game/GlobalData/GlobalData.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace
@@ -30,6 +32,7 @@ TEST_F(CMissionCratersTest, ACraterInViewLiesOnTheGroundMeshAndIsDrawnByTheLoop)
     CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
     CVorennaMission* pMission = StartMission();
     ASSERT_NE(pMission, nullptr);
+    pMission->GetWorld()->SetCraterManager(std::make_unique<CCraterManager>("Craters\\Crater", 2));
     CCraterManager* pCraters = pMission->GetWorld()->GetCraterManager();
     ASSERT_NE(pCraters, nullptr);
     ASSERT_TRUE(pCraters->HasTerrain());
@@ -69,4 +72,21 @@ TEST_F(CMissionCratersTest, ACraterInViewLiesOnTheGroundMeshAndIsDrawnByTheLoop)
     const std::string sLog = testing::internal::GetCapturedStdout();
     OrvexSetRunLogEnabled(false);
     EXPECT_NE(sLog.find("craters: 1 made, 1 drawn"), std::string::npos) << sLog;
+}
+
+TEST_F(CMissionCratersTest, TheMissionsWorldKeepsNoCraterManagerAndTheRunLogSaysSo)
+{
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    CVorennaMission* pMission = StartMission();
+    ASSERT_NE(pMission, nullptr);
+    m_Frames.Run();
+    EXPECT_EQ(pMission->GetWorld()->GetCraterManager(), nullptr);
+
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    GetOrvexEngine()->GetSceneManager()->DestroyScenes();
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("craters: none, the world keeps no crater manager"), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("craters: 0 made"), std::string::npos) << sLog;
 }

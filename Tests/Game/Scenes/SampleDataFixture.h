@@ -4,12 +4,14 @@
 #pragma once
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ParticleConfig.h"
 #include "Game/GlobalData/LocalisationPacks.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
+#include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
 #include "OrvexEngine/Implementation/Engine/VisionApplication.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
@@ -91,6 +93,15 @@ protected:
         if (m_bReadGameData)
         {
             ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
+        }
+        // An earlier test that ran the application to its end let the effect files go, and the
+        // game preloads them only once: they are loaded again, as a fresh start would have them.
+        CParticleCache* pParticles = CParticleCache::GetInstance();
+        if (pParticles->HasPreloadedEffects() && pParticles->GetEffectFileCount() == 0)
+        {
+            const ParticlesVector& types = CGlobalData::GetInstance()->m_gameData.GetParticles();
+            for (int i = 0; i < types.GetCount(); ++i)
+                pParticles->LoadTypeEffectFiles(types[i]);
         }
         GetOrvexEnginePlugin()->InitEnginePlugin();
         VNEnginePlugin_cl::SetDataPreload(false);

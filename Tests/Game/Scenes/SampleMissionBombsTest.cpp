@@ -100,7 +100,18 @@ TEST_F(CSampleMissionBombsTest, ABombLeavesOneCraterOverLandAndNoneOverTheSea)
         COrvexSceneManager* m_pScenes;
         ~SScenesEnd() { m_pScenes->DestroyScenes(); }
     } scenesEnd{pScenes};
-    CCraterManager* pCraters = m_pMission->GetWorld()->GetCraterManager();
+    // The mission's world keeps no crater manager: a bomb over land lays nothing.
+    CVorennaWorld* pWorld = m_pMission->GetWorld();
+    EXPECT_EQ(pWorld->GetCraterManager(), nullptr);
+    CBombBullet beforeCraters;
+    DropAndSettle(OrvexVector3f(-1200.0f, 800.0f, 300.0f), beforeCraters);
+    ASSERT_TRUE(beforeCraters.IsOverLand());
+    EXPECT_EQ(beforeCraters.GetState(), 4);
+    EXPECT_EQ(pWorld->GetCraterManager(), nullptr);
+
+    // A world given one gets a crater for each bomb over land.
+    pWorld->SetCraterManager(std::make_unique<CCraterManager>("Craters\\Crater", 2));
+    CCraterManager* pCraters = pWorld->GetCraterManager();
     ASSERT_NE(pCraters, nullptr);
     ASSERT_EQ(pCraters->GetCraterCount(), 0);
     EXPECT_EQ(pCraters->GetModelCount(), 2) << "the sample's two crater models";

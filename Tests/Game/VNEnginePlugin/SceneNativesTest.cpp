@@ -4,6 +4,8 @@
 #include "Tests/Game/VNEnginePlugin/SceneNativesFixture.h"
 
 #include "Game/Cameras/SceneCameras.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ParticleConfig.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
@@ -367,6 +369,23 @@ TEST_F(CSceneNativesTest, ACameraOfAnUnknownTypeIsReadReportedAndMakesNothing)
 
 TEST_F(CSceneNativesTest, AParticleEmitterStartsWhenTheMissionIsSetUpUnlessPaused)
 {
+    // The scene's two types in the game data, so that the cache registers their emitters.
+    struct STypes
+    {
+        ParticlesVector& m_List = CGlobalData::GetInstance()->m_gameData.GetParticles();
+        const int m_iCount = m_List.GetCount();
+        ~STypes()
+        {
+            while (m_List.GetCount() > m_iCount)
+                m_List.RemoveAt(m_List.GetCount() - 1);
+        }
+    } types;
+    for (const char* szType : {"EPT_SMOKE", "EPT_STILL"})
+    {
+        SParticleConfig type;
+        type.m_sName = szType;
+        types.m_List.PushBack(type);
+    }
     ASSERT_TRUE(LoadScene("<Particles name=\"Smoke\" effect=\"EPT_SMOKE\" intensity=\"0.5\" wind=\"1 2 3\" "
                           "position=\"5 5 5\"/>"
                           "<Particles name=\"Still\" effect=\"EPT_STILL\" paused=\"true\"/>"));
@@ -376,12 +395,12 @@ TEST_F(CSceneNativesTest, AParticleEmitterStartsWhenTheMissionIsSetUpUnlessPause
     ASSERT_NE(pStill, nullptr);
     const CParticleCache::SEmitterRecord* pSmokeRecord = CParticleCache::GetInstance()->GetRecord(pSmoke);
     ASSERT_NE(pSmokeRecord, nullptr);
-    EXPECT_TRUE(pSmokeRecord->m_bRestartQueued);
+    EXPECT_TRUE(CParticleCache::GetInstance()->IsRestartQueued(pSmoke));
     EXPECT_EQ(pSmokeRecord->m_fIntensity, 0.5f);
     ExpectNear(pSmokeRecord->m_vWind, 1.0f, 2.0f, 3.0f);
     EXPECT_STREQ(pSmoke->GetType().GetBuffer(), "EPT_SMOKE");
     ExpectNear(pSmoke->GetGlobalPosition(), 5.0f, 5.0f, 5.0f);
-    EXPECT_FALSE(CParticleCache::GetInstance()->GetRecord(pStill)->m_bRestartQueued);
+    EXPECT_FALSE(CParticleCache::GetInstance()->IsRestartQueued(pStill));
 }
 
 // The terrain.

@@ -2,6 +2,8 @@
 // sources in a data folder of their own: what each takes, what it leaves at its defaults, and
 // what it refuses.
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ParticleConfig.h"
+#include "Game/GlobalData/TerrainDesc.h"
 #include "Platform/Vision/VisFile.h"
 #include "Tests/Support/ReportCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -341,4 +343,39 @@ TEST_F(RecordSourcesTest, AnAircraftsVisualModelIsReadWithItsLevelsPartsPropelle
     EXPECT_TRUE(reports.Contains("1 is not 0 or 1, or that level was given before"));
     EXPECT_TRUE(reports.Contains("2 is not 0 or 1"));
     EXPECT_TRUE(reports.Contains("\"SPARKS\" is no particle group"));
+}
+
+// A terrain's own particle effects come in the particle list's form; a terrain without them
+// keeps an empty list (the defaults stay in its missions).
+TEST_F(RecordSourcesTest, ATerrainsOwnParticleEffectsAreReadInTheirOrderWithTheirVariants)
+{
+    Write("XML/TerrainConfig/T.xml", R"(<TerrainConfig><Particles_Override>
+        <Particle name="Smoke_Black" keepDirection="yes" simulationDistance="1500" fadeOutEnd="900">
+          <Variant file="Smoke_Black_01.vfx" WindMult="0.8"/><Variant/><Variant file="Smoke_Sand.vfx"/>
+        </Particle>
+        <Particle simulationDistance="10"/>
+        <Particle name="Fire_Big" immediatelyDieInCache="true"/>
+        </Particles_Override></TerrainConfig>)");
+    std::unique_ptr<STerrainDesc> pTerrain(new STerrainDesc);
+    ASSERT_TRUE(RecordSources::ReadTerrain("XML/TerrainConfig/T.xml", *pTerrain));
+    const ParticlesVector& particles = pTerrain->m_ParticlesOverride;
+    ASSERT_EQ(particles.GetCount(), 2) << "a particle without a name is left out";
+    EXPECT_STREQ(particles[0].m_sName.AsChar(), "Smoke_Black");
+    EXPECT_TRUE(particles[0].m_bKeepDirection);
+    EXPECT_FLOAT_EQ(particles[0].m_fSimulationDistance, 1500.0f);
+    EXPECT_FLOAT_EQ(particles[0].m_fFadeOutStart, 1000.0f) << "the list's default";
+    EXPECT_FLOAT_EQ(particles[0].m_fFadeOutEnd, 900.0f);
+    ASSERT_EQ(particles[0].m_Variants.GetCount(), 2) << "a variant without a file is left out";
+    EXPECT_STREQ(particles[0].m_Variants[0].m_sFileName.AsChar(), "Smoke_Black_01.vfx");
+    EXPECT_FLOAT_EQ(particles[0].m_Variants[0].m_fWindMult, 0.8f);
+    EXPECT_STREQ(particles[0].m_Variants[1].m_sFileName.AsChar(), "Smoke_Sand.vfx");
+    EXPECT_FLOAT_EQ(particles[0].m_Variants[1].m_fWindMult, 0.0f);
+    EXPECT_STREQ(particles[1].m_sName.AsChar(), "Fire_Big");
+    EXPECT_TRUE(particles[1].m_bImmediatelyDieInCache);
+    EXPECT_EQ(particles[1].m_Variants.GetCount(), 0);
+
+    Write("XML/TerrainConfig/U.xml", R"(<TerrainConfig><Moon enabled="true"/></TerrainConfig>)");
+    std::unique_ptr<STerrainDesc> pPlain(new STerrainDesc);
+    ASSERT_TRUE(RecordSources::ReadTerrain("XML/TerrainConfig/U.xml", *pPlain));
+    EXPECT_EQ(pPlain->m_ParticlesOverride.GetCount(), 0);
 }

@@ -6,6 +6,7 @@
 #include "Game/VNManagers/ParticleCache/DebrisEmitterCached.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
+#include "Tests/Support/ParticleTestTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ class CBigExplosionModelTest : public ::testing::Test
 protected:
     CBigExplosionModelTest() { m_Vehicle.SetGlobalPosition(OrvexVector3f(100.0f, 200.0f, 10.0f)); }
 
+    CParticleTestTypes m_ParticleTypes{"EPT_VEHICLEFIRE", "EPT_BIGGERPARTICLES"};
     CBigExplosionTestVehicle m_Vehicle;
 };
 

@@ -12,6 +12,7 @@
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
+#include "Tests/Support/ParticleTestTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ class CExplosionModelTest : public ::testing::Test
 protected:
     CExplosionModelTest() { m_Object.AddPart(100.0f); }
 
+    CParticleTestTypes m_ParticleTypes{"EPT_BUILDINGFIRE"};
     CPartsObject m_Object;
     CExplosionModel m_Model{&m_Object, "EPT_BUILDINGFIRE", OrvexVector3f(0.0f, 0.0f, 3.0f), OrvexVector3f(4.0f, 0.0f, 2.0f),
                             10.0f};

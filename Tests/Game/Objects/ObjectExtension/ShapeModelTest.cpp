@@ -18,6 +18,7 @@
 #include "Tests/Support/ReportCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tools/ModelMaker/SampleModels.h"
+#include "Tests/Support/ParticleTestTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,7 @@ private:
 class CShapeModelTest : public ::testing::Test
 {
 protected:
+    CParticleTestTypes m_ParticleTypes{"EPT_DUST"};
     CShapeModelTest() : m_SavedVehicle(*Vehicle()), m_SavedBuilding(*Building())
     {
         Vehicle()->m_sModelFile.copyFromChars("Models/Test/Tank.model");

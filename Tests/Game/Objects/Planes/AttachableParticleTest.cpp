@@ -7,6 +7,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_Lod_XPW.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
+#include "Tests/Support/ParticleTestTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ bool ParticleTestHeight(const OrvexVector3f&, float& fHeight)
 class CAttachableParticleTest : public testing::Test
 {
 protected:
+    CParticleTestTypes m_ParticleTypes{"EPT_PART_SMOKE", "EPT_PART_SMOKE_STATIC"};
     void SetUp() override
     {
         m_Model.m_mRotation.SetIdentity();

@@ -23,6 +23,7 @@
 #include "Game/Objects/Weapons/RayBullets.h"
 #include "Tests/Game/Objects/Weapons/TurretTestSupport.h"
 #include "Tests/Game/Objects/Vehicles/VehicleTestSupport.h"
+#include "Tests/Support/ParticleTestTypes.h"
 
 #include <cmath>
 #include <cstring>
@@ -76,6 +77,14 @@ class CShipTest : public CVehicleTest
 {
 protected:
     CShipTest() : m_SavedShip(*ShipRecord()) {}
+    // The effects of a ship's model, as the game data names them.
+    CParticleTestTypes m_ParticleTypes{"EPT_VEHICLEFIRE", CShipModel::DAMAGE_FIRE_EFFECT, "EPT_SHIPEXPLOSION",
+                                       "EPT_SHIP_CHIMNEYSMOKE", "EPT_SHIP_EXPL_SMALL", "EPT_SHIP_NOSE_SPRAY_BIG",
+                                       "EPT_SHIP_NOSE_SPRAY_MEDIUM", "EPT_SHIP_NOSE_SPRAY_SMALL", "EPT_SHIP_NOSE_SPRAY_SMALLEST",
+                                       "EPT_SHIP_SKREW_TRAIL_BIG", "EPT_SHIP_SKREW_TRAIL_MEDIUM", "EPT_SHIP_TRAIL",
+                                       "EPT_SHIP_TRAIL_BIG", "EPT_SHIP_TRAIL_MEDIUM", "EPT_SHIP_TRAIL_SMALL",
+                                       "EPT_SHIP_TRAIL_SMALLEST", "EPT_SHIP_WAVE_BIG", "EPT_SHIP_WAVE_MEDIUM",
+                                       "EPT_SHIP_WAVE_SMALL", "EPT_SHIP_WAVE_SMALLEST"};
     ~CShipTest() override { *ShipRecord() = m_SavedShip; }
 
     void SetUp() override

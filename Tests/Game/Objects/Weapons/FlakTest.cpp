@@ -11,6 +11,7 @@
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "Tests/Game/Objects/Weapons/HeavyWeaponsTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
+#include "Tests/Support/ParticleTestTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,8 @@ protected:
         return record.m_vStarts;
     }
 
+    // The weapons' effects, as the game data names them.
+    CParticleTestTypes m_ParticleTypes{"EPT_AAFRAG_EXPL", "EPT_AIRGUN_MG", "EPT_BOFORS_MINIGAME", "EPT_BOMBEXPLOSION", "EPT_BOMBEXPLOSION_WATER", "EPT_BULLET_HIT_LAND", "EPT_BULLET_HIT_WATER", "EPT_FLAK38_MG", "EPT_M45_MG", "EPT_PLANE_EXP", "EPT_ROCKETEXPLOSION", "EPT_ROCKETEXPLOSION_WATER", "EPT_ROCKETSMOKE", "EPT_SHIP_TRAIL", "EPT_TORPEDOIMPACT", "EPT_TORPEDOKILWATER", "EPT_VEHICLE_DUST", "EPT_GROUND_FLAK", "EPT_OTHER_FLAK", "EPT_WATER_FLAK"};
     GameObjectsTest::CTestMission m_Mission;
     CFlakDensity m_Density{8.0f};
     CFragObject m_Zone;

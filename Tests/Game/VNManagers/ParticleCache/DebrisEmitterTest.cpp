@@ -1,6 +1,8 @@
 // Debris bursts: pieces made stopped, drawn in the documented order, started after their
 // delays, flying a ballistic path, landing 2 m below the start height, the burst over 3 s
 // after the last landing, and nothing once stopped.
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ParticleConfig.h"
 #include "Game/VNManagers/ParticleCache/DebrisEmitterCached.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
@@ -17,6 +19,26 @@ float DebrisTestDraw(float fMin, float fMax)
     return static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX) * (fMax - fMin) + fMin;
 }
 
+// The pieces' type in the game data, so that the cache registers their emitters.
+class CDebrisEmitterCachedTest : public ::testing::Test
+{
+protected:
+    CDebrisEmitterCachedTest() : m_Types(CGlobalData::GetInstance()->m_gameData.GetParticles()), m_iTypes(m_Types.GetCount())
+    {
+        SParticleConfig type;
+        type.m_sName = "EPT_BIGGERPARTICLES";
+        m_Types.PushBack(type);
+    }
+    ~CDebrisEmitterCachedTest() override
+    {
+        while (m_Types.GetCount() > m_iTypes)
+            m_Types.RemoveAt(m_Types.GetCount() - 1);
+    }
+
+    ParticlesVector& m_Types;
+    int m_iTypes;
+};
+
 // One piece straight up from z = 100 at 10 m/s under -9 m/s^2, no delay, no spread.
 CDebrisEmitterCached DebrisTestStraightUp(int iPieces = 1)
 {
@@ -24,7 +46,7 @@ CDebrisEmitterCached DebrisTestStraightUp(int iPieces = 1)
                                 0.0f, 0.0f, 1.0f);
 }
 
-TEST(CDebrisEmitterCachedTest, ANewEmitterIsIdleWithItsPiecesStoppedAndRegistered)
+TEST_F(CDebrisEmitterCachedTest, ANewEmitterIsIdleWithItsPiecesStoppedAndRegistered)
 {
     const int iEmitters = CParticleCache::GetInstance()->GetEmitterCount();
     {
@@ -47,7 +69,7 @@ TEST(CDebrisEmitterCachedTest, ANewEmitterIsIdleWithItsPiecesStoppedAndRegistere
 }
 
 // Delay, velocity z, y, x, start offset z, y, x: one draw each, in that order.
-TEST(CDebrisEmitterCachedTest, EachPieceDrawsDelayVelocityAndOffsetInOrder)
+TEST_F(CDebrisEmitterCachedTest, EachPieceDrawsDelayVelocityAndOffsetInOrder)
 {
     CDebrisEmitterCached debris("EPT_BIGGERPARTICLES", 3, OrvexVector3f(1.0f, 2.0f, 3.0f), 20.0f, 10.0f, 20.0f, -9.0f, 5.0f,
                                 1.5f, 1.0f);
@@ -78,7 +100,7 @@ TEST(CDebrisEmitterCachedTest, EachPieceDrawsDelayVelocityAndOffsetInOrder)
     EXPECT_FLOAT_EQ(debris.GetFloorOrTimer(), 48.0f);
 }
 
-TEST(CDebrisEmitterCachedTest, APieceStartsAfterItsDelayAndOnlyThenMoves)
+TEST_F(CDebrisEmitterCachedTest, APieceStartsAfterItsDelayAndOnlyThenMoves)
 {
     CDebrisEmitterCached debris("EPT_BIGGERPARTICLES", 1, OrvexVector3f(), 0.0f, 10.0f, 10.0f, -9.0f, 0.0f, 0.0f, 2.0f);
     debris.Start(OrvexVector3f(0.0f, 0.0f, 100.0f));
@@ -96,7 +118,7 @@ TEST(CDebrisEmitterCachedTest, APieceStartsAfterItsDelayAndOnlyThenMoves)
     EXPECT_FLOAT_EQ(piece.m_pEmitter->GetGlobalPosition().z, 100.91f);
 }
 
-TEST(CDebrisEmitterCachedTest, APieceLandsBelowTwoMetresUnderTheStartAndTheBurstEndsThreeSecondsLater)
+TEST_F(CDebrisEmitterCachedTest, APieceLandsBelowTwoMetresUnderTheStartAndTheBurstEndsThreeSecondsLater)
 {
     CDebrisEmitterCached debris = DebrisTestStraightUp();
     debris.Start(OrvexVector3f(0.0f, 0.0f, 100.0f));
@@ -133,7 +155,7 @@ TEST(CDebrisEmitterCachedTest, APieceLandsBelowTwoMetresUnderTheStartAndTheBurst
     EXPECT_TRUE(debris.IsFinished());
 }
 
-TEST(CDebrisEmitterCachedTest, AStoppedEmitterNeitherStartsNorMovesAgain)
+TEST_F(CDebrisEmitterCachedTest, AStoppedEmitterNeitherStartsNorMovesAgain)
 {
     CDebrisEmitterCached debris = DebrisTestStraightUp(2);
     debris.Start(OrvexVector3f(0.0f, 0.0f, 100.0f));

@@ -9,6 +9,7 @@
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
+#include "Platform/Vision/Scene/VisParticleEffect.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
 
@@ -16,11 +17,24 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
 {
 constexpr float PARTICLE_UPDATE_FRAME = 1.0f / 30.0f; // s
+
+// The type's files loaded for the cache, each a group emitting without end, so that no effect
+// ends by itself.
+void LoadParticleTestFile(const SParticleConfig& type)
+{
+    for (int i = 0; i < type.m_Variants.GetCount(); ++i)
+        VisParticleGroupManager_cl::GlobalManager().LoadFromText(
+            (std::string(CParticleCache::EFFECT_FOLDER) + type.m_Variants[i].m_sFileName.AsChar()).c_str(),
+            "VFX1\ngroup g\ntexture t.dds 8 8\nshader DefaultParticles\nrate 10 10\nrate2 -1 0\nlifetime 1\n"
+            "duration 0\nend\n");
+    CParticleCache::GetInstance()->LoadTypeEffectFiles(type);
+}
 
 // The cache as the mission leaves it, with two particle types of the game data for the test:
 // one keeping its direction with a wind share of 0.5, one with a share of 0.25.
@@ -33,17 +47,21 @@ protected:
         m_iTypes = types.GetCount();
         types.PushBack(MakeType(KEPT_TYPE, true, 0.5f));
         types.PushBack(MakeType(LOOSE_TYPE, false, 0.25f));
+        LoadParticleTestFile(types[types.GetCount() - 1]);
         m_pCache->SetGlobalWind(OrvexVector3f());
     }
     ~CParticleCacheUpdateTest() override
     {
         m_Emitters.clear();
+        m_pCache->ClearAllEmitters();
+        m_pCache->ClearCollections();
         m_pCache->SetAllEffectsHalted(false);
         m_pCache->SetGlobalWind(OrvexVector3f());
         m_pCache->SetGlobalIntensity(1.0f);
         ParticlesVector& types = CGlobalData::GetInstance()->m_gameData.GetParticles();
         while (types.GetCount() > m_iTypes)
             types.RemoveAt(types.GetCount() - 1);
+        VisParticleGroupManager_cl::GlobalManager().PurgeEffects(false);
     }
 
     static SParticleConfig MakeType(const char* szName, bool bKeepDirection, float fWindMult)
@@ -87,7 +105,6 @@ TEST_F(CParticleCacheUpdateTest, EveryRunningEmitterAgesAndTakesItsWindPlusTheTe
 {
     CParticleEmitterCached* pKept = Start(KEPT_TYPE);
     CParticleEmitterCached* pLoose = Start(LOOSE_TYPE);
-    CParticleEmitterCached* pUnknown = Start("EPT_NOT_IN_THE_GAME_DATA");
     CParticleEmitterCached* pStopped = Start(LOOSE_TYPE);
     pStopped->SetPaused(true);
     pKept->SetWind(OrvexVector3f(1.0f, 0.0f, 0.0f));
@@ -102,7 +119,7 @@ TEST_F(CParticleCacheUpdateTest, EveryRunningEmitterAgesAndTakesItsWindPlusTheTe
     };
     for (const SCase& c : {SCase{pKept, 0.5f, OrvexVector3f(1.0f, 2.0f, 0.0f)},
                            SCase{pLoose, 0.5f, OrvexVector3f(0.0f, 1.0f, 0.0f)},
-                           SCase{pUnknown, 0.5f, OrvexVector3f()}, SCase{pStopped, 0.0f, OrvexVector3f()}})
+                           SCase{pStopped, 0.0f, OrvexVector3f()}})
     {
         SCOPED_TRACE(c.m_pEmitter->GetType().AsChar());
         EXPECT_EQ(Record(c.m_pEmitter).m_fAge, c.m_fAge);
@@ -110,7 +127,7 @@ TEST_F(CParticleCacheUpdateTest, EveryRunningEmitterAgesAndTakesItsWindPlusTheTe
         EXPECT_EQ(Record(c.m_pEmitter).m_vEffectWind.y, c.m_vWind.y);
         EXPECT_EQ(Record(c.m_pEmitter).m_vEffectWind.w, 1.0f);
     }
-    EXPECT_EQ(m_pCache->GetRunningEmitterCount(), 3);
+    EXPECT_EQ(m_pCache->GetRunningEmitterCount(), 2);
 }
 
 TEST_F(CParticleCacheUpdateTest, EffectsFollowMovedEmittersAndTurnWithThemOnlyWhenTheirTypeKeepsItsDirection)
@@ -335,10 +352,23 @@ protected:
         ASSERT_GE(m_pRender->GetScreenViewportCount(), 2);
         m_pCamera = std::make_unique<CCamera>();
         m_pRender->GetScreenViewport(1)->m_pCamera = m_pCamera.get();
+        ParticlesVector& types = CGlobalData::GetInstance()->m_gameData.GetParticles();
+        m_iTypes = types.GetCount();
+        SParticleConfig type;
+        type.m_sName = "EPT_TEST_DISTANCE";
+        SParticleVariant variant;
+        variant.SetFileName("Distance.vfx");
+        type.m_Variants.PushBack(variant);
+        types.PushBack(type);
+        LoadParticleTestFile(type);
     }
     void TearDown() override
     {
         m_Emitters.clear();
+        CParticleCache::GetInstance()->ClearCollections();
+        ParticlesVector& types = CGlobalData::GetInstance()->m_gameData.GetParticles();
+        while (types.GetCount() > m_iTypes)
+            types.RemoveAt(types.GetCount() - 1);
         m_pRender->GetScreenViewport(1)->m_pCamera = nullptr;
         m_pCamera.reset();
         CParticleCache::GetInstance()->SetGlobalIntensity(1.0f);
@@ -347,6 +377,7 @@ protected:
 
     CRenderManager* m_pRender = nullptr;
     std::unique_ptr<CCamera> m_pCamera;
+    int m_iTypes = 0;
     std::vector<std::unique_ptr<CParticleEmitterCached>> m_Emitters;
 };
 } // namespace
@@ -383,7 +414,7 @@ TEST_F(CParticleCacheCameraTest, AnEffectsIntensityIsTheGlobalTimesItsOwnTimesTh
 }
 
 // An effect is beyond its type's simulation distance when the nearest camera is farther than
-// it; an emitter of a type the game data does not name never is.
+// it.
 TEST_F(CParticleCacheCameraTest, AnEffectIsBeyondItsTypesSimulationDistanceWhenTheNearestCameraIsFarther)
 {
     ParticlesVector& types = CGlobalData::GetInstance()->m_gameData.GetParticles();
@@ -395,6 +426,7 @@ TEST_F(CParticleCacheCameraTest, AnEffectIsBeyondItsTypesSimulationDistanceWhenT
     variant.SetFileName("Simulated.vfx");
     type.m_Variants.PushBack(variant);
     types.PushBack(type);
+    LoadParticleTestFile(type);
     CParticleCache* pCache = CParticleCache::GetInstance();
     struct SCase
     {
@@ -403,8 +435,7 @@ TEST_F(CParticleCacheCameraTest, AnEffectIsBeyondItsTypesSimulationDistanceWhenT
         bool m_bBeyond;
     };
     for (const SCase& c : {SCase{"EPT_TEST_SIMULATED", 999.0f, false}, SCase{"EPT_TEST_SIMULATED", 1000.0f, false},
-                           SCase{"EPT_TEST_SIMULATED", 1001.0f, true},
-                           SCase{"EPT_TEST_UNNAMED", 5000.0f, false}})
+                           SCase{"EPT_TEST_SIMULATED", 1001.0f, true}})
     {
         m_Emitters.push_back(std::make_unique<CParticleEmitterCached>(c.m_szType));
         CParticleEmitterCached* pEmitter = m_Emitters.back().get();

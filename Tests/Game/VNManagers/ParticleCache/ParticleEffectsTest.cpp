@@ -23,10 +23,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -325,6 +327,11 @@ TEST_F(CParticleEffectsTest, HaltingFreezesEveryEngineEffectAndTheCacheUntilResu
     EXPECT_EQ(pEffect->GetLiveParticleCount(), iParticles);
     EXPECT_EQ(m_pCache->GetRecord(pEmitter)->m_fAge, fAge);
     EXPECT_EQ(m_pCache->GetRecord(pEmitter)->m_fIntensity, 1.0f);
+    // An emitter started while everything is halted gets a halted effect.
+    CParticleEmitterCached* pLate = NewEmitter("EPT_T_HALT");
+    pLate->SetPaused(false);
+    ASSERT_NE(EffectOf(pLate), nullptr);
+    EXPECT_TRUE(EffectOf(pLate)->IsHalted());
     m_pCache->SetAllEffectsHalted(false);
     EXPECT_FALSE(spForeign->IsHalted());
     Frame(0.5f);
@@ -365,6 +372,100 @@ TEST_F(CParticleEffectsTest, ATypeWithoutVariantsIsReportedAndLeftStopped)
     EXPECT_FALSE(m_pCache->GetRecord(pEmitter)->m_bRunning);
     EXPECT_EQ(EffectOf(pEmitter), nullptr);
     EXPECT_TRUE(reports.Contains("has no variant"));
+}
+
+// An emitter of a type the data does not name is reported and gets no record: starting,
+// tuning and deleting it are reported and change nothing. Unregistering an emitter twice is
+// reported the second time.
+TEST_F(CParticleEffectsTest, AnEmitterOfAnUnknownTypeIsReportedAndKeptNowhere)
+{
+    AddType("EPT_T_KNOWN", {{"TKnown.vfx", EffectText(50.0f, 5.0f, 0.0f)}});
+    const int iEmitters = m_pCache->GetEmitterCount();
+    {
+        CReportCapture reports;
+        CParticleEmitterCached* pUnknown = NewEmitter("EPT_T_NOBODY");
+        EXPECT_TRUE(reports.Contains("Unknown particle type EPT_T_NOBODY"));
+        EXPECT_EQ(m_pCache->GetRecord(pUnknown), nullptr);
+        EXPECT_EQ(m_pCache->GetEmitterCount(), iEmitters);
+        const size_t uReports = reports.Count();
+        pUnknown->SetPaused(false);
+        pUnknown->SetIntensity(0.5f);
+        EXPECT_EQ(reports.Count(), uReports + 2) << "the start and the setter are reported";
+        EXPECT_EQ(m_pCache->GetRunningEmitterCount(), 0);
+        EXPECT_EQ(m_pCache->GetRecord(pUnknown), nullptr);
+        m_Emitters.pop_back();
+        EXPECT_EQ(reports.Count(), uReports + 3) << "deleting it unregisters an emitter the cache does not know";
+    }
+    CParticleEmitterCached* pKnown = NewEmitter("EPT_T_KNOWN");
+    pKnown->SetPaused(false);
+    ASSERT_EQ(m_pCache->GetRunningEmitterCount(), 1);
+    CReportCapture reports;
+    m_pCache->UnRegisterEmitter(pKnown);
+    EXPECT_EQ(reports.Count(), 0u);
+    EXPECT_EQ(m_pCache->GetRunningEmitterCount(), 0);
+    EXPECT_EQ(m_pCache->GetEmitterCount(), iEmitters);
+    m_pCache->UnRegisterEmitter(pKnown);
+    EXPECT_TRUE(reports.Contains("is not registered"));
+    EXPECT_EQ(reports.Count(), 1u);
+}
+
+// A variant whose file is not loaded is reported at the start and the emitter stays stopped,
+// holding no running place; once a start finds the file it runs.
+TEST_F(CParticleEffectsTest, AnEmitterWhoseEffectFileIsMissingStaysStopped)
+{
+    SParticleConfig unloaded;
+    unloaded.m_sName = "EPT_T_UNLOADED";
+    SParticleVariant variant;
+    variant.SetFileName("TLoadedLater.vfx");
+    unloaded.m_Variants.PushBack(variant);
+    m_Types.PushBack(unloaded);
+    m_pCache->InitSceneTypes();
+    CParticleEmitterCached* pEmitter = NewEmitter("EPT_T_UNLOADED");
+    CReportCapture reports;
+    pEmitter->SetPaused(false);
+    EXPECT_TRUE(reports.Contains("TLoadedLater.vfx"));
+    ASSERT_NE(m_pCache->GetRecord(pEmitter), nullptr);
+    EXPECT_FALSE(m_pCache->GetRecord(pEmitter)->m_bRunning);
+    EXPECT_EQ(m_pCache->GetRecord(pEmitter)->m_iRunningSlot, -1);
+    EXPECT_EQ(m_pCache->GetRunningEmitterCount(), 0);
+    m_pCache->Update(2.0f);
+    EXPECT_EQ(m_pCache->GetRunningEmitterCount(), 0);
+
+    VisParticleGroupManager_cl::GlobalManager().LoadFromText(
+        (std::string(CParticleCache::EFFECT_FOLDER) + "TLoadedLater.vfx").c_str(), EffectText(50.0f, 5.0f, 0.0f));
+    m_pCache->LoadTypeEffectFiles(m_Types[m_Types.GetCount() - 1]);
+    m_pCache->StartEmitter(pEmitter);
+    EXPECT_TRUE(m_pCache->GetRecord(pEmitter)->m_bRunning);
+    EXPECT_NE(EffectOf(pEmitter), nullptr);
+    EXPECT_EQ(m_pCache->GetRunningEmitterCount(), 1);
+}
+
+// The emitters placed in a scene file start in the order they were queued, whatever their
+// addresses; an emitter deleted while queued leaves the queue.
+TEST_F(CParticleEffectsTest, QueuedEmittersStartInTheOrderQueued)
+{
+    AddType("EPT_T_QUEUED", {{"TQueued.vfx", EffectText(50.0f, 5.0f, 0.0f)}});
+    std::vector<CParticleEmitterCached*> queued;
+    for (int i = 0; i < 4; ++i)
+        queued.push_back(NewEmitter("EPT_T_QUEUED"));
+    // Queued from the highest address down: an order by address would start them backwards.
+    std::sort(queued.begin(), queued.end(), std::greater<CParticleEmitterCached*>());
+    for (CParticleEmitterCached* pEmitter : queued)
+        pEmitter->QueueRestart();
+    queued.back()->QueueRestart();
+    for (CParticleEmitterCached* pEmitter : queued)
+        EXPECT_TRUE(m_pCache->IsRestartQueued(pEmitter));
+    CParticleEmitterCached* pGone = NewEmitter("EPT_T_QUEUED");
+    pGone->QueueRestart();
+    m_Emitters.pop_back();
+    m_pCache->StartQueuedEmitters();
+    ASSERT_EQ(m_pCache->GetRunningEmitterCount(), 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(m_pCache->GetRunningRecord(i)->m_pEmitter, queued[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(m_pCache->GetRunningRecord(i)->m_fAge, CParticleCache::QUEUED_START_AGE) << i;
+        EXPECT_FALSE(m_pCache->IsRestartQueued(queued[static_cast<size_t>(i)])) << i;
+    }
 }
 
 // Quality 0 to 2: the rates halved as a file loads at 0; the technique flags; the near-clip

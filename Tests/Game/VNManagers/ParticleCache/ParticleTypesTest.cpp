@@ -7,6 +7,7 @@
 #include "Game/GlobalData/TerrainDesc.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
+#include "Platform/Vision/Scene/VisParticleEffect.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ protected:
     {
         m_pCache->RestoreDefaultTypes();
         m_pCache->DeleteTemporaryEmitters();
+        m_pCache->ClearCollections();
         while (m_Defaults.GetCount() > m_iDefaults)
             m_Defaults.RemoveAt(m_Defaults.GetCount() - 1);
         while (m_Terrain.GetCount() > m_iTerrain)
@@ -117,6 +119,11 @@ TEST_F(CParticleTypesTest, ATerrainTypeOfOtherFilesReplacesTheDefaultForTheMissi
     {
         EXPECT_EQ(m_pCache->FindType(c.m_szType), c.m_pExpected) << c.m_szType;
         CParticleEmitterCached emitter(c.m_szType);
+        if (!c.m_pExpected)
+        {
+            EXPECT_EQ(m_pCache->GetRecord(&emitter), nullptr) << c.m_szType << " is known to no table";
+            continue;
+        }
         ASSERT_NE(m_pCache->GetRecord(&emitter), nullptr);
         EXPECT_EQ(m_pCache->GetRecord(&emitter)->m_pConfig, c.m_pExpected) << c.m_szType;
     }
@@ -164,6 +171,15 @@ TEST_F(CParticleTypesTest, TheApplicationsEndLetsTheTypesGo)
 
 TEST_F(CParticleTypesTest, AMissionsEndDeletesTheTemporaryEmittersAndForgetsTheRunningOnes)
 {
+    VisParticleGroupManager_cl::GlobalManager().LoadFromText(
+        (std::string(CParticleCache::EFFECT_FOLDER) + "MissionEnd.vfx").c_str(),
+        "VFX1\ngroup g\ntexture t.dds 8 8\nshader DefaultParticles\nrate 10 10\nrate2 -1 0\nlifetime 1\n"
+        "duration 0\nend\n");
+    for (const char* szType : {"EPT_HIT", "EPT_SMOKE"})
+    {
+        m_Defaults.PushBack(MakeType(szType, {"MissionEnd.vfx"}));
+        m_pCache->LoadTypeEffectFiles(m_Defaults[m_Defaults.GetCount() - 1]);
+    }
     const int iEmitters = m_pCache->GetEmitterCount();
     m_pCache->CreateTemporaryEmitter("EPT_HIT", OrvexVector3f(), nullptr, 5.0f);
     m_pCache->CreateTemporaryEmitter("EPT_HIT", OrvexVector3f(), nullptr, 0.0f);

@@ -2,24 +2,54 @@
 // parent, expiring when their lifetime runs out (a lifetime of 0 at the first real step; a step
 // of 0 changes nothing), and all of them on demand. Untimed ones live on an effect: they are
 // in ParticleEffectsTest.
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ParticleConfig.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
+#include "Platform/Vision/Scene/VisParticleEffect.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
 {
+// The game data names "EPT_HIT" with one loaded file; the other types are unknown to it, and
+// their timed emitters live their time all the same.
 class CTemporaryEmitterTest : public ::testing::Test
 {
 protected:
-    CTemporaryEmitterTest() : m_pCache(CParticleCache::GetInstance()) { m_pCache->DeleteTemporaryEmitters(); }
-    ~CTemporaryEmitterTest() override { m_pCache->DeleteTemporaryEmitters(); }
+    CTemporaryEmitterTest()
+        : m_pCache(CParticleCache::GetInstance()), m_Types(CGlobalData::GetInstance()->m_gameData.GetParticles()),
+          m_iTypes(m_Types.GetCount())
+    {
+        m_pCache->DeleteTemporaryEmitters();
+        SParticleConfig type;
+        type.m_sName = "EPT_HIT";
+        SParticleVariant variant;
+        variant.SetFileName("TemporaryHit.vfx");
+        type.m_Variants.PushBack(variant);
+        m_Types.PushBack(type);
+        VisParticleGroupManager_cl::GlobalManager().LoadFromText(
+            (std::string(CParticleCache::EFFECT_FOLDER) + "TemporaryHit.vfx").c_str(),
+            "VFX1\ngroup g\ntexture t.dds 8 8\nshader DefaultParticles\nrate 10 10\nrate2 -1 0\nlifetime 1\n"
+            "duration 0\nend\n");
+        m_pCache->LoadTypeEffectFiles(m_Types[m_Types.GetCount() - 1]);
+    }
+    ~CTemporaryEmitterTest() override
+    {
+        m_pCache->DeleteTemporaryEmitters();
+        m_pCache->ClearCollections();
+        while (m_Types.GetCount() > m_iTypes)
+            m_Types.RemoveAt(m_Types.GetCount() - 1);
+    }
 
     CParticleCache* m_pCache;
+    ParticlesVector& m_Types;
+    int m_iTypes;
 };
 
 TEST_F(CTemporaryEmitterTest, AnEmitterWithoutParentStartsAtTheWorldPosition)

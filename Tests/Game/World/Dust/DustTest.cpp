@@ -11,6 +11,7 @@
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Tests/Game/World/WeatherTestSupport.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
+#include "Tests/Support/ParticleTestTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,7 @@ protected:
     }
 
     CWeatherDataFolder m_Data;
+    CParticleTestTypes m_ParticleTypes{"SpeedDust"};
     CRenderManager* m_pRender = nullptr;
     CDustTestViews m_Views;
 };
