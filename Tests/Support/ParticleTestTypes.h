@@ -7,6 +7,7 @@
 #include "Game/GlobalData/ParticleConfig.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Platform/Vision/Scene/VisParticleEffect.h"
+#include "Tests/OrvexEngine/Engine/EngineFixture.h"
 
 #include <initializer_list>
 #include <string>
@@ -17,6 +18,9 @@ public:
     CParticleTestTypes(std::initializer_list<const char*> names)
         : m_Types(CGlobalData::GetInstance()->m_gameData.GetParticles()), m_iCount(m_Types.GetCount())
     {
+        // Loading an effect asks the particle cache for the configured quality: the process
+        // needs its Config.xml, also in a suite run on its own.
+        UseTestWorkingFolder();
         for (const char* szName : names)
         {
             const std::string sFile = std::string(szName) + ".test.vfx";

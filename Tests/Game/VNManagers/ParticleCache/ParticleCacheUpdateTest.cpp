@@ -43,6 +43,8 @@ class CParticleCacheUpdateTest : public ::testing::Test
 protected:
     CParticleCacheUpdateTest() : m_pCache(CParticleCache::GetInstance())
     {
+        // Loading an effect asks the cache for the configured quality, which reads Config.xml.
+        UseTestWorkingFolder();
         ParticlesVector& types = CGlobalData::GetInstance()->m_gameData.GetParticles();
         m_iTypes = types.GetCount();
         types.PushBack(MakeType(KEPT_TYPE, true, 0.5f));

@@ -10,6 +10,8 @@
 #include "Platform/Vision/Scene/VisParticleEffect.h"
 #include "Tests/Support/ReportCapture.h"
 
+#include "Tests/OrvexEngine/Engine/EngineFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -33,6 +35,8 @@ protected:
                         ->m_ParticlesOverride),
           m_iDefaults(m_Defaults.GetCount()), m_iTerrain(m_Terrain.GetCount()), m_iScene(m_Session.m_currentScene)
     {
+        // Loading an effect asks the cache for the configured quality, which reads Config.xml.
+        UseTestWorkingFolder();
     }
     ~CParticleTypesTest() override
     {

@@ -9,6 +9,8 @@
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
 #include "Platform/Vision/Scene/VisParticleEffect.h"
 
+#include "Tests/OrvexEngine/Engine/EngineFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,6 +28,8 @@ protected:
         : m_pCache(CParticleCache::GetInstance()), m_Types(CGlobalData::GetInstance()->m_gameData.GetParticles()),
           m_iTypes(m_Types.GetCount())
     {
+        // Loading an effect asks the cache for the configured quality, which reads Config.xml.
+        UseTestWorkingFolder();
         m_pCache->DeleteTemporaryEmitters();
         SParticleConfig type;
         type.m_sName = "EPT_HIT";
