@@ -14,6 +14,23 @@
 #   - a .cpp includes every header it uses, and no header defines anything twice.
 # A clash shows as a redefinition or an ambiguity in the batch's unity_N_cxx.cxx.
 
+# Precompiled headers (SKARROW_PCH, on unless unity batches are): each library and test
+# executable parses the standard headers most of its sources include once, and the test
+# executables GoogleTest too, rather than once a source; a build of each source on its own
+# (scripts/build.sh, the plain CI build) then takes a third less time. Project headers never go
+# in, so a source that leaves out a project header it uses still fails to compile. A batch of
+# the unity builds parses them once anyway.
+set(ORVEX_PCH_HEADERS <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
+  <map> <memory> <mutex> <set> <string> <unordered_map> <vector>)
+set(ORVEX_TEST_PCH_HEADERS <gtest/gtest.h> <atomic> <chrono> <filesystem> <fstream> <sstream>
+  <thread>)
+
+function(orvex_precompile_headers name)
+  if(SKARROW_PCH)
+    target_precompile_headers(${name} PRIVATE ${ORVEX_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
 # Drops from the list named by listVar every file under one of the given folders.
 function(orvex_exclude_dirs listVar root)
   foreach(dir IN LISTS ARGN)
@@ -44,6 +61,7 @@ function(orvex_library name)
     return()
   endif()
   add_library(${name} STATIC ${sources})
+  orvex_precompile_headers(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -81,6 +99,7 @@ function(orvex_tests name)
   endif()
   add_executable(${name} ${sources} $<TARGET_OBJECTS:OrvexThreadCheck>)
   target_compile_options(${name} PRIVATE ${SKARROW_TEST_COMPILE_OPTIONS})
+  orvex_precompile_headers(${name} ${ORVEX_TEST_PCH_HEADERS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} PlatformWin32TestAccess GTest::gtest GTest::gtest_main
     GTest::gmock Threads::Threads ${CMAKE_DL_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
