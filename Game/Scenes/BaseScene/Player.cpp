@@ -98,6 +98,12 @@ CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, boo
     : m_pObjects(pObjects), m_iIndex(iIndex), m_iViewport(iViewport), m_ScoreCounter(PlayerStatistics(iIndex))
 {
     m_pFakeFragWeapon = new CPlayerFakeFragWeapon(iIndex, [this]() { return GetControlledObject(); });
+    // Achievements only for a player whose last storage operation allows them: no other player
+    // has a manager, so neither the scripts nor the mission's end can unlock one for it.
+    CGlobalData* pStorageData = CGlobalData::GetInstance();
+    const CProfileData* pStorage = pStorageData ? pStorageData->GetProfileData() : nullptr;
+    if (pStorage && pStorage->GetLastStorageStatus(iIndex).m_bAchievementsAllowed)
+        m_pTrophyManager = std::make_unique<CTrophyManager>(iIndex, CTrophyManager::GetSessionGameType(), 0);
     // The HUD (shown but for the curtain, at once), its manager and the target highlighter that
     // feeds it. The player's targeting ranks its targets with the HUD's markers, so they are made
     // even when the terrain leaves them out.
@@ -141,7 +147,7 @@ CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, boo
 CPlayer::~CPlayer()
 {
     // The achievements let go of this player's events and plane first.
-    m_TrophyManager.Stop();
+    StopTrophies();
     SetKillEffect(nullptr);
     if (m_pObservedProfile)
     {
@@ -203,25 +209,23 @@ CStatistics* CPlayer::GetStatistics() const { return PlayerStatistics(m_iIndex);
 
 void CPlayer::StartTrophies()
 {
-    if (m_TrophyManager.IsStarted())
-        return;
-    // Achievements only for a player whose last storage operation allows them.
-    CGlobalData* pGlobalData = CGlobalData::GetInstance();
-    const CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
-    if (!pProfiles || !pProfiles->GetLastStorageStatus(m_iIndex).m_bAchievementsAllowed)
+    if (!m_pTrophyManager)
     {
         OrvexRunLog("achievements of player %d: none tracked (its profile's storage does not allow them)",
                     static_cast<int>(m_iIndex));
         return;
     }
-    m_TrophyManager.Start(this);
-    OrvexRunLog("%s", m_TrophyManager.DescribeTracked().c_str());
+    if (m_pTrophyManager->IsStarted())
+        return;
+    m_pTrophyManager->Start(this);
+    OrvexRunLog("%s", m_pTrophyManager->DescribeTracked().c_str());
 }
 
 void CPlayer::Update(float fDt)
 {
     ++m_iUpdates;
-    m_TrophyManager.Update();
+    if (m_pTrophyManager)
+        m_pTrophyManager->Update();
     m_pFakeFragWeapon->Update(fDt);
     m_pCloudIndicator->Update(fDt);
     // The view's look and depth of field follow their blends.

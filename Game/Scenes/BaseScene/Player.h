@@ -26,6 +26,7 @@
 #include "OrvexEngine/Interface/Useful/Functor.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class IMissionSoundManager;
@@ -295,9 +296,14 @@ public:
     const CLifeMark& GetLifeMark() const { return m_LifeMark; }
     // The player's achievements for this mission. StartTrophies starts them once with this
     // player (a run-log line says how many are tracked); StopTrophies stops them.
-    CTrophyManager* GetTrophyManager() { return &m_TrophyManager; }
+    // Null for a player whose profile's storage does not allow achievements.
+    CTrophyManager* GetTrophyManager() { return m_pTrophyManager.get(); }
     void StartTrophies();
-    void StopTrophies() { m_TrophyManager.Stop(); }
+    void StopTrophies()
+    {
+        if (m_pTrophyManager)
+            m_pTrophyManager->Stop();
+    }
     // What the player's HUD highlights as the player's target (none until the player's
     // targeting chooses one).
     CAutoTargetHighlighter& GetAutoTargetHighlighter() { return m_TargetHighlighter; }
@@ -339,7 +345,7 @@ private:
     TFunctorArrayOneArg<int32_t> m_OrderEvent{5};
     int32_t m_iLastOrder = ICockpit::ECO_NONE;
     SProfile* m_pObservedProfile = nullptr; // the profile whose notifiers the player hears
-    CTrophyManager m_TrophyManager{m_iIndex, CTrophyManager::GetSessionGameType(), 0};
+    std::unique_ptr<CTrophyManager> m_pTrophyManager;
     CAutoTargetHighlighter m_TargetHighlighter{m_pObjects};
 
     // The victim or hit object as the counters and statistics read it.

@@ -237,8 +237,11 @@ void CVorennaSceneBasePlayers::DeInit()
             OrvexRunLog("%s", m_apPlayers[i]->DescribeStatistics().c_str());
             OrvexRunLog("post-process of player %d: %s", static_cast<int>(i),
                         m_apPlayers[i]->GetPostprocessManager()->DescribeRequests().c_str());
-            OrvexRunLog("achievements of player %d: %d unlocked this mission", static_cast<int>(i),
-                        static_cast<int>(m_apPlayers[i]->GetTrophyManager()->GetUnlockCount()));
+            if (const CTrophyManager* pTrophies = m_apPlayers[i]->GetTrophyManager())
+                OrvexRunLog("achievements of player %d: %d unlocked this mission", static_cast<int>(i),
+                            static_cast<int>(pTrophies->GetUnlockCount()));
+            else
+                OrvexRunLog("achievements of player %d: none tracked", static_cast<int>(i));
             const CRumbleManager* pRumble = m_apPlayers[i]->GetRumbleManager();
             OrvexRunLog("rumble of player %d: %d envelopes, %d impulses, peak %.2f", static_cast<int>(i),
                         static_cast<int>(pRumble->GetEnvelopesAdded()), static_cast<int>(pRumble->GetImpulseCount()),

@@ -813,8 +813,8 @@ void CVorennaSceneBaseStateProcessing::RecordMissionResults()
         OrvexRunLog("%s", pMedals->DescribeJudged(GetName()).c_str());
     // The end-game achievements see the results just recorded.
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
-        if (CPlayer* pPlayer = GetScenePlayer(i))
-            pPlayer->GetTrophyManager()->CheckEndGame();
+        if (CTrophyManager* pTrophies = GetScenePlayer(i) ? GetScenePlayer(i)->GetTrophyManager() : nullptr)
+            pTrophies->CheckEndGame();
     pProfiles->RequestSave("mission result");
 }
 

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <unordered_set>
 
 namespace
 {
@@ -32,12 +34,22 @@ bool TrophyIsMenuId(int32_t iId)
     return false;
 }
 
-// The process-wide list of additional achievements: {id, platform name}.
+// The process-wide list of additional achievements: {id, platform name}. The content manager
+// clears and fills it on its own thread while the main thread asks the names, so a name handed
+// out lives on after a clear: the platform names are kept, once each, for the whole run (an
+// achievement's own name text is static already).
 struct SAdditionalAchievement
 {
     int32_t m_iId = CTrophy::TROPHY_COUNT;
-    std::string m_sPlatformName;
+    const char* m_szPlatformName = nullptr;
 };
+
+// Under AdditionalMutex. Node-based: a kept text never moves.
+const char* KeepPlatformName(const char* szName)
+{
+    static std::unordered_set<std::string> kept;
+    return kept.emplace(szName).first->c_str();
+}
 
 std::mutex& AdditionalMutex()
 {
@@ -287,7 +299,7 @@ const char* CTrophyManager::GetPlatformTrophyName(int32_t iId)
     std::lock_guard<std::mutex> lock(AdditionalMutex());
     for (const SAdditionalAchievement* pEntry : AdditionalList())
         if (pEntry->m_iId == iId)
-            return pEntry->m_sPlatformName.c_str(); // valid until the list is cleared
+            return pEntry->m_szPlatformName;
     return nullptr;
 }
 
@@ -298,8 +310,8 @@ bool CTrophyManager::AddAdditionalAchievement(const char* szName, const char* sz
         return false;
     SAdditionalAchievement* pEntry = new SAdditionalAchievement;
     pEntry->m_iId = iId;
-    pEntry->m_sPlatformName = szPlatformName ? szPlatformName : CTrophy::GetTrophyName(iId);
     std::lock_guard<std::mutex> lock(AdditionalMutex());
+    pEntry->m_szPlatformName = szPlatformName ? KeepPlatformName(szPlatformName) : CTrophy::GetTrophyName(iId);
     AdditionalList().PushBack(pEntry);
     return true;
 }

@@ -27,6 +27,7 @@
 #include "Game/Sound/MissionSoundManager.h"
 #include "Game/Useful/VNStateMachine.h"
 #include "Game/Useful/VNTimer.h"
+#include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Game/VNManagers/Leaderboards/Command.h"
 #include "Game/VNManagers/Leaderboards/LeaderboardsInterface.h"
 #include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
@@ -722,12 +723,17 @@ TEST_F(CMissionStatesTest, EachPlayersTrophiesStartOnceAreJudgedAtCompletionAndS
     const std::string sStartLog = testing::internal::GetCapturedStdout();
     OrvexSetRunLogEnabled(false);
     CTrophyManager* pTrophies = mission.GetPlayer(0)->GetTrophyManager();
-    CTrophyManager* pSecond = mission.GetPlayer(1)->GetTrophyManager();
+    ASSERT_NE(pTrophies, nullptr);
+    // Player 1 has no manager: the scripts' achievement calls for it reach nothing, and the
+    // mission's end judges nothing for it.
+    EXPECT_EQ(mission.GetPlayer(1)->GetTrophyManager(), nullptr);
+    EXPECT_EQ(CVNLuaInterface::GetInstance()->GetTrophyListeners(1).GetCount(), 0);
+    ASSERT_EQ(CVNLuaInterface::GetInstance()->GetTrophyListeners(0).GetCount(), 1);
+    EXPECT_EQ(CVNLuaInterface::GetInstance()->GetTrophyListeners(0)[0], pTrophies);
     EXPECT_EQ(pTrophies->GetPlayerIndex(), 0);
     EXPECT_EQ(pTrophies->GetGameType(), GAME_TYPE_SPLIT_SCREEN);
     EXPECT_EQ(pTrophies->GetStartCount(), 1);
     EXPECT_TRUE(pTrophies->IsStarted());
-    EXPECT_EQ(pSecond->GetStartCount(), 0);
     EXPECT_NE(sStartLog.find("achievements of player 1: none tracked (its profile's storage does not allow them)"),
               std::string::npos)
         << sStartLog;
@@ -740,7 +746,6 @@ TEST_F(CMissionStatesTest, EachPlayersTrophiesStartOnceAreJudgedAtCompletionAndS
     EXPECT_EQ(pTrophies->GetStopCount(), 1);
     EXPECT_FALSE(pTrophies->IsStarted());
     EXPECT_EQ(pTrophies->GetEndGameCheckCount(), 1);
-    EXPECT_FALSE(pSecond->IsStarted());
 }
 
 TEST_F(CMissionStatesTest, AFailedMissionJudgesNoTrophiesAndARestartStopsThem)

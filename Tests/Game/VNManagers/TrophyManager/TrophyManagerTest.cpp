@@ -7,6 +7,7 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <functional>
+#include <thread>
 
 using namespace TrophyTest;
 
@@ -119,8 +120,41 @@ TEST_F(CTrophyManagerTest, AdditionalAchievementsNameOnlyAchievementsOfTheGame)
     EXPECT_STREQ(CTrophyManager::GetPlatformTrophyName(CTrophy::V_FOR_VICTORY), "V_FOR_VICTORY");
     EXPECT_EQ(CTrophyManager::GetPlatformTrophyName(-1), nullptr);
     EXPECT_EQ(CTrophyManager::GetPlatformTrophyName(CTrophy::TROPHY_COUNT), nullptr);
+    // A name handed out stays readable after the list is cleared (the content manager clears it
+    // on its own thread while the main thread reports an unlock).
+    const char* szSnowman = CTrophyManager::GetPlatformTrophyName(CTrophy::SNOWMAN);
+    const char* szBlizzard = CTrophyManager::GetPlatformTrophyName(CTrophy::BLIZZARD);
     CTrophyManager::ClearAdditionalAchievements();
     EXPECT_EQ(CTrophyManager::GetPlatformTrophyName(CTrophy::SNOWMAN), nullptr);
+    EXPECT_STREQ(szSnowman, "SNOWMAN");
+    EXPECT_STREQ(szBlizzard, "STORE_BLIZZARD");
+}
+
+// The content manager's thread refills the list while the main thread asks the names.
+TEST(CTrophyNamesThreads, NamesAskedWhileAnotherThreadRefillsTheListStayReadable)
+{
+    constexpr int32_t kRounds = 2000;
+    std::thread refill([]() {
+        for (int32_t i = 0; i < kRounds; ++i)
+        {
+            CTrophyManager::ClearAdditionalAchievements();
+            CTrophyManager::AddAdditionalAchievement("SNOWMAN", nullptr);
+            CTrophyManager::AddAdditionalAchievement("BLIZZARD", "STORE_BLIZZARD");
+        }
+    });
+    for (int32_t i = 0; i < kRounds; ++i)
+    {
+        if (const char* szName = CTrophyManager::GetPlatformTrophyName(CTrophy::BLIZZARD))
+        {
+            EXPECT_STREQ(szName, "STORE_BLIZZARD");
+        }
+        if (const char* szName = CTrophyManager::GetPlatformTrophyName(CTrophy::SNOWMAN))
+        {
+            EXPECT_STREQ(szName, "SNOWMAN");
+        }
+    }
+    refill.join();
+    CTrophyManager::ClearAdditionalAchievements();
 }
 
 TEST_F(CTrophyManagerTest, UnlocksBeforeThePlatformIsReadyReachItOnePerFrameOnceItIs)
