@@ -620,25 +620,25 @@ void CMasterAI::AceAttack(const char* szPlane, const char* szTarget)
 
 void CMasterAI::Immelmann(const char* szPlane)
 {
-    if (CAIPlaneController* pPilot = PilotOf(FindPlane("CMasterAI::Immelmann", szPlane)))
+    if (CAIPlaneController* pPilot = OrderedPilot("CMasterAI::Immelmann", szPlane, FindPlane("CMasterAI::Immelmann", szPlane)))
         pPilot->OrderImmelmann(true);
 }
 
 void CMasterAI::ReverseImmelmann(const char* szPlane)
 {
-    if (CAIPlaneController* pPilot = PilotOf(FindPlane("CMasterAI::ReverseImmelmann", szPlane)))
+    if (CAIPlaneController* pPilot = OrderedPilot("CMasterAI::ReverseImmelmann", szPlane, FindPlane("CMasterAI::ReverseImmelmann", szPlane)))
         pPilot->OrderReverseImmelmann(true);
 }
 
 void CMasterAI::InnerLoop(const char* szPlane)
 {
-    if (CAIPlaneController* pPilot = PilotOf(FindPlane("CMasterAI::InnerLoop", szPlane)))
+    if (CAIPlaneController* pPilot = OrderedPilot("CMasterAI::InnerLoop", szPlane, FindPlane("CMasterAI::InnerLoop", szPlane)))
         pPilot->OrderInnerLoop(true);
 }
 
 void CMasterAI::OuterLoop(const char* szPlane)
 {
-    if (CAIPlaneController* pPilot = PilotOf(FindPlane("CMasterAI::OuterLoop", szPlane)))
+    if (CAIPlaneController* pPilot = OrderedPilot("CMasterAI::OuterLoop", szPlane, FindPlane("CMasterAI::OuterLoop", szPlane)))
         pPilot->OrderOuterLoop(true);
 }
 

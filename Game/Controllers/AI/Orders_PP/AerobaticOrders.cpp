@@ -56,7 +56,9 @@ CAction* CLoopOrder_AL::SelectThrottleAction(int32_t iLastResult)
 
 CAction* CLoopOrder_AL::ApplyStep(const STransition& step)
 {
-    const OrvexVector3f& X = m_vStartPosition;
+    // Each quarter's point lies off where the plane is as the quarter begins, along the nose it
+    // had when the climb began.
+    const OrvexVector3f X = m_pPlane->GetGlobalPosition();
     const OrvexVector3f& F = m_vForward;
     const float d = step.m_fAmount;
     OrvexVector3f p;
@@ -104,7 +106,6 @@ CAction* CLoopOrder_AL::SelectSteerAction(int32_t iLastResult)
         m_bClimb = true;
         m_iPhase = 1;
         const SPlaneAttitude own = GetAttitude(*m_pPlane);
-        m_vStartPosition = own.m_vPosition;
         m_vForward = own.m_vForward;
         if (GetHeightAboveGroundValue(own.m_vPosition) < m_fMinimumHeight)
         {

@@ -86,8 +86,7 @@ private:
     float m_fMidSpeed = 0.0f;
     bool m_bLevelling = false;
     int32_t m_iPhase = 0;
-    OrvexVector3f m_vStartPosition; // X
-    OrvexVector3f m_vForward;       // F
+    OrvexVector3f m_vForward; // F: the nose as the climb began
     float m_fLoopRate = 0.0f;
     float m_fMinimumHeight = 0.0f;
     std::unique_ptr<CSteerAction_SetDirection_AL> m_spFigure;

@@ -170,6 +170,24 @@ TEST_F(CMasterAIPlaneOrderTest, PlaneOrdersReachThePilotAndOrdersAPlaneCannotTak
     EXPECT_EQ(reports.Count(), 2u);
 }
 
+// The four loops are single-plane orders: the pilot leaves its group's orders for them, so that
+// a group order cannot take the plane back out of its figure.
+TEST_F(CMasterAIPlaneOrderTest, EachLoopTakesThePilotOutOfItsGroupsOrders)
+{
+    using TLoop = void (CMasterAI::*)(const char*);
+    const TLoop loops[] = {&CMasterAI::Immelmann, &CMasterAI::ReverseImmelmann, &CMasterAI::InnerLoop,
+                           &CMasterAI::OuterLoop};
+    CBasePlane& enemy = Named("Enemy", 0, EPS_FLYING);
+    for (const TLoop loop : loops)
+    {
+        Pilot(enemy).SetFollowGroupOrders(true);
+        Pilot(enemy).OrderKeepAliveInDefaultBox();
+        (m_AI.*loop)("Enemy");
+        EXPECT_EQ(Pilot(enemy).GetOrderType(), EPOT_IMMELMANN); // the four loops share the type
+        EXPECT_FALSE(Pilot(enemy).IsFollowingGroupOrders());
+    }
+}
+
 // The boundary a take-off names is searched over the airport's runways; a missing, empty or
 // unknown name gives none, and the pilot picks a runway itself.
 TEST_F(CMasterAIPlaneOrderTest, TakeOffBoundariesAreFoundByNameOrLeftToThePilot)

@@ -853,23 +853,30 @@ TEST_F(CPlaneOrdersTest, LoopsBegunBelowTheirMinimumHeightAreAbandoned)
     EXPECT_EQ(CAIOrderCounter::Get().m_iLoopsAbandoned, 4);
 }
 
-// The figures' points and steps, quarter by quarter, from the position X and the nose F at the
-// climb's start; a second Start restarts from the levelling; the guns are released whenever asked.
+// The figures' points and steps, quarter by quarter: each point lies off the plane's position as
+// its quarter begins, along the nose F the plane had at the climb's start; a second Start
+// restarts from the levelling; the guns are released whenever asked.
 TEST_F(CPlaneOrdersTest, TheLoopFiguresPitchThroughTheirPointsAndEndAtPhaseTen)
 {
-    const OrvexVector3f X = START;
     const OrvexVector3f F(1.0f, 0.0f, 0.0f);
     CInnerLoopOrder_AL inner(&m_Cockpit, m_spSet.get());
     inner.Start();
     inner.SelectSteerAction(COrder::SELECT_AGAIN);
     inner.SelectSteerAction(COrder::SELECT_FINISHED);
-    ExpectNear(TargetOf(inner.SelectSteerAction(COrder::SELECT_FINISHED)), X + OrvexVector3f(0.0f, 0.0f, 1000.0f), 1e-3f, "up");
-    m_spPlane->Place(START + OrvexVector3f(0.0f, 0.0f, 300.0f)); // the points stay fixed to X
+    ExpectNear(TargetOf(inner.SelectSteerAction(COrder::SELECT_FINISHED)), START + OrvexVector3f(0.0f, 0.0f, 1000.0f), 1e-3f, "up");
+    // At the top of the climb, on its back, the plane is 300 higher and 50 further on.
+    const OrvexVector3f top = START + OrvexVector3f(50.0f, 0.0f, 300.0f);
+    m_spPlane->Place(top);
     inner.SelectSteerAction(COrder::SELECT_AGAIN);
     EXPECT_EQ(inner.GetPhase(), 1) << "a window's end keeps the quarter";
-    ExpectNear(TargetOf(inner.SelectSteerAction(COrder::SELECT_FINISHED)), X - F * 1000.0f, 1e-3f, "back");
-    ExpectNear(TargetOf(inner.SelectSteerAction(COrder::SELECT_FINISHED)), X - OrvexVector3f(0.0f, 0.0f, 1000.0f), 1e-3f, "down");
-    ExpectNear(TargetOf(inner.SelectSteerAction(COrder::SELECT_FINISHED)), X + F * 1000.0f, 1e-3f, "forward");
+    ExpectNear(TargetOf(inner.SelectSteerAction(COrder::SELECT_FINISHED)), top - F * 1000.0f, 1e-3f, "back");
+    const OrvexVector3f back = top - OrvexVector3f(120.0f, 0.0f, 40.0f);
+    m_spPlane->Place(back);
+    ExpectNear(TargetOf(inner.SelectSteerAction(COrder::SELECT_FINISHED)), back - OrvexVector3f(0.0f, 0.0f, 1000.0f), 1e-3f, "down");
+    const OrvexVector3f bottom = back - OrvexVector3f(60.0f, 0.0f, 250.0f);
+    m_spPlane->Place(bottom);
+    ExpectNear(TargetOf(inner.SelectSteerAction(COrder::SELECT_FINISHED)), bottom + F * 1000.0f, 1e-3f, "forward");
+    m_spPlane->Place(START);
     EXPECT_EQ(inner.SelectSteerAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->SetRotation()));
     EXPECT_EQ(inner.GetPhase(), 5);
     inner.SelectSteerAction(COrder::SELECT_FINISHED);
@@ -880,13 +887,15 @@ TEST_F(CPlaneOrdersTest, TheLoopFiguresPitchThroughTheirPointsAndEndAtPhaseTen)
     EXPECT_EQ(inner.SelectSteerAction(COrder::SELECT_AGAIN), static_cast<CAction*>(&m_spSet->SetAltitude()));
     EXPECT_TRUE(inner.IsLevelling());
 
-    m_spPlane->Place(START);
     CImmelmannOrder_AL immelmann(&m_Cockpit, m_spSet.get());
     immelmann.Start();
     immelmann.SelectSteerAction(COrder::SELECT_AGAIN);
     immelmann.SelectSteerAction(COrder::SELECT_FINISHED);
-    ExpectNear(TargetOf(immelmann.SelectSteerAction(COrder::SELECT_FINISHED)), X + OrvexVector3f(0.0f, 0.0f, 10000.0f), 1e-2f, "up");
-    ExpectNear(TargetOf(immelmann.SelectSteerAction(COrder::SELECT_FINISHED)), X - F * 10000.0f, 1e-2f, "over the top");
+    ExpectNear(TargetOf(immelmann.SelectSteerAction(COrder::SELECT_FINISHED)), START + OrvexVector3f(0.0f, 0.0f, 10000.0f), 1e-2f, "up");
+    // Over the top from where the climb has taken it: the figure ends level, not climbing.
+    const OrvexVector3f climbed = START + OrvexVector3f(30.0f, 0.0f, 400.0f);
+    m_spPlane->Place(climbed);
+    ExpectNear(TargetOf(immelmann.SelectSteerAction(COrder::SELECT_FINISHED)), climbed - F * 10000.0f, 1e-2f, "over the top");
     EXPECT_EQ(immelmann.SelectSteerAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->SetRotation()));
     EXPECT_EQ(immelmann.GetPhase(), 4);
     EXPECT_EQ(immelmann.SelectSteerAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->KeepDirection()));
