@@ -1273,6 +1273,69 @@ TEST_F(CFlightModelTest, TheEndOfAStallIsRelayedAndFadesBackToTheSchemesModel)
     plane.GetControlManager()->GetStallEvent().Remove(&listener, &SListener::OnStall);
 }
 
+// Made the running control, the stall flies its sequence: the entry keeps half the turn the
+// plane had, the plane falls with neither lift nor thrust, the nose drops away until it points
+// steeply down, the turn dies out, and once out of the stall the flying manager hands the
+// plane back to its scheme's model.
+TEST_F(CFlightModelTest, AStallFallsAwayRecoversAndHandsThePlaneBackToItsModel)
+{
+    CBasePlane& plane = MakePlane(1, CControllerManager::EMCM_ARCADE);
+    Steer(plane, 0.6f, 0.0f, 0.4f, 0.5f); // rolling and yawing as the stall begins
+    CFlyingControlManager* pFlying = Flying(plane);
+    auto* pStall = Control<CPlayerStallPlaneControl>(plane, FCS_STALL);
+    ASSERT_NE(pStall, nullptr);
+    std::vector<EStallState> vRelayed;
+    struct SListener
+    {
+        std::vector<EStallState>* m_pRelayed;
+        void OnStall(EStallState eState) { m_pRelayed->push_back(eState); }
+    } listener{&vRelayed};
+    plane.GetControlManager()->GetStallEvent().Add(&listener, &SListener::OnStall);
+
+    const float fStartHeight = plane.GetGlobalPosition().z;
+    pFlying->ChangeControl(FCS_STALL, 0.0f, PlaneBlendLinear);
+    plane.Update(FRAME);
+    ASSERT_EQ(pFlying->GetCurrentIndex(), FCS_STALL);
+    const OrvexVector3f vEntry = pStall->GetEntryRates();
+    ASSERT_NE(vEntry.x, 0.0f);
+    ASSERT_NE(vEntry.z, 0.0f);
+    // The first frame is the entry's: half the rates the plane had.
+    EXPECT_NEAR(pStall->GetRates().x, vEntry.x * 0.5f, 1e-5f);
+    EXPECT_NEAR(pStall->GetRates().y, vEntry.y * 0.5f, 1e-5f);
+    EXPECT_NEAR(pStall->GetRates().z, vEntry.z * 0.5f, 1e-5f);
+    plane.Update(FRAME);
+    EXPECT_EQ(pStall->GetState(), ESS_FALLING_AWAY) << "gravity alone has the plane sinking";
+    EXPECT_LT(pStall->GetVelocity().z, 0.0f);
+
+    float fLowestNose = 1.0f;
+    int iFrames = 0;
+    while (pStall->GetState() == ESS_FALLING_AWAY && iFrames++ < 2000)
+    {
+        plane.Update(FRAME);
+        fLowestNose = std::min(fLowestNose, plane.GetGlobalDirection().z);
+    }
+    ASSERT_EQ(pStall->GetState(), ESS_RECOVERY);
+    EXPECT_LT(fLowestNose, CPlayerStallPlaneControl::FALLEN_AWAY_NOSE_Z);
+    EXPECT_LT(plane.GetGlobalPosition().z, fStartHeight - 10.0f) << "the plane has fallen";
+    EXPECT_TRUE(vRelayed.empty());
+
+    // Recovery lasts until 1 - E passes 0.5: a second in the state.
+    const float fRecoveryStart = pStall->GetTotalTime();
+    while (pStall->GetState() == ESS_RECOVERY && iFrames++ < 4000)
+        plane.Update(FRAME);
+    ASSERT_EQ(pStall->GetState(), ESS_OUT);
+    EXPECT_NEAR(pStall->GetTotalTime() - fRecoveryStart, 1.0f, 2.0f * FRAME);
+    EXPECT_LT(std::fabs(pStall->GetRates().x), std::fabs(vEntry.x)) << "the turn has died out";
+    plane.Update(FRAME);
+    ASSERT_FALSE(vRelayed.empty());
+    EXPECT_EQ(vRelayed[0], ESS_OUT);
+    EXPECT_EQ(pFlying->GetNextIndex(), FCS_VIRTUAL) << "back to the scheme's model over a second";
+    EXPECT_FLOAT_EQ(pFlying->GetBlendDuration(), 1.0f);
+    Fly(plane, 1.1f);
+    EXPECT_EQ(pFlying->GetCurrentIndex(), FCS_VIRTUAL);
+    plane.GetControlManager()->GetStallEvent().Remove(&listener, &SListener::OnStall);
+}
+
 // Taking off fades into the flight model over the record's taking-off time, the model moving
 // the plane with its share of each frame; falling leaves it at once, and the player's model
 // stops hearing the plane's damage.
