@@ -232,10 +232,11 @@ TEST_F(CSampleMissionPlayTest, APlayersPlaneCopiedFromASceneFliesInFormationBehi
     CBasePlane* pLead = mission.GetPlane("Player");
     const CBasePlane* pSource = mission.GetPlane("Enemy_1");
     ASSERT_TRUE(pLead && pSource);
-    // The leader heads north (y), level.
+    // The leader climbs heading north-east: its level heading is (0.6, 0.8, 0), the formation's
+    // left (0.8, -0.6, 0).
     const OrvexVector3f vLead(100.0f, 200.0f, 500.0f);
     pLead->SetPosition(vLead);
-    pLead->SetOrientation(OrvexVector3f(0.0f, 1.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+    pLead->SetOrientation(OrvexVector3f(0.48f, 0.64f, 0.6f), OrvexVector3f(-0.36f, -0.48f, 0.8f));
     OrvexVector3f vMin, vMax;
     ASSERT_TRUE(pLead->GetShapeBounds(vMin, vMax));
     const float fLength = vMax.x - vMin.x, fWidth = vMax.y - vMin.y;
@@ -248,8 +249,11 @@ TEST_F(CSampleMissionPlayTest, APlayersPlaneCopiedFromASceneFliesInFormationBehi
         OrvexVector3f m_vExpected;
         const char* m_szName;
     };
-    const SCase aCases[] = {{0, 60.0f, OrvexVector3f(100.0f, 200.0f - 15.0f, 500.0f), "Player1"},
-                            {1, 1.0e5f, OrvexVector3f(100.0f - fWidth, 200.0f - fLength - 15.0f, 500.0f), "Player2"}};
+    const SCase aCases[] = {{0, 60.0f, OrvexVector3f(100.0f - 0.6f * 15.0f, 200.0f - 0.8f * 15.0f, 500.0f), "Player1"},
+                            {1, 1.0e5f,
+                             OrvexVector3f(100.0f - 0.6f * (fLength + 15.0f) - 0.8f * fWidth,
+                                           200.0f - 0.8f * (fLength + 15.0f) + 0.6f * fWidth, 500.0f),
+                             "Player2"}};
     CLifeWatch planes[2];
     for (const SCase& c : aCases)
     {
@@ -280,7 +284,8 @@ TEST_F(CSampleMissionPlayTest, APlayersPlaneCopiedFromASceneFliesInFormationBehi
         EXPECT_NEAR(vAt.x, c.m_vExpected.x, 0.01f);
         EXPECT_NEAR(vAt.y, c.m_vExpected.y, 0.01f);
         EXPECT_NEAR(vAt.z, c.m_vExpected.z, 0.01f);
-        EXPECT_NEAR(pPlane->GetDirection().y, 1.0f, 1e-4f);
+        EXPECT_NEAR(pPlane->GetDirection().x, 0.48f, 1e-4f) << "the leader's orientation";
+        EXPECT_NEAR(pPlane->GetDirection().z, 0.6f, 1e-4f);
         EXPECT_EQ(pPlane->GetPresentSpeed(), std::min(c.m_fLeadSpeed, pPlane->GetSpeedLimit()));
         EXPECT_GT(pPlane->GetSpeedLimit(), 0.0f);
         EXPECT_EQ(pPlane->GetPreviousSpeed(), 0.0f) << "a new plane was at rest";
