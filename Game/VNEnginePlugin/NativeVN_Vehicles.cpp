@@ -448,10 +448,12 @@ void CNativeVN_BasePlane::ApplyPlayerCamouflage(CBasePlane& plane) const
     const int32_t* aiDecals = pProfile->m_aiPlaneDecals;
     plane.ApplyProfileCamouflage(aiDecals[SProfile::DECAL_NOSE_ART], aiDecals[SProfile::DECAL_WING_ART],
                                  aiDecals[SProfile::DECAL_COCKPIT_ART]);
-    OrvexRunLog("plane %s of player slot %d: decals %d (nose), %d (wing), %d (cockpit) from player %d's profile",
-                GetName().GetBuffer(), static_cast<int>(m_iPlayerSlot), static_cast<int>(aiDecals[SProfile::DECAL_NOSE_ART]),
-                static_cast<int>(aiDecals[SProfile::DECAL_WING_ART]),
-                static_cast<int>(aiDecals[SProfile::DECAL_COCKPIT_ART]), static_cast<int>(iPlayer + 1));
+    // What the plane took: the Ace camouflage takes none of the profile's art.
+    const int32_t* aiApplied = plane.GetCamouflage();
+    OrvexRunLog("plane %s of player slot %d: decals %d (nose), %d (wing), %d (cockpit) from player %d's profile%s",
+                GetName().GetBuffer(), static_cast<int>(m_iPlayerSlot), static_cast<int>(aiApplied[0]),
+                static_cast<int>(aiApplied[1]), static_cast<int>(aiApplied[2]), static_cast<int>(iPlayer + 1),
+                plane.HasAceCamouflage() ? " (the Ace camouflage carries none)" : "");
 }
 
 void CNativeVN_BasePlane::OnLoaded()

@@ -7,6 +7,8 @@
 #include "Game/GlobalData/GameData.h"
 #include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/XmlConfigDocument.h"
 #include "Game/World/Clouds/CloudsSystem.h"
 #include "Game/World/CraterManager.h"
@@ -561,21 +563,32 @@ void CVorennaWorld::AddPlaneFilesToPreloadList(const SBasePlaneConfig& plane, SP
 
 void CVorennaWorld::AddDecalTextures(SPlanePreloadList& list)
 {
-    // The profile keeps no chosen art yet: each player shows art number 0.
-    const CGlobalData* pGlobal = CGlobalData::GetInstance();
+    // The art each player chose in its profile (none chosen, or no profile: art number 0); the
+    // second player's only when it has chosen a plane.
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pGlobal ? pGlobal->GetProfileData() : nullptr;
     const bool bSecond = pGlobal && pGlobal->m_session.m_selectedPlane[1] != PLANE_NONE;
     for (int iPlayer = 0; iPlayer < (bSecond ? 2 : 1); ++iPlayer)
     {
-        const char* const aszFormats[3] = {"X_Assets\\Planes\\Textures\\DECALS\\CockpitArt%02d.dds",
-                                           "X_Assets\\Planes\\Textures\\DECALS\\NoseArt%02d.dds",
-                                           "X_Assets\\Planes\\Textures\\DECALS\\WingArt%02d.dds"};
+        const SProfile* pProfile = pProfiles ? pProfiles->GetProfile(iPlayer) : nullptr;
+        struct
+        {
+            const char* m_szFormat;
+            int32_t m_iDecal;
+        } const aArts[3] = {{"X_Assets\\Planes\\Textures\\DECALS\\CockpitArt%02d.dds", SProfile::DECAL_COCKPIT_ART},
+                            {"X_Assets\\Planes\\Textures\\DECALS\\NoseArt%02d.dds", SProfile::DECAL_NOSE_ART},
+                            {"X_Assets\\Planes\\Textures\\DECALS\\WingArt%02d.dds", SProfile::DECAL_WING_ART}};
         for (int i = 0; i < 3; ++i)
         {
+            const int32_t iArt = pProfile ? pProfile->m_aiPlaneDecals[aArts[i].m_iDecal] : 0;
             char szName[96];
-            std::snprintf(szName, sizeof(szName), aszFormats[i], 0);
+            std::snprintf(szName, sizeof(szName), aArts[i].m_szFormat, static_cast<int>(iArt));
             m_asDecalNames[iPlayer * 3 + i] = szName;
             list.m_Textures.push_back(m_asDecalNames[iPlayer * 3 + i].c_str());
         }
+        OrvexRunLog("world: player %d's decal art preloaded: %s, %s, %s", iPlayer + 1,
+                    m_asDecalNames[iPlayer * 3].c_str(), m_asDecalNames[iPlayer * 3 + 1].c_str(),
+                    m_asDecalNames[iPlayer * 3 + 2].c_str());
     }
 }
 

@@ -145,7 +145,12 @@ public:
     // (outside 0 to 129) is skipped and reported.
     static int ReadPlanesByMissionRoot(const TiXmlElement* pRoot, const char* szDocument, SPlanePreloadList& list);
     static void AddPlaneFilesToPreloadList(const SBasePlaneConfig& plane, SPlanePreloadList& list);
+    // The decal art of the players' profiles (cockpit, nose, wing of player 1, then of player 2
+    // when it chose a plane) kept in the decal names and appended to the textures.
     void AddDecalTextures(SPlanePreloadList& list);
+    // Decal name i (0 to 5: cockpit, nose, wing of player 1, then of player 2); empty when not
+    // preloaded.
+    const std::string& GetDecalName(int i) const { return m_asDecalNames[i]; }
     // Body of the collision task (a worker thread): terrain, static meshes and water.
     void CreateWorldCollisions();
 

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -623,12 +624,22 @@ void CBasePlane::ClearViewRequests()
 
 void CBasePlane::ApplyProfileCamouflage(int32_t iFirst, int32_t iSecond, int32_t iThird)
 {
+    // The Ace camouflage carries no player art.
+    if (HasAceCamouflage())
+        iFirst = iSecond = iThird = 0;
     m_aiCamouflage[0] = iFirst;
     m_aiCamouflage[1] = iSecond;
     m_aiCamouflage[2] = iThird;
     m_bHasCamouflage = true;
     if (CPlaneShapeModel* pModel = GetShapeModel())
         pModel->SetDecals(iFirst, iSecond, iThird);
+}
+
+bool CBasePlane::HasAceCamouflage() const
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const SBasePlaneConfig* pRecord = pGlobalData ? pGlobalData->m_gameData.GetBasePlaneConfig(m_iPlaneType) : nullptr;
+    return pRecord && std::strcmp(pRecord->m_sCamouflageKey.AsChar(), ACE_CAMOUFLAGE_KEY) == 0;
 }
 
 void CBasePlane::StartFloatingEffect()

@@ -477,6 +477,12 @@ public:
     bool IsKamikaze() const { return m_bKamikaze; }
     // Parts regenerate in the plane's update while it is on.
     void SetAutoRepair(bool bOn) { m_bAutoRepair = bOn; }
+    // A new speed given from outside: the speed until now becomes the last frame's.
+    void ChangeSpeed(float fSpeed)
+    {
+        m_fPreviousSpeed = m_fSpeed;
+        m_fSpeed = fSpeed;
+    }
     bool IsAutoRepair() const { return m_bAutoRepair; }
     void SetTakeOffPermission(bool bAllowed) { m_bTakeOffPermission = bAllowed; }
     bool HasTakeOffPermission() const { return m_bTakeOffPermission; }
@@ -532,8 +538,10 @@ public:
     std::string DescribeEngine() const;
 
     // The three camouflage values of the player's profile (nose, wing, cockpit art), also given
-    // to the visual model.
+    // to the visual model; a plane of the Ace camouflage takes 0, 0, 0 whatever the profile holds.
     void ApplyProfileCamouflage(int32_t iFirst, int32_t iSecond, int32_t iThird);
+    // Whether the plane type's record names the Ace camouflage.
+    bool HasAceCamouflage() const;
     bool HasProfileCamouflage() const { return m_bHasCamouflage; }
     const int32_t* GetCamouflage() const { return m_aiCamouflage; }
     // What scripts ask of the visual model: the floating effect, the secondary weapons shown.

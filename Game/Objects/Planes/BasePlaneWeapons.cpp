@@ -17,7 +17,6 @@
 #include "Game/Scenes/BaseScene/Player.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
-#include <cstring>
 
 namespace
 {
@@ -178,10 +177,6 @@ void CBasePlane::SetPlayer(CPlayer* pPlayer)
 
 void CBasePlane::SetCamouflage(int32_t iNose, int32_t iWing, int32_t iCockpit)
 {
-    CGlobalData* pGlobalData = CGlobalData::GetInstance();
-    const SBasePlaneConfig* pRecord = pGlobalData ? pGlobalData->m_gameData.GetBasePlaneConfig(m_iPlaneType) : nullptr;
-    if (pRecord && std::strcmp(pRecord->m_sCamouflageKey.AsChar(), ACE_CAMOUFLAGE_KEY) == 0)
-        iNose = iWing = iCockpit = 0;
     ApplyProfileCamouflage(iNose, iWing, iCockpit);
 }
 

@@ -2,16 +2,31 @@
 
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/AI/MasterAI.h"
+#include "Game/FileSystem/VNFileSystemManager.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/World/ScriptRenderSettings.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Engine/PhysicsModule.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+
+namespace
+{
+// The game's file system when it runs from the data archives; null in folder mode.
+CVNFileSystemManager* ArchiveFileSystem()
+{
+    CVNFileSystemManager* pFileSystem = CVNFileSystemManager::IsCreated() ? CVNFileSystemManager::GetInstance() : nullptr;
+    return pFileSystem && pFileSystem->IsArchiveMode() ? pFileSystem : nullptr;
+}
+} // namespace
 
 void CVorennaScene::Init()
 {
     SceneAllocation::Trace("CVorennaScene::Init");
+    // The scene's own theatre archive (the menu's preload may have mounted it already).
+    if (CVNFileSystemManager* pFileSystem = ArchiveFileSystem())
+        pFileSystem->SetSceneDataArchives(GetName(), true);
     CVorennaSceneBaseGameLuaListener::Init();
     if (IsStartStopped())
         return;
@@ -22,6 +37,17 @@ void CVorennaScene::DeInit()
 {
     SceneAllocation::Trace("CVorennaScene::DeInit");
     CVorennaSceneBaseGameLuaListener::DeInit();
+    // Leaving for the next scene or quitting lets the mission's archives go; a restart keeps
+    // them for the new start.
+    const int32_t iLeaveCode = GetLeaveCode();
+    if (iLeaveCode == LEAVE_NEXT_SCENE || iLeaveCode == LEAVE_QUIT)
+        if (CVNFileSystemManager* pFileSystem = ArchiveFileSystem())
+        {
+            pFileSystem->SetAllPlanesArchiveMounted(false);
+            pFileSystem->SetSceneDataArchives(GetName(), false);
+            OrvexRunLog("mission %s left (leave code %d): its theatre and all-planes archives unmounted", GetName(),
+                        static_cast<int>(iLeaveCode));
+        }
     // Emitters made from now on take the game data's types again.
     if (CParticleCache* pParticles = CParticleCache::GetInstance())
         pParticles->RestoreDefaultTypes();

@@ -1,6 +1,7 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBaseGameLuaListener.h"
 
 #include "Game/Cameras/BaseCamera.h"
+#include "Game/Cameras/PlaneVNCameraManager.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/AI/MasterAI.h"
@@ -19,6 +20,7 @@
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/GroundVehicleControlManager.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShipModel.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Planes/VirtualPlane.h"
@@ -30,6 +32,7 @@
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
+#include "Game/Objects/Paratrooper/Paratrooper.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/Player/CloudParticleIndicator.h"
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
@@ -543,9 +546,19 @@ void CVorennaSceneBaseGameLuaListener::JumpParatrooper(const char* szFrom, int /
         ReportBadName(szMethod, szFrom, "plane or spawn point");
         return;
     }
-    // No paratrooper is made in this mission: nothing jumps.
-    if (!GetParatrooper(PARATROOPER_NAME))
+    CParatrooper* pParatrooper = GetParatrooper(PARATROOPER_NAME);
+    if (!pParatrooper)
+    {
+        // The scene holds no paratrooper: nothing jumps.
         ReportBadName(szMethod, PARATROOPER_NAME, "paratrooper");
+        return;
+    }
+    // It leaves from where the object is, heading as it heads, and takes part in the mission.
+    const OrvexVector3f vFrom = pFrom->GetGlobalPosition();
+    pParatrooper->Jump(vFrom, pFrom->GetGlobalDirection());
+    pParatrooper->SetEnabled(true);
+    OrvexRunLog("paratrooper %s jumps from %s at (%.0f, %.0f, %.0f)", PARATROOPER_NAME, ListenerName(szFrom),
+                static_cast<double>(vFrom.x), static_cast<double>(vFrom.y), static_cast<double>(vFrom.z));
 }
 
 void CVorennaSceneBaseGameLuaListener::MakePlaneFalling(const char* szPlane)
@@ -926,14 +939,16 @@ void CVorennaSceneBaseGameLuaListener::TeleportObject(const char* szName, const 
     if (!pPlane)
         return;
     // A plane starts afresh at the spawn point: its cockpit inputs, its manual controls, its
-    // player's flight model and its steering ghost are reset, and it stands on the landing place
-    // it was put on or flies.
+    // player's flight model, its visual model and its steering ghost are reset, and it stands
+    // on the landing place it was put on or flies.
     pPlane->ResetControls();
     if (CPlaneControllerManager* pControllers = pPlane->GetControllerManager())
         pControllers->ResetManualControl();
     CPlaneControlManager* pControls = pPlane->GetControlManager();
     if (pControls)
         pControls->ResetPlayerControl();
+    if (CPlaneShapeModel_XPW* pModel = pPlane->GetShapeModelImpl())
+        pModel->Reset();
     if (CVirtualPlane* pVirtual = pPlane->GetVirtualPlane())
         pVirtual->ResetToPlane();
     pPlane->DetectLandingPlace();
@@ -941,6 +956,19 @@ void CVorennaSceneBaseGameLuaListener::TeleportObject(const char* szName, const 
     pPlane->RestartMotion(fSpeed >= 0.0f ? fSpeed : 0.0f);
     if (pControls && fSpeed >= 0.0f)
         pControls->SetSpeed(fSpeed);
+    // Its player's view does not blend across the jump: a running blend ends at once.
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+    {
+        CPlayer* pPlayer = GetScenePlayer(i);
+        if (!pPlayer || pPlayer->GetPlane() != pPlane)
+            continue;
+        if (CPlaneVNCameraManager* pCameras = pPlayer->GetCameraManager()->GetPlaneCameras())
+        {
+            pCameras->SkipBlend();
+            OrvexRunLog("teleport: player %d's view of %s catches up with the plane at %s", static_cast<int>(i),
+                        ListenerName(szName), ListenerName(szSpawnPoint));
+        }
+    }
 }
 
 void CVorennaSceneBaseGameLuaListener::SphereTeleportObject(const char* szName, const char* szTarget, float fRadius)
@@ -976,6 +1004,15 @@ void CVorennaSceneBaseGameLuaListener::SphereTeleportObject(const char* szName, 
         const OrvexVector3f vUp(vDir.y * 0.0f - 0.0f * vSide.y, 0.0f * vSide.x - vDir.x * 0.0f,
                                 vDir.x * vSide.y - vDir.y * vSide.x);
         pObject->SetOrientation(OrvexMatrix3x3::FromColumns(vDir, vSide, vUp));
+    }
+    // A plane's visual model follows it at once; it stands on the landing place it was put on
+    // or flies, with its cockpit inputs reset.
+    if (CBasePlane* pPlane = GetPlane(ListenerName(szName)))
+    {
+        if (CPlaneShapeModel_XPW* pModel = pPlane->GetShapeModelImpl())
+            pModel->Reset();
+        pPlane->DetectLandingPlace();
+        pPlane->ResetControls();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "Game/Cameras/BaseCamera.h"
 #include "Game/Cameras/KillEffect.h"
+#include "Game/Cameras/PlaneVNCameraManager.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/AI/MasterAI.h"
 #include "Game/Controllers/PlaneControllerManager.h"
@@ -23,6 +24,10 @@
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/PlaneSoundModel.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Planes/PlaneControlManager.h"
+#include "Game/Objects/Weapons/Weapon.h"
+#include "Game/Objects/VNIntObjectGroupTree.h"
+#include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
@@ -40,6 +45,8 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -55,6 +62,13 @@ void PlayersLayerSetDopplerScale(float fScale)
     COrvexEngine* pEngine = GetOrvexEngine();
     if (CSoundManager* pSound = pEngine ? pEngine->GetSoundManager() : nullptr)
         pSound->SetDopplerScale(fScale);
+}
+
+// Whether this machine hosts a network game.
+bool PlayersLayerIsNetworkHost()
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    return pGlobalData && pGlobalData->m_bIsHost;
 }
 
 // The camera the mission's first player starts with: the one the terrain description names
@@ -102,6 +116,7 @@ CVorennaSceneBasePlayers::~CVorennaSceneBasePlayers()
 {
     // DeInit deleted them; a scene destroyed without its DeInit lets them go here.
     DeletePlayers();
+    DeleteExtraPlanes();
 }
 
 int32_t CVorennaSceneBasePlayers::GetSessionGameType()
@@ -288,7 +303,19 @@ void CVorennaSceneBasePlayers::DeInit()
     OrvexRunLog("hud: %lld sprites and %lld texts drawn, %lld fades", static_cast<long long>(hud.m_iSprites),
                 static_cast<long long>(hud.m_iTexts), static_cast<long long>(hud.m_iFades));
     DeletePlayers();
+    DeleteExtraPlanes();
     CVorennaSceneBaseGameObjects::DeInit();
+}
+
+void CVorennaSceneBasePlayers::DeleteExtraPlanes()
+{
+    // All leave the world before any goes.
+    for (CBasePlane* pPlane : m_vExtraPlanes)
+        pPlane->SetEnabled(false);
+    for (CBasePlane* pPlane : m_vExtraPlanes)
+        delete pPlane;
+    m_vExtraPlanes.clear();
+    m_apPlayerPlanes[0] = m_apPlayerPlanes[1] = nullptr;
 }
 
 void CVorennaSceneBasePlayers::DeletePlayers()
@@ -325,7 +352,12 @@ bool CVorennaSceneBasePlayers::GetDustView(int32_t iScreen, SDustPlayerView& vie
                                iView <= CPlayerVNCameraManager::VIEW_TARGET_CAMERA;
     view.m_bPlaneCameraCurrent = iView >= CPlayerVNCameraManager::VIEW_PLANE &&
                                  iView < CPlayerVNCameraManager::VIEW_TARGET_CAMERA;
-    view.m_bSteeringFarCamera = iView == CPlayerVNCameraManager::VIEW_PLANE;
+    // The dust fades in only while the player is shown the plane cameras' steering far camera
+    // itself (not their close, nose or any other camera).
+    const CPlaneVNCameraManager* pPlaneCameras = pCameras->GetPlaneCameras();
+    const CBaseCamera* pShown = view.m_bPlaneCameraCurrent ? pCameras->GetActiveCamera() : nullptr;
+    view.m_bSteeringFarCamera =
+        pPlaneCameras && pShown && pShown == pPlaneCameras->GetViewCamera(EPCV_STEERING_FAR);
     view.m_bFlying = pPlane->GetPlaneState().m_iState == EPS_FLYING;
     view.m_fSpeed = pPlane->GetPlaneSpeed();
     COrvexEngine* pEngine = GetOrvexEngine();
@@ -505,20 +537,24 @@ void CVorennaSceneBasePlayers::SuspendPlayer(int iPlayer)
         return;
     }
     m_iPendingSuspendedPlayer = -1;
-    if (CPlayer* pPlayer = GetScenePlayer(iPlayer))
-    {
+    CPlayer* pPlayer = GetScenePlayer(iPlayer);
+    if (pPlayer)
         pPlayer->SetPaused(true);
-        pPlayer->GetHudManager()->SetTimerPaused(true);
-    }
     if (CCommonHudManager* pHud = GetCommonHudManager())
         pHud->SetPaused(true);
     if (CGoalManager* pGoals = GetGoalManager())
         pGoals->SetPaused(true);
-    if (CVNDialogManager* pDialogs = GetDialogManager())
-    {
+    CVNDialogManager* pDialogs = GetDialogManager();
+    if (pDialogs)
         pDialogs->SetPaused(true);
-        if ((GetSessionGameType() & GAME_TYPE_SINGLE_SCREEN) != 0)
+    // Only a one-player game holds its dialogue and its HUD timer (the timer not on the
+    // network's host, whose clock the other players follow).
+    if ((GetSessionGameType() & GAME_TYPE_SINGLE_SCREEN) != 0)
+    {
+        if (pDialogs)
             pDialogs->SetSuspended(true);
+        if (pPlayer && !PlayersLayerIsNetworkHost())
+            pPlayer->GetHudManager()->SetTimerPaused(true);
     }
 }
 
@@ -528,7 +564,8 @@ void CVorennaSceneBasePlayers::ResumePlayer(int iPlayer)
     if (pPlayer)
     {
         pPlayer->SetPaused(false);
-        pPlayer->GetHudManager()->SetTimerPaused(false);
+        if (!PlayersLayerIsNetworkHost())
+            pPlayer->GetHudManager()->SetTimerPaused(false);
     }
     if (CCommonHudManager* pHud = GetCommonHudManager())
         pHud->SetPaused(false);
@@ -538,9 +575,11 @@ void CVorennaSceneBasePlayers::ResumePlayer(int iPlayer)
         pSound->ResumePlayerEffects();
 }
 
-void CVorennaSceneBasePlayers::OnPlayerPlaneCrashed(int /*iPlayer*/)
+void CVorennaSceneBasePlayers::OnPlayerPlaneCrashed(int iPlayer)
 {
     PlayersLayerReleaseHold(GetGoalManager(), GetDialogManager());
+    if (CPlayer* pPlayer = GetScenePlayer(iPlayer))
+        pPlayer->GetHudManager()->SetTimerPaused(false);
     if ((GetSessionGameType() & GAME_TYPE_SURVIVAL) == 0)
     {
         MissionFailed(PLANE_CRASH_FAILURE, PLANE_CRASH_DELAY);
@@ -578,6 +617,99 @@ void CVorennaSceneBasePlayers::SetPlayerPlane(int32_t iPlayer, CBasePlane* pPlan
 {
     if (IsPlayerSlot(iPlayer))
         m_apPlayerPlanes[iPlayer] = pPlane;
+}
+
+CBasePlane* CVorennaSceneBasePlayers::GetPlayerPlane(int32_t iPlayer) const
+{
+    return IsPlayerSlot(iPlayer) ? m_apPlayerPlanes[iPlayer] : nullptr;
+}
+
+void CVorennaSceneBasePlayers::AddPlayerPlane(CBasePlane* pPlane)
+{
+    if (!pPlane)
+        return;
+    AddPlane(pPlane, pPlane);
+    m_vExtraPlanes.push_back(pPlane);
+}
+
+CBasePlane* CVorennaSceneBasePlayers::CreatePlayerPlaneFrom(int32_t iPlayer, const CBasePlane* pSource)
+{
+    if (!pSource || !IsPlayerSlot(iPlayer))
+        return nullptr;
+    SInteractiveObjectDesc desc(pSource->GetDesc());
+    char szName[16];
+    std::snprintf(szName, sizeof(szName), "Player%d", static_cast<int>(iPlayer + 1));
+    desc.MakeName() = szName;
+    desc.m_fHitPoints = desc.m_fMaxHitPoints = pSource->GetDesc().m_fMaxHitPoints;
+    // Marked, and marked again whenever it is enabled.
+    desc.m_uFlags = desc.m_uSavedFlags = SInteractiveObjectDesc::FLAG_TARGETABLE;
+    desc.m_iPlayer = iPlayer + 1;
+    CBasePlane* pPlane = SceneAllocation::New<CBasePlane>("CBasePlane", pSource->GetPlaneType());
+    if (!pPlane)
+        return nullptr;
+    m_apPlayerPlanes[iPlayer] = pPlane;
+    // Placed once its description gave it its top speed, which caps the speed it takes.
+    pPlane->SetDescription(desc);
+    PlacePlayerPlane(iPlayer);
+    for (int32_t iKind = EWT_MACHINEGUN; iKind < EWT_NONE; ++iKind)
+        if (pSource->HasWeapon(iKind))
+            pPlane->AddSecondaryWeapon(iKind);
+    pPlane->CreateWeapons();
+    pPlane->SetAutoRepair(true);
+    IInteractiveObjectsGroup* pRoot = GetGroup(CVNIntObjectGroupTree::ROOT_NAME);
+    if (auto* pGroup = dynamic_cast<CInteractiveObjectsGroup*>(pRoot))
+        pGroup->AddPlane(pPlane);
+    pPlane->SetGroup(pRoot);
+    AddPlayerPlane(pPlane);
+    pPlane->ReapplyEnabled();
+    for (int32_t p = 0; p < PLAYER_SLOTS; ++p)
+        if (CMarkers* pMarkers = m_apPlayers[p] ? m_apPlayers[p]->GetMarkers() : nullptr)
+            pMarkers->AddObject(p, pPlane, true);
+    const OrvexVector3f& vAt = pPlane->GetPosition();
+    OrvexRunLog("player %d's plane %s made from %s at (%.0f, %.0f, %.0f)", static_cast<int>(iPlayer), szName,
+                pSource->GetName() ? pSource->GetName()->AsChar() : "?", static_cast<double>(vAt.x),
+                static_cast<double>(vAt.y), static_cast<double>(vAt.z));
+    return pPlane;
+}
+
+void CVorennaSceneBasePlayers::PlacePlayerPlane(int32_t iPlayer)
+{
+    CBasePlane* pPlane = GetPlayerPlane(iPlayer);
+    const CBasePlane* pLead = GetPlane(kPlayersLayerPlayerPlane);
+    if (!pPlane || !pLead)
+        return;
+    // Level forward, with its ground components made a unit (a zero one stays 0).
+    OrvexVector3f vForward = pLead->GetDirection();
+    vForward.z = 0.0f;
+    const float fGround = std::sqrt(vForward.x * vForward.x + vForward.y * vForward.y);
+    if (fGround != 0.0f)
+    {
+        if (vForward.x != 0.0f)
+            vForward.x /= fGround;
+        if (vForward.y != 0.0f)
+            vForward.y /= fGround;
+    }
+    const OrvexVector3f vUp(0.0f, 0.0f, 1.0f);
+    const OrvexVector3f vSide(vForward.y * vUp.z - vForward.z * vUp.y, vForward.z * vUp.x - vForward.x * vUp.z,
+                              vForward.x * vUp.y - vForward.y * vUp.x);
+    OrvexVector3f vMin, vMax;
+    float fLength = 0.0f, fWidth = 0.0f;
+    if (pLead->GetShapeBounds(vMin, vMax))
+    {
+        fLength = vMax.x - vMin.x;
+        fWidth = vMax.y - vMin.y;
+    }
+    const float fSideways = iPlayer % 3 == 0 ? 0.0f : (iPlayer % 2 != 0 ? 1.0f : -1.0f);
+    const float fBehind = fLength * static_cast<float>(iPlayer) + FORMATION_GAP;
+    const OrvexVector3f& vLead = pLead->GetPosition();
+    pPlane->SetPosition(OrvexVector3f(vLead.x - vForward.x * fBehind - vSide.x * fWidth * fSideways,
+                                      vLead.y - vForward.y * fBehind - vSide.y * fWidth * fSideways,
+                                      vLead.z - vForward.z * fBehind - vSide.z * fWidth * fSideways));
+    pPlane->SetOrientation(pLead->GetOrientation());
+    const float fSpeed = std::min(pLead->GetPresentSpeed(), pPlane->GetSpeedLimit());
+    pPlane->ChangeSpeed(fSpeed);
+    if (CPlaneControlManager* pControls = pPlane->GetControlManager())
+        pControls->SetSpeed(fSpeed);
 }
 
 CPlayer* CVorennaSceneBasePlayers::GetScenePlayer(int32_t iPlayer) const

@@ -19,6 +19,7 @@ class CTargetingIndicator;
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CKillEffect;
 class CPlayer;
@@ -33,6 +34,8 @@ public:
     static constexpr const char* PLANE_CRASH_FAILURE = "STR_FAIL_Plane_Crash";
     // s before the mission ends after a crash
     static constexpr float PLANE_CRASH_DELAY = 0.1f;
+    // The gap between the plane "Player" and the first plane in formation behind it.
+    static constexpr float FORMATION_GAP = 15.0f;
 
     using CVorennaSceneBaseGameObjects::CVorennaSceneBaseGameObjects;
     ~CVorennaSceneBasePlayers() override;
@@ -70,6 +73,23 @@ public:
     int32_t AddPlayer();
     // The plane a game mode registered for the player (null in a campaign mission).
     void SetPlayerPlane(int32_t iPlayer, CBasePlane* pPlane);
+    CBasePlane* GetPlayerPlane(int32_t iPlayer) const;
+    // A plane a game mode hands the scene: registered with the scene's planes and owned by the
+    // scene, which deletes it at its end.
+    void AddPlayerPlane(CBasePlane* pPlane);
+    // A new plane for player i, a copy of the source plane: its type, its description (named
+    // "Player<i + 1>", whole, marked, flown by player i + 1), the source's kinds of weapon and
+    // self-repair; placed in formation behind "Player", put in "root", registered and owned by
+    // the scene, and marked on every player's HUD. It becomes player i's registered plane. Null
+    // without a source plane or for an index that is no player slot.
+    CBasePlane* CreatePlayerPlaneFrom(int32_t iPlayer, const CBasePlane* pSource);
+    // Player i's registered plane in formation behind the plane "Player": 15 behind it plus i
+    // of its lengths, every odd player one wingspan to its left and every even one (but each
+    // third) one to its right, on its heading and at its speed (no more than the plane's own
+    // top speed). Nothing without either plane.
+    void PlacePlayerPlane(int32_t iPlayer);
+    // The planes handed to the scene, in the order they came.
+    const std::vector<CBasePlane*>& GetExtraPlanes() const { return m_vExtraPlanes; }
 
     // Player i, or null (any index other than 0 and 1 included).
     CPlayer* GetScenePlayer(int32_t iPlayer) const;
@@ -111,6 +131,8 @@ protected:
     static int32_t GetSessionGameType();
     void BindPlayerEvents(CPlayer* pPlayer);
     void DeletePlayers();
+    // The planes handed to the scene, disabled and then deleted.
+    void DeleteExtraPlanes();
 
     int32_t m_iPendingSuspendedPlayer = -1;
 
@@ -130,4 +152,5 @@ private:
     CBasePlane* m_apPlayerPlanes[PLAYER_SLOTS] = {nullptr, nullptr}; // registered by a game mode; not owned
     int32_t m_aiViewportMap[VIEWPORT_SLOTS] = {-1, 0, 1};
     CKillEffect* m_apKillEffects[PLAYER_SLOTS] = {nullptr, nullptr}; // owned, beside the players
+    std::vector<CBasePlane*> m_vExtraPlanes; // owned: handed to the scene, deleted at its end
 };

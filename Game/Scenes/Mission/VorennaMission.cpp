@@ -7,7 +7,9 @@
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
+#include "Game/Objects/Paratrooper/Paratrooper.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/Objects/Vehicles/Trains/TerrainTrain.h"
 #include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
 #include "Game/Objects/VNIntObjectGroupTree.h"
@@ -41,7 +43,12 @@ void CVorennaMission::Init()
     if (IsStartStopped())
         return;
     // The wingmen: every member of "Wingmen" is marked as a wingman, an enabled one also as
-    // enabled. Their damage factors come with the difficulty settings.
+    // enabled. A living one, unless it is the second player's plane, deals the difficulty's
+    // wingman share of its damage.
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    // The difficulty's wingmen damage factor is the physics data's wingman fire value.
+    const float fWingmenDamage = pGlobalData ? pGlobalData->m_physicsData.GetWingmanFireReduction() : 1.0f;
+    int iScaled = 0;
     if (IInteractiveObjectsGroup* pWingmen = GetWingmenGroup())
         for (int i = 0; i < pWingmen->GetMemberCount(); ++i)
             if (CInteractiveObject* pMember = pWingmen->GetMember(i))
@@ -49,7 +56,14 @@ void CVorennaMission::Init()
                 pMember->GetDesc().m_uFlags |= WINGMAN_FLAG;
                 if (pMember->IsEnabled())
                     pMember->GetDesc().m_uFlags |= ENABLED_WINGMAN_FLAG;
+                if (!pMember->IsDestroyed() && pMember->GetDesc().m_iPlayer != SECOND_PLAYER)
+                {
+                    pMember->SetDamageMultiplier(fWingmenDamage);
+                    ++iScaled;
+                }
             }
+    if (iScaled > 0)
+        OrvexRunLog("wingmen: %d deal %.2f of their damage", iScaled, static_cast<double>(fWingmenDamage));
     OrvexRunLog("%s", DescribeObjects().c_str());
     for (CBasePlane* pTyped : m_Planes.GetObjects())
         if (auto* pPlane = dynamic_cast<CBasePlane*>(AsInteractiveObject(pTyped)))
@@ -88,6 +102,45 @@ void CVorennaMission::CreateSceneObjects()
         for (int j = 0; j < pHead->GetCarriageCount(); ++j)
             pHead->GetCarriage(j)->SetGroup(pRoot);
     }
+    CreateParatrooper();
+}
+
+void CVorennaMission::CreateParatrooper()
+{
+    CSpawnPoint* pLanding = GetSpawnPoint(PARATROOPER_LANDING);
+    if (!pLanding)
+        return;
+    SInteractiveObjectDesc desc;
+    desc.MakeName() = PARATROOPER_NAME;
+    desc.m_fHitPoints = desc.m_fMaxHitPoints = 1.0f;
+    desc.m_eConflictSide = ECS_ALLIED;
+    desc.m_bEnabled = false;
+    CParatrooper* pParatrooper = SceneAllocation::New<CParatrooper>("CParatrooper", desc);
+    if (!pParatrooper)
+        return;
+    pParatrooper->CreateLandingPlace(pLanding);
+    // Waiting for its jump where it is to land, shown nowhere.
+    const OrvexVector3f vLanding = pLanding->GetGlobalPosition();
+    pParatrooper->SetPosition(vLanding);
+    pParatrooper->Dismiss();
+    if (!AddParatrooper(pParatrooper, pParatrooper))
+    {
+        delete pParatrooper;
+        return;
+    }
+    pParatrooper->GetLandedEvent().Add(this, &CVorennaMission::OnParatrooperLanded);
+    OrvexRunLog("paratrooper %s waits to jump; it is to land at %s (%.0f, %.0f, %.0f)", PARATROOPER_NAME,
+                PARATROOPER_LANDING, static_cast<double>(vLanding.x), static_cast<double>(vLanding.y),
+                static_cast<double>(vLanding.z));
+}
+
+void CVorennaMission::OnParatrooperLanded(CParatrooper* pParatrooper)
+{
+    const OrvexVector3f& vAt = pParatrooper->GetPosition();
+    const OrvexString* pName = pParatrooper->GetName();
+    OrvexRunLog("paratrooper %s landed at (%.0f, %.0f, %.0f), %s", pName ? pName->AsChar() : "?",
+                static_cast<double>(vAt.x), static_cast<double>(vAt.y), static_cast<double>(vAt.z),
+                pParatrooper->IsLandedOnTarget() ? "on target" : "off target");
 }
 
 void CVorennaMission::DeInit()
@@ -98,6 +151,18 @@ void CVorennaMission::DeInit()
     if (CObjectColection<CTrainCarriege>* pTrains = GetTrainCarrieges())
         for (int i = 0; i < pTrains->GetCount(); ++i)
             delete pTrains->GetAt(i);
+    // No player steers a paratrooper that goes.
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+        if (CPlayer* pPlayer = GetScenePlayer(i); pPlayer && pPlayer->GetParatrooper())
+            pPlayer->ReleaseParatrooper();
+    if (CObjectColection<CParatrooper>* pParatroopers = GetParatroopers())
+        for (int i = 0; i < pParatroopers->GetCount(); ++i)
+        {
+            CParatrooper* pParatrooper = pParatroopers->GetAt(i);
+            pParatrooper->GetLandedEvent().Remove(this, &CVorennaMission::OnParatrooperLanded);
+            pParatrooper->SetEnabled(false);
+            delete pParatrooper;
+        }
     CVorennaScene::DeInit();
     OrvexRunLog("mission %s ended", GetName());
 }

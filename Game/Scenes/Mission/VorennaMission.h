@@ -7,29 +7,44 @@
 
 #include <cstdint>
 
+class CParatrooper;
+
 class CVorennaMission : public CVorennaScene
 {
 public:
     // Description flags of the wingmen: every wingman, and an enabled one.
     static constexpr uint32_t WINGMAN_FLAG = 0x2;
     static constexpr uint32_t ENABLED_WINGMAN_FLAG = 0x1;
+    // The player index of the second player's plane, which keeps its own damage.
+    static constexpr int32_t SECOND_PLAYER = 2;
 
     CVorennaMission(const char* szSceneFileName, int32_t iPlayersCount);
 
     // The chain's Init, then the wingmen; the run log counts the mission's objects.
     void Init() override;
-    // Deletes the trains it made (each head deletes its carriages), then the chain's DeInit.
+    // Deletes the trains it made (each head deletes its carriages), lets its players go of a
+    // paratrooper they steer and deletes its paratroopers, then the chain's DeInit.
     void DeInit() override;
     void UpdatePresence() override {}
     // The state layer's restart, then a new mission of the same scene behind the curtain.
     void RestartMission() override;
     void RestartFromCheckpoint() override;
 
+    // The spawn point that marks where the mission's paratrooper is to land: a scene holding
+    // it gets the paratrooper GAME_JumpParatrooper drops.
+    static constexpr const char* PARATROOPER_LANDING = "Paratrooper_Landing";
+
 protected:
     // The scene file's objects, then one train per train record of the mission's terrain, in
     // record order: made disabled, its shots handed to the bullet factory, registered, and put
-    // with all its carriages in the group "root".
+    // with all its carriages in the group "root"; then the paratrooper, when the scene marks
+    // its landing place.
     void CreateSceneObjects() override;
+    // The paratrooper "Paratrooper", made by the mission when the scene has the spawn point
+    // PARATROOPER_LANDING: its landing place there, waiting hidden and disabled at that spot
+    // until a script makes it jump; the run log says when it lands. The mission deletes it.
+    void CreateParatrooper();
+    void OnParatrooperLanded(CParatrooper* pParatrooper);
 };
 
 class CVorennaSplitMission : public CVorennaMission

@@ -265,6 +265,11 @@ void CPhysXInteractiveCollisionalObject::StartSimulation()
     NxActor* pActor = GetActor(0);
     if (!pActor)
         return;
+    PrepareStartedBody(pActor);
+}
+
+void CPhysXInteractiveCollisionalObject::PrepareStartedBody(NxActor* pActor)
+{
     pActor->raiseActorFlag(NX_AF_DISABLE_COLLISION);
     pActor->putToSleep();
     m_pBody->m_pCollisionObject = this;
@@ -273,6 +278,9 @@ void CPhysXInteractiveCollisionalObject::StartSimulation()
     pActor->raiseBodyFlag(NX_BF_FROZEN);
     pActor->setGroup(0);
     pActor->setDominanceGroup(0);
+    m_bSimulationStarted = true;
+    // Every state of the object goes to the body: gravity and motion by the simulation switch,
+    // collision, filtering and pose.
     m_uDirty = DIRTY_ALL;
     SetDebugVisible(false);
     SyncToPhysics();
@@ -405,6 +413,13 @@ void CPhysXInteractiveCollisionalObject::ReloadMesh(const char* szModelFile)
         return;
     m_pBody.reset();
     CreateBody();
+    // A body already started keeps what its start gave it (its contacts reported, gravity as
+    // the simulation switch says); one not started yet gets it when it starts.
+    if (NxActor* pActor = m_bSimulationStarted ? GetActor(0) : nullptr)
+    {
+        PrepareStartedBody(pActor);
+        return;
+    }
     m_uDirty = DIRTY_ALL;
     SyncToPhysics();
 }

@@ -94,6 +94,9 @@ public:
     void SetBoxCorners(const OrvexVector3f& vMin, const OrvexVector3f& vMax);
     const OrvexVector3f& GetVelocity();
     const OrvexVector3f& GetAngularVelocity();
+    // A hull or mesh body takes its geometry from another model file (at once while the scene
+    // can be written); a body already started keeps its start's settings: contacts reported,
+    // gravity and motion as its simulation switch says.
     void ReloadMesh(const char* szModelFile);
 
     bool IsSimulated() const { return m_bSimulated; }
@@ -102,6 +105,9 @@ public:
 
 protected:
     void CreateBody();
+    // What the start gives the body: collision off and asleep, its owner object, gravity off,
+    // every contact reported, motion frozen, group and dominance 0; then every state synced.
+    void PrepareStartedBody(NxActor* pActor);
     // The box's new corners and half extents, marked for the next sync.
     void StoreBoxCorners(const OrvexVector3f& vMin, const OrvexVector3f& vMax);
     // Where the body is while the program moves it: its owner's transform when attached,
@@ -121,6 +127,7 @@ protected:
     std::unique_ptr<vPhysXObject> m_pBody;
     bool m_bStatic;
     bool m_bSimulated = false;
+    bool m_bSimulationStarted = false; // the physics manager started the body
     OrvexVector3f m_vVelocity, m_vAngularVelocity;
     float m_fMass = 1000.0f;
     float m_fBodyValue = 1.0f;

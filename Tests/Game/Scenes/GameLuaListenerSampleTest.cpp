@@ -2,21 +2,28 @@
 // simulation walks a group's ground vehicles only, the ship's sway takes the script's values
 // (first and third in hundredths, once per call), the ship rams a named object, and the scene's "PlaneShadow" light carries
 // the shadow map the shadow operations set (unless the quality took it off).
+#include "Game/Cameras/PlaneVNCameraManager.h"
+#include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/Paratrooper/Paratrooper.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Planes/VirtualPlane.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 #include "Game/Objects/Vehicles/Ships/BaseShip.h"
+#include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Useful/LifeMark.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/World/ScriptRenderSettings.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/Scene/VisLightSource.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -81,6 +88,136 @@ TEST_F(CGameLuaListenerSampleTest, APlaneTeleportedOntoAnAirfieldStandsThereAndO
     // Its flight model flies on from that speed.
     m_pMission->OnNextFrame(0.01f);
     EXPECT_NEAR(pPlane->GetSpeed(), 90.0f, 2.0f);
+}
+
+// The player's plane teleported: its visual model is at the spawn point at once, and its
+// player's view ends a running blend rather than sweeping across the jump. Another plane's jump
+// leaves the player's view alone.
+TEST_F(CGameLuaListenerSampleTest, ATeleportedPlayersPlaneTakesItsModelAlongAndItsPlayersViewCatchesUpAtOnce)
+{
+    CBasePlane* pPlane = m_pMission->GetPlane("Player");
+    CPlayer* pPlayer = m_pMission->GetScenePlayer(0);
+    ASSERT_TRUE(pPlane && pPlayer);
+    ASSERT_EQ(pPlayer->GetPlane(), pPlane);
+    CPlaneVNCameraManager* pCameras = pPlayer->GetCameraManager()->GetPlaneCameras();
+    ASSERT_NE(pCameras, nullptr);
+    const CSpawnPoint* pSpawn = m_pMission->GetSpawnPoint("Enemy_Spawn");
+    ASSERT_NE(pSpawn, nullptr);
+    const OrvexVector3f vSpawn = pSpawn->GetGlobalPosition();
+    // The player is shown its plane's cameras.
+    pPlayer->GetCameraManager()->SwitchToView(CPlayerVNCameraManager::VIEW_PLANE, 0.0f);
+    m_pMission->OnNextFrame(0.05f);
+    struct SCase
+    {
+        const char* m_szPlane;
+        bool m_bViewCatchesUp;
+        int32_t m_iView; // the view the blend goes to
+    };
+    for (const SCase& c : {SCase{"Wingman_1", false, EPCV_STEERING_CLOSE}, SCase{"Player", true, EPCV_STEERING_FAR}})
+    {
+        SCOPED_TRACE(c.m_szPlane);
+        // The player's view blends to another camera.
+        pCameras->SetCurrentCamera(pCameras->GetViewCamera(c.m_iView), 1.0f, true);
+        ASSERT_GT(pCameras->GetBlendTime(), 0.0f);
+        ASSERT_LT(pCameras->GetBlendElapsed(), pCameras->GetBlendTime() * 0.5f);
+        m_pMission->TeleportObject(c.m_szPlane, "Enemy_Spawn", 90.0f);
+        CBasePlane* pMoved = m_pMission->GetPlane(c.m_szPlane);
+        const OrvexVector3f vModel = pMoved->GetModelEntity()->GetGlobalPosition();
+        EXPECT_NEAR(vModel.x, vSpawn.x, 0.01f);
+        EXPECT_NEAR(vModel.y, vSpawn.y, 0.01f);
+        EXPECT_NEAR(vModel.z, vSpawn.z, 1.0f) << "up to the floating wobble";
+        if (c.m_bViewCatchesUp)
+            EXPECT_FLOAT_EQ(pCameras->GetBlendElapsed(), pCameras->GetBlendTime() * 0.999f);
+        else
+            EXPECT_LT(pCameras->GetBlendElapsed(), pCameras->GetBlendTime() * 0.5f);
+        // The view settles before the next case.
+        for (int i = 0; i < 40; ++i)
+            m_pMission->OnNextFrame(0.05f);
+    }
+}
+
+// A plane standing on the airfield sphere-teleported up to a target in the air flies there: its
+// visual model follows at once, it leaves its landing place and its cockpit inputs are cleared.
+TEST_F(CGameLuaListenerSampleTest, APlaneSphereTeleportedIntoTheAirFliesWithItsModelAndItsInputsCleared)
+{
+    CBasePlane* pPlane = m_pMission->GetPlane("Wingman_1");
+    ASSERT_NE(pPlane, nullptr);
+    m_pSpawn = std::make_unique<CSpawnPoint>();
+    m_pSpawn->GetDesc().MakeName() = "Stand";
+    m_pSpawn->SetPosition(OrvexVector3f(-1200.0f, 800.0f, 14.0f));
+    ASSERT_TRUE(m_pMission->AddSpawnPoint(m_pSpawn.get()));
+    m_pMission->TeleportObject("Wingman_1", "Stand", -1.0f);
+    ASSERT_EQ(pPlane->GetPlaneState().m_iState, EPS_LANDED);
+    pPlane->SetThrottleDirect(0.7f);
+    pPlane->SetSteering(OrvexVector2f(0.5f, -0.5f), 0.25f);
+
+    m_pMission->SphereTeleportObject("Wingman_1", "Enemy_1", 300.0f);
+    const OrvexVector3f vAt = pPlane->GetPosition();
+    EXPECT_FLOAT_EQ(vAt.z, m_pMission->GetPlane("Enemy_1")->GetPosition().z);
+    EXPECT_EQ(pPlane->GetPlaneState().m_iState, EPS_FLYING);
+    EXPECT_EQ(pPlane->GetLandingPlace(), nullptr);
+    EXPECT_EQ(pPlane->GetThrottle(), 0.0f);
+    EXPECT_EQ(pPlane->GetSteering().x, 0.0f);
+    EXPECT_EQ(pPlane->GetRudder(), 0.0f);
+    const OrvexVector3f vModel = pPlane->GetModelEntity()->GetGlobalPosition();
+    EXPECT_NEAR(vModel.x, vAt.x, 0.01f);
+    EXPECT_NEAR(vModel.y, vAt.y, 0.01f);
+    EXPECT_NEAR(vModel.z, vAt.z, 1.0f);
+}
+
+// The sample scene marks its paratrooper's landing place: the mission holds the paratrooper
+// "Paratrooper", hidden and idle until a script makes it jump. It jumps from the named spawn
+// point (or plane) facing as it faces, as the run log says, takes part in the mission (which
+// steps it down through its fall and opening into its glide); the mission's end deletes it.
+TEST_F(CGameLuaListenerSampleTest, TheScenesParatrooperJumpsWhenTheScriptSaysAndGoesWithTheMission)
+{
+    CParatrooper* pParatrooper = m_pMission->GetParatrooper("Paratrooper");
+    ASSERT_NE(pParatrooper, nullptr);
+    EXPECT_NE(m_sStartLog.find("paratrooper Paratrooper waits to jump; it is to land at Paratrooper_Landing"),
+              std::string::npos)
+        << m_sStartLog;
+    EXPECT_FALSE(pParatrooper->IsEnabled());
+    EXPECT_TRUE(pParatrooper->IsDismissed());
+    EXPECT_EQ(pParatrooper->GetState(), CParatrooper::STATE_IDLE);
+    const CSpawnPoint* pLanding = m_pMission->GetSpawnPoint("Paratrooper_Landing");
+    ASSERT_NE(pLanding, nullptr);
+    ASSERT_NE(pParatrooper->GetLandingPlace(), nullptr);
+    EXPECT_FLOAT_EQ(pParatrooper->GetLandingPlace()->GetPosition().x, pLanding->GetGlobalPosition().x);
+
+    // A low jump 60 above the landing place, heading north.
+    m_pSpawn = std::make_unique<CSpawnPoint>();
+    m_pSpawn->GetDesc().MakeName() = "Low_Jump";
+    const OrvexVector3f vJump = pLanding->GetGlobalPosition() + OrvexVector3f(0.0f, 0.0f, 60.0f);
+    m_pSpawn->SetPosition(vJump);
+    m_pSpawn->SetOrientation(OrvexVector3f(0.0f, 1.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(m_pMission->AddSpawnPoint(m_pSpawn.get()));
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    m_pMission->JumpParatrooper("Low_Jump", 0);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("paratrooper Paratrooper jumps from Low_Jump at"), std::string::npos) << sLog;
+    EXPECT_EQ(pParatrooper->GetState(), CParatrooper::STATE_FREE_FALL);
+    EXPECT_TRUE(pParatrooper->IsEnabled());
+    EXPECT_FALSE(pParatrooper->IsDismissed());
+    EXPECT_FLOAT_EQ(pParatrooper->GetPosition().z, vJump.z);
+    EXPECT_NEAR(pParatrooper->GetDirection().y, 1.0f, 1e-4f);
+    // The mission steps it: it falls, opens its canopy and glides down.
+    for (int i = 0; i < 60; ++i)
+        m_pMission->OnNextFrame(0.05f);
+    EXPECT_EQ(pParatrooper->GetState(), CParatrooper::STATE_GLIDING);
+    EXPECT_LT(pParatrooper->GetPosition().z, vJump.z - 20.0f);
+
+    // From a plane: from where the plane is.
+    const CBasePlane* pPlane = m_pMission->GetPlane("Wingman_1");
+    ASSERT_NE(pPlane, nullptr);
+    m_pMission->JumpParatrooper("Wingman_1", 0);
+    EXPECT_EQ(pParatrooper->GetState(), CParatrooper::STATE_FREE_FALL);
+    EXPECT_FLOAT_EQ(pParatrooper->GetPosition().x, pPlane->GetGlobalPosition().x);
+
+    const CLifeWatch watch = pParatrooper->GetLifeMark().Watch();
+    EndMission();
+    EXPECT_FALSE(watch.IsAlive());
 }
 
 TEST_F(CGameLuaListenerSampleTest, VehicleSimulationOfAGroupWalksOnlyItsGroundVehicles)

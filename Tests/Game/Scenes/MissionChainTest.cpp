@@ -5,6 +5,7 @@
 #include "Game/Controllers/AI/MasterAI.h"
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Game/Curtains/BlackCurtain.h"
+#include "Game/FileSystem/VNFileSystemManager.h"
 #include "Game/Hud/CommonHud.h"
 #include "Game/Hud/HudComponent.h"
 #include "Game/Hud/PlayerHud.h"
@@ -21,6 +22,7 @@
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Interface/Engine/PhysicsModule.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
+#include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisForwardRenderingSystem.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/FMOD/FmodEventSystem.h"
@@ -28,6 +30,7 @@
 #include "Platform/FMOD/FmodTestAccess.h"
 #include "Tests/Game/Scenes/MissionTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +221,55 @@ TEST_F(CMissionChainTest, AnUnknownSceneFileGivesSceneNumber45AndTheatre0)
         EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_currentScene, test.m_iScene);
         EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_theatre, test.m_iTheatre);
         mission.DeInit();
+    }
+}
+
+// Running from the data archives, a mission mounts its theatre archive as it starts; leaving it
+// for the next scene or for the menu lets that archive and the all-planes archive go, while a
+// restart keeps both for the new start.
+TEST_F(CMissionChainTest, LeavingForTheNextSceneOrQuittingUnmountsTheMissionsArchivesARestartKeepsThem)
+{
+    TestSupport::CTemporaryFolder folder("mission-archives");
+    // An empty archive: its end-of-directory record alone.
+    std::vector<uint8_t> vEmptyArchive = {'P', 'K', 5, 6};
+    vEmptyArchive.resize(22, 0);
+    for (const char* szArchive : {"VNData00.v", "VNData_allplanes_00.v", "VNData_britain_00.v"})
+        TestSupport::WriteBytes(folder.Path() / szArchive, vEmptyArchive);
+    using S = CVorennaSceneBaseStateProcessing;
+    struct SCase
+    {
+        const char* m_szLeave;
+        void (*m_pLeave)(CVorennaMission&);
+        bool m_bMountedAfter;
+    };
+    const SCase aCases[] = {
+        {"next scene", [](CVorennaMission& m) { m.GoToNextScene(); }, false},
+        {"quit", [](CVorennaMission& m) { m.QuitMission(); }, false},
+        {"restart", [](CVorennaMission& m) { m.S::RestartMission(); }, true},
+        {"restart from the checkpoint", [](CVorennaMission& m) { m.S::RestartFromCheckpoint(); }, true},
+        {"no leave code", [](CVorennaMission&) {}, true}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szLeave);
+        CVNFileSystemManager* pFileSystem = CVNFileSystemManager::GetInstance();
+        pFileSystem->SetDataRoot(folder.String().c_str());
+        pFileSystem->MountDataArchives();
+        ASSERT_TRUE(pFileSystem->IsArchiveMode());
+        // The menu's preload mounted the all-planes archive.
+        pFileSystem->SetAllPlanesArchiveMounted(true);
+        {
+            CVorennaMission mission("Britain_MS_00.vscene", 1);
+            mission.Init();
+            EXPECT_TRUE(pFileSystem->IsSceneArchiveMounted());
+            c.m_pLeave(mission);
+            mission.DeInit();
+        }
+        EXPECT_EQ(pFileSystem->IsAllPlanesArchiveMounted(), c.m_bMountedAfter);
+        EXPECT_EQ(pFileSystem->IsSceneArchiveMounted(), c.m_bMountedAfter);
+        pFileSystem->SetAllPlanesArchiveMounted(false);
+        pFileSystem->SetSceneDataArchives("", false);
+        CVNFileSystemManager::DestroyInstance();
+        Vision::File.RemoveAllDataDirectories();
     }
 }
 

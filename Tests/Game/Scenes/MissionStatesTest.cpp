@@ -17,6 +17,7 @@
 #include "Game/Hud/HudComponents.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/GameMenuFlash.h"
+#include "Game/Hud/HealthBar.h"
 #include "Game/Objects/Paratrooper/Paratrooper.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
@@ -536,6 +537,56 @@ TEST_F(CMissionStatesTest, ACrashedPlaneFailsAMissionButNeverEndsSurvival)
     EXPECT_EQ(mission.GetMissionState(), S::STATE_MISSION_FAILED);
 }
 
+// A player's HUD timer holds while the player is suspended only in a one-player game off the
+// network's host; a resume lets it run again off the host only, and a crashed plane always does.
+TEST_F(CMissionStatesTest, APlayersHudTimerHoldsOnlyInAOnePlayerGameOffTheHostAndACrashAlwaysLetsItRun)
+{
+    enum EStep
+    {
+        SUSPEND,
+        RESUME,
+        CRASH
+    };
+    struct SCase
+    {
+        const char* m_szName;
+        int32_t m_iGameType;
+        bool m_bHost;
+        EStep m_eStep;
+        bool m_bPausedBefore, m_bPausedAfter;
+    };
+    const SCase aCases[] = {
+        {"suspend, one player, off the host", GAME_TYPE_SINGLE_SCREEN, false, SUSPEND, false, true},
+        {"suspend, one player, on the host", GAME_TYPE_SINGLE_SCREEN, true, SUSPEND, false, false},
+        {"suspend, split screen, off the host", GAME_TYPE_SPLIT_SCREEN, false, SUSPEND, false, false},
+        {"resume off the host", GAME_TYPE_SINGLE_SCREEN, false, RESUME, true, false},
+        {"resume on the host", GAME_TYPE_SINGLE_SCREEN, true, RESUME, true, true},
+        {"crash on the host", GAME_TYPE_SINGLE_SCREEN, true, CRASH, true, false},
+    };
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const bool bWasHost = pGlobalData->m_bIsHost;
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        pGlobalData->m_session.m_gameType = c.m_iGameType;
+        pGlobalData->m_bIsHost = c.m_bHost;
+        CStatesTestMission& mission = Start();
+        CPlayer* pPlayer = mission.GetPlayer(0);
+        ASSERT_NE(pPlayer, nullptr);
+        CTimer* pTimer = pPlayer->GetHud()->GetTimer();
+        ASSERT_NE(pTimer, nullptr);
+        pTimer->SetPaused(c.m_bPausedBefore);
+        if (c.m_eStep == SUSPEND)
+            pPlayer->GetSuspendEvent().Call(0);
+        else if (c.m_eStep == RESUME)
+            pPlayer->GetResumeEvent().Call(0);
+        else
+            pPlayer->GetPlaneCrashedEvent().Call(0);
+        EXPECT_EQ(pTimer->IsPaused(), c.m_bPausedAfter);
+    }
+    pGlobalData->m_bIsHost = bWasHost;
+}
+
 TEST_F(CMissionStatesTest, RestartClearsTheCheckpointMemoryAndRestartFromCheckpointKeepsAndCountsIt)
 {
     CStatistics* pStatistics = CGlobalData::GetInstance()->GetProfileData()->GetStatistics(0);
@@ -941,7 +992,8 @@ TEST_P(CDialogueHoldTest, SuspendingAPlayerPausesTheDialogueAndGoalsAndHoldsTheD
                                                     ? CCommonHudManager::MASK_PAUSED_SPLIT
                                                     : CCommonHudManager::MASK_PAUSED)
         << "the common HUD keeps only what a suspended player needs";
-    EXPECT_TRUE(mission.GetPlayer(0)->GetHud()->GetTimer()->IsPaused()) << "the player's timer stands still";
+    EXPECT_FALSE(mission.GetPlayer(0)->GetHud()->GetTimer()->IsPaused())
+        << "the network's host (every game off the network) keeps the player's timer running";
     EXPECT_EQ(mission.GetGameMenu()->IsPlayerPaused(), c.m_bHeld) << "the tutorial pop-ups wait in a one-player game";
     mission.GetPlayer(0)->GetResumeEvent().Call(0);
     EXPECT_EQ(pDialogs->GetPauseCount(), 0);

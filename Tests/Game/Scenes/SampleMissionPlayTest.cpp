@@ -3,13 +3,18 @@
 // the mission's sound, the speed dust of a player flying in the outside view, the effects still
 // running at its end, and a pad lost while it runs, through the whole engine: the game waits
 // until the pad is back and goes on.
+#include "Game/Cameras/PlaneVNCameraManager.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Objects/Buildings/BaseBuilding.h"
 #include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Hud/Markers.h"
+#include "Game/Useful/LifeMark.h"
+#include "Game/Objects/Weapons/Weapon.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 #include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Scenes/BaseScene/Player.h"
@@ -37,10 +42,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -153,6 +160,156 @@ TEST_F(CSampleMissionPlayTest, ASplitMissionGivesPlayerOneTheSecondPlayersPlaneO
     }
 }
 
+// A sample mission whose wingman Wingman_1 is shot down before the wingmen are set up.
+template <class TMission>
+class CFallenWingmanMission : public TMission
+{
+public:
+    using TMission::TMission;
+
+protected:
+    void CreateSceneObjects() override
+    {
+        TMission::CreateSceneObjects();
+        if (CBasePlane* pPlane = this->GetPlane("Wingman_1"))
+            pPlane->SetDestroyed(true);
+    }
+};
+
+// The members of "Wingmen" (the player's flight) deal the difficulty's wingman share of their
+// damage, except the second player's plane of a split mission and a wingman already down.
+TEST_F(CSampleMissionPlayTest, TheWingmenDealTheDifficultysShareOfTheirDamageButNotTheSecondPlayerNorTheFallen)
+{
+    EndMission();
+    const float fShare = CGlobalData::GetInstance()->m_physicsData.GetWingmanFireReduction();
+    ASSERT_NE(fShare, 1.0f) << "the sample data's wingmen share must tell the rule from the default";
+    struct SCase
+    {
+        const char* m_szMission;
+        bool m_bSplit;
+        bool m_bWingmanDown;
+        float m_fPlayer, m_fSecondPlayer, m_fWingman;
+    };
+    const SCase aCases[] = {{"one player", false, false, fShare, fShare, fShare},
+                            {"split screen", true, false, fShare, 1.0f, fShare},
+                            {"a wingman down", false, true, fShare, fShare, 1.0f}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szMission);
+        StartSampleCampaignSession();
+        if (c.m_bSplit)
+            m_pMission = std::make_unique<CVorennaSplitMission>("Britain_MS_00.vscene", 0);
+        else if (c.m_bWingmanDown)
+            m_pMission = std::make_unique<CFallenWingmanMission<CVorennaMission>>("Britain_MS_00.vscene", 1);
+        else
+            m_pMission = std::make_unique<CVorennaMission>("Britain_MS_00.vscene", 1);
+        m_pMission->Init();
+        const struct
+        {
+            const char* m_szName;
+            float m_fShare;
+        } aPlanes[] = {{"Player", c.m_fPlayer}, {"Player_2", c.m_fSecondPlayer}, {"Wingman_1", c.m_fWingman}};
+        for (const auto& plane : aPlanes)
+        {
+            const CBasePlane* pPlane = m_pMission->GetPlane(plane.m_szName);
+            ASSERT_NE(pPlane, nullptr) << plane.m_szName;
+            EXPECT_EQ(pPlane->GetDamageMultiplier(), plane.m_fShare) << plane.m_szName;
+        }
+        // An enemy is no wingman.
+        EXPECT_EQ(m_pMission->GetPlane("Enemy_1")->GetDamageMultiplier(), 1.0f);
+        EndMission();
+    }
+}
+
+// A player's plane copied from a plane of the scene: the source's type, health and kinds of
+// weapon, its own name, marks and player, self-repairing, in "root", registered, marked on the
+// player's HUD and flown in formation behind "Player" (one length and 15 behind it, one wingspan
+// to its left for player 1) at the leader's speed, no faster than its own top speed. The scene
+// owns it: the mission's end deletes it.
+TEST_F(CSampleMissionPlayTest, APlayersPlaneCopiedFromASceneFliesInFormationBehindThePlayerAndGoesWithTheMission)
+{
+    CVorennaMission& mission = Begin();
+    CBasePlane* pLead = mission.GetPlane("Player");
+    const CBasePlane* pSource = mission.GetPlane("Enemy_1");
+    ASSERT_TRUE(pLead && pSource);
+    // The leader climbs heading north-east: its level heading is (0.6, 0.8, 0), the formation's
+    // left (0.8, -0.6, 0).
+    const OrvexVector3f vLead(100.0f, 200.0f, 500.0f);
+    pLead->SetPosition(vLead);
+    pLead->SetOrientation(OrvexVector3f(0.48f, 0.64f, 0.6f), OrvexVector3f(-0.36f, -0.48f, 0.8f));
+    OrvexVector3f vMin, vMax;
+    ASSERT_TRUE(pLead->GetShapeBounds(vMin, vMax));
+    const float fLength = vMax.x - vMin.x, fWidth = vMax.y - vMin.y;
+    ASSERT_GT(fLength, 0.0f);
+    ASSERT_GT(fWidth, 0.0f);
+    struct SCase
+    {
+        int32_t m_iPlayer;
+        float m_fLeadSpeed;
+        OrvexVector3f m_vExpected;
+        const char* m_szName;
+    };
+    const SCase aCases[] = {{0, 60.0f, OrvexVector3f(100.0f - 0.6f * 15.0f, 200.0f - 0.8f * 15.0f, 500.0f), "Player1"},
+                            {1, 1.0e5f,
+                             OrvexVector3f(100.0f - 0.6f * (fLength + 15.0f) - 0.8f * fWidth,
+                                           200.0f - 0.8f * (fLength + 15.0f) + 0.6f * fWidth, 500.0f),
+                             "Player2"}};
+    CLifeWatch planes[2];
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        pLead->RestartMotion(c.m_fLeadSpeed);
+        CBasePlane* pPlane = mission.CreatePlayerPlaneFrom(c.m_iPlayer, pSource);
+        ASSERT_NE(pPlane, nullptr);
+        planes[c.m_iPlayer] = pPlane->GetLifeMark().Watch();
+        const SInteractiveObjectDesc& desc = pPlane->GetDesc();
+        EXPECT_STREQ(pPlane->GetName()->AsChar(), c.m_szName);
+        EXPECT_EQ(pPlane->GetPlaneType(), pSource->GetPlaneType());
+        EXPECT_EQ(desc.m_fHitPoints, pSource->GetDesc().m_fMaxHitPoints);
+        EXPECT_EQ(desc.m_fMaxHitPoints, pSource->GetDesc().m_fMaxHitPoints);
+        EXPECT_EQ(desc.m_uFlags, SInteractiveObjectDesc::FLAG_TARGETABLE);
+        EXPECT_EQ(desc.m_iPlayer, c.m_iPlayer + 1);
+        EXPECT_EQ(desc.m_eConflictSide, pSource->GetDesc().m_eConflictSide) << "the rest is the source's";
+        for (int32_t iKind = EWT_MACHINEGUN; iKind < EWT_NONE; ++iKind)
+            EXPECT_EQ(pPlane->HasWeapon(iKind), pSource->HasWeapon(iKind)) << "weapon kind " << iKind;
+        EXPECT_TRUE(pPlane->IsAutoRepair());
+        EXPECT_EQ(desc.m_pGroup, mission.GetGroup("root"));
+        EXPECT_EQ(mission.GetPlane(c.m_szName), pPlane) << "registered with the scene's planes";
+        EXPECT_EQ(mission.GetPlayerPlane(c.m_iPlayer), pPlane);
+        EXPECT_EQ(mission.GetExtraPlanes().back(), pPlane);
+        EXPECT_GE(mission.GetScenePlayer(0)->GetMarkers()->FindObject(pPlane), 0);
+        EXPECT_EQ(pPlane->GetEffectFlag(0), 1) << "marked for player 0";
+        // In formation.
+        const OrvexVector3f& vAt = pPlane->GetPosition();
+        EXPECT_NEAR(vAt.x, c.m_vExpected.x, 0.01f);
+        EXPECT_NEAR(vAt.y, c.m_vExpected.y, 0.01f);
+        EXPECT_NEAR(vAt.z, c.m_vExpected.z, 0.01f);
+        EXPECT_NEAR(pPlane->GetDirection().x, 0.48f, 1e-4f) << "the leader's orientation";
+        EXPECT_NEAR(pPlane->GetDirection().z, 0.6f, 1e-4f);
+        EXPECT_EQ(pPlane->GetPresentSpeed(), std::min(c.m_fLeadSpeed, pPlane->GetSpeedLimit()));
+        EXPECT_GT(pPlane->GetSpeedLimit(), 0.0f);
+        EXPECT_EQ(pPlane->GetPreviousSpeed(), 0.0f) << "a new plane was at rest";
+    }
+    EXPECT_EQ(mission.GetExtraPlanes().size(), 2u);
+    EndMission();
+    for (const CLifeWatch& watch : planes)
+        EXPECT_FALSE(watch.IsAlive());
+}
+
+// A plane a game mode hands the scene is registered with its planes and goes with the mission.
+TEST_F(CSampleMissionPlayTest, APlaneHandedToTheSceneIsOneOfItsPlanesUntilTheMissionEnds)
+{
+    CVorennaMission& mission = Begin();
+    auto* pPlane = new CBasePlane(mission.GetPlane("Enemy_1")->GetPlaneType());
+    pPlane->GetDesc().MakeName() = "Handed";
+    const CLifeWatch watch = pPlane->GetLifeMark().Watch();
+    mission.AddPlayerPlane(pPlane);
+    EXPECT_EQ(mission.GetPlane("Handed"), pPlane);
+    EXPECT_EQ(mission.GetExtraPlanes(), std::vector<CBasePlane*>{pPlane});
+    EndMission();
+    EXPECT_FALSE(watch.IsAlive());
+}
+
 TEST_F(CSampleMissionPlayTest, HitsOfPlanesShipsVehiclesAndBuildingsReachTheMissionsSound)
 {
     CVorennaMission& mission = Begin();
@@ -227,8 +384,16 @@ TEST_F(CSampleMissionPlayTest, APlayerFlyingItsPlaneInTheOutsideViewGetsItsSpeed
         m_pMission->OnNextFrame(SAMPLE_PLAY_FRAME);
     EXPECT_NEAR(pDust->GetFade(0), 0.5f, 1e-3f);
 
-    // Another view of the plane's cameras: still the plane's view, but the dust fades out.
-    pPlayer->GetCameraManager()->SwitchToView(1, 0.0f);
+    // The plane cameras' target view without a target keeps the steering far camera: the dust
+    // goes on fading in.
+    pPlayer->GetCameraManager()->SwitchToView(CPlayerVNCameraManager::VIEW_PLANE_TARGET, 0.0f);
+    view = SDustPlayerView();
+    ASSERT_TRUE(mission.GetDustView(1, view));
+    EXPECT_TRUE(view.m_bSteeringFarCamera);
+    // Another camera of the plane's cameras, the close one its player's profile chooses: still
+    // the plane's view, but the dust fades out.
+    CGlobalData::GetInstance()->GetProfileData()->GetProfile(0)->m_iCameraView = EPCV_STEERING_CLOSE;
+    pPlayer->GetCameraManager()->GetPlaneCameras()->OnViewInput(EPCV_STEERING_FAR, false);
     view = SDustPlayerView();
     ASSERT_TRUE(mission.GetDustView(1, view));
     EXPECT_TRUE(view.IsOutsidePlaneView());
@@ -244,6 +409,7 @@ TEST_F(CSampleMissionPlayTest, APlayerFlyingItsPlaneInTheOutsideViewGetsItsSpeed
     ASSERT_TRUE(mission.GetDustView(1, view));
     EXPECT_TRUE(view.m_bPlayerViewActive);
     EXPECT_FALSE(view.m_bPlaneCameraCurrent);
+    CGlobalData::GetInstance()->GetProfileData()->GetProfile(0)->m_iCameraView = EPCV_STEERING_FAR;
     pPlayer->GetCameraManager()->SwitchToView(CPlayerVNCameraManager::VIEW_PLANE, 0.0f);
     pPlane->SetPlaneState(EPS_FLYING + 1);
     view = SDustPlayerView();

@@ -310,6 +310,51 @@ TEST_F(CVehicleNativesTest, TheSecondPlayersPlaneInASplitScreenGameIsSetUpForTha
     EXPECT_EQ(session.m_pSecondPlayerPlane, nullptr) << "the session forgets the plane when it goes";
 }
 
+// A player's plane of the Ace camouflage placed by the scene shows none of its profile's art,
+// whichever player slot it takes, as the run log says.
+TEST_F(CVehicleNativesTest, APlayersPlaneOfTheAceCamouflageTakesNoneOfItsProfilesArt)
+{
+    SGameSession& session = CGlobalData::GetInstance()->m_session;
+    session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    session.m_selectedPlane[0] = session.m_selectedPlane[1] = 130;
+    CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData();
+    ASSERT_NE(pProfiles, nullptr);
+    for (int32_t iPlayer = 0; iPlayer < 2; ++iPlayer)
+        for (int i = 0; i < SProfile::DECALS; ++i)
+            pProfiles->GetProfile(iPlayer)->m_aiPlaneDecals[i] = 4 + i;
+    SBasePlaneConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(VEHICLE_NATIVES_PLANE);
+    ASSERT_NE(pRecord, nullptr);
+    // The record's own key comes back however the test ends.
+    struct SKeyBack
+    {
+        SBasePlaneConfig* m_pRecord;
+        OrvexString m_sKey;
+        ~SKeyBack() { m_pRecord->m_sCamouflageKey = m_sKey; }
+    } keyBack{pRecord, pRecord->m_sCamouflageKey};
+    pRecord->m_sCamouflageKey = CBasePlane::ACE_CAMOUFLAGE_KEY;
+    OrvexSetRunLogEnabled(true);
+    for (int32_t iSlot : {1, 2})
+    {
+        SCOPED_TRACE(iSlot);
+        testing::internal::CaptureStdout();
+        const bool bLoaded = LoadScene("<Plane name=\"P\" type=\"3\" slot=\"" + std::to_string(iSlot) + "\"/>");
+        const std::string sLog = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(bLoaded);
+        CBasePlane* pPlane = Plane();
+        ASSERT_NE(pPlane, nullptr);
+        EXPECT_TRUE(pPlane->HasProfileCamouflage());
+        for (int i = 0; i < SProfile::DECALS; ++i)
+            EXPECT_EQ(pPlane->GetCamouflage()[i], 0) << i;
+        const std::string sLine = "plane P of player slot " + std::to_string(iSlot) +
+                                  ": decals 0 (nose), 0 (wing), 0 (cockpit) from player " + std::to_string(iSlot) +
+                                  "'s profile (the Ace camouflage carries none)";
+        EXPECT_NE(sLog.find(sLine), std::string::npos) << sLog;
+        UnloadScene();
+    }
+    OrvexSetRunLogEnabled(false);
+    CGlobalData::GetInstance()->DestroyProfileData();
+}
+
 // A player's plane shows the decals its player's profile holds (nose, wing, cockpit art); the
 // second player's plane those of the second profile even outside a split-screen game; an AI
 // plane none.

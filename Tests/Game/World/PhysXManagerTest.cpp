@@ -7,6 +7,9 @@
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "Platform/PhysX/NxScene.h"
+#include "Platform/Vision/VisFile.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tools/ModelMaker/SampleModels.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -16,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -505,6 +509,38 @@ TEST_F(CPhysXManagerTest, ABoxsShapeIsBuiltAgainOnlyWhenItsCornersChange)
     EXPECT_NEAR(pCompound->getChildTransform(0).getOrigin().z(), -2.0f, 1e-4f);
     EXPECT_FLOAT_EQ(pActor->getShapes()[0]->getDimensions().z, 2.0f);
     EXPECT_FLOAT_EQ(pActor->getShapes()[0]->getLocalPosition().z, -2.0f);
+}
+
+// A hull body started by the manager and given another model keeps what its start gave it:
+// every contact reported, its owner object, gravity and motion as its simulation switch says.
+TEST_F(CPhysXManagerTest, AStartedMeshBodyGivenAnotherModelKeepsItsContactsAndGravity)
+{
+    TestSupport::CTemporaryFolder data("reload-mesh");
+    std::string sError;
+    ASSERT_TRUE(SampleModels::WriteAll(data.String(), sError)) << sError;
+    ASSERT_TRUE(Vision::File.AddDataDirectory(data.String().c_str()));
+    for (const bool bSimulated : {false, true})
+    {
+        SCOPED_TRACE(bSimulated ? "simulated" : "moved by the program");
+        auto pHull = std::make_unique<CPhysXInteractiveCollisionalObject>(
+            "Models/Ships/USA_LST.model", OrvexVector3f(1, 1, 1), OrvexVector3f(0, 0, 50), false, false);
+        CPhysXInteractiveCollisionalObject* pObject = pHull.get();
+        Attach(pObject);
+        m_Objects.push_back(std::move(pHull));
+        Frame();
+        if (bSimulated)
+            pObject->StartPhysicSimulation(SPhysicSimulationParams());
+        ASSERT_NE(pObject->GetActor(0), nullptr);
+        ASSERT_EQ(pObject->GetActor(0)->getContactReportFlags(), static_cast<NxU32>(NX_NOTIFY_ALL));
+        pObject->ReloadMesh("Models/Ships/USA_LST_LOD.model");
+        NxActor* pActor = pObject->GetActor(0);
+        ASSERT_NE(pActor, nullptr);
+        EXPECT_EQ(pActor->getContactReportFlags(), static_cast<NxU32>(NX_NOTIFY_ALL));
+        EXPECT_EQ(CVNPhysXManager::GetCollisionalObjectOfShape(pActor), pObject);
+        EXPECT_EQ(pActor->readBodyFlag(NX_BF_DISABLE_GRAVITY), !bSimulated);
+        EXPECT_EQ(pActor->isFrozen(), !bSimulated);
+    }
+    Vision::File.RemoveDataDirectory(data.String().c_str());
 }
 
 // A body the program moves (not simulated) is woken when its collision is switched on, so that

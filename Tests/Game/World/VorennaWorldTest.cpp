@@ -4,6 +4,8 @@
 // and a water, far clip, the keyed entity), its per-frame update, fog, and unloading once.
 #include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Game/GlobalData/TerrainDesc.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
@@ -123,6 +125,30 @@ TEST_F(CVorennaWorldTest, TheSampleMissionLoadsWithItsPoolsPhysicsAndStaticWorld
     m_pVorenna.reset();
     EXPECT_EQ(VTerrainManager::GetTerrainCount(), 0) << "the scene's static world went with it";
     EXPECT_EQ(VisMirrorManager_cl::GetMirrorCount(), 0);
+}
+
+// The world preloads the decal art each player chose in its profile: cockpit, nose and wing of
+// player 1, then of player 2 when that player chose a plane.
+TEST_F(CVorennaWorldTest, TheDecalArtPreloadedIsTheOneThePlayersProfilesChose)
+{
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    ASSERT_TRUE(pGlobal->LoadFromBinaryFile(0));
+    CProfileData* pProfiles = pGlobal->GetProfileData();
+    ASSERT_NE(pProfiles, nullptr);
+    const int32_t aaiArt[2][SProfile::DECALS] = {{1, 2, 3}, {12, 14, 16}}; // nose, wing, cockpit
+    for (int32_t iPlayer = 0; iPlayer < 2; ++iPlayer)
+        for (int i = 0; i < SProfile::DECALS; ++i)
+            pProfiles->GetProfile(iPlayer)->m_aiPlaneDecals[i] = aaiArt[iPlayer][i];
+    pGlobal->m_session.m_selectedPlane[1] = 1;
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    const char* const aszExpected[6] = {
+        "X_Assets\\Planes\\Textures\\DECALS\\CockpitArt03.dds", "X_Assets\\Planes\\Textures\\DECALS\\NoseArt01.dds",
+        "X_Assets\\Planes\\Textures\\DECALS\\WingArt02.dds",     "X_Assets\\Planes\\Textures\\DECALS\\CockpitArt16.dds",
+        "X_Assets\\Planes\\Textures\\DECALS\\NoseArt12.dds",    "X_Assets\\Planes\\Textures\\DECALS\\WingArt14.dds"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(m_pVorenna->GetDecalName(i), aszExpected[i]) << i;
+    pGlobal->m_session.m_selectedPlane[1] = PLANE_NONE;
+    pGlobal->DestroyProfileData();
 }
 
 TEST_F(CVorennaWorldTest, ThePreloadListOfTheSampleMissionIsReadThroughItsRules)
