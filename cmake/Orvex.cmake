@@ -14,20 +14,39 @@
 #   - a .cpp includes every header it uses, and no header defines anything twice.
 # A clash shows as a redefinition or an ambiguity in the batch's unity_N_cxx.cxx.
 
-# Precompiled headers (SKARROW_PCH, on unless unity batches are): each library and test
-# executable parses the standard headers most of its sources include once, and the test
-# executables GoogleTest too, rather than once a source; a build of each source on its own
-# (scripts/build.sh, the plain CI build) then takes a third less time. Project headers never go
-# in, so a source that leaves out a project header it uses still fails to compile. A batch of
-# the unity builds parses them once anyway.
+# Precompiled headers (SKARROW_PCH, on unless unity batches are): the libraries parse the
+# standard headers most of their sources include once, from one precompiled header they share,
+# and the test executables those and GoogleTest from another, rather than once a source; a
+# build of each source on its own (scripts/build.sh, the plain CI build) then takes a third less
+# time. Project headers never go in, so a source that leaves out a project header it uses still
+# fails to compile. A batch of the unity builds parses them once anyway. (GCC takes a shared
+# header whatever the include folders of the target that uses it; a definition of its own that
+# changed what the header holds would be reported by -Winvalid-pch.)
 set(ORVEX_PCH_HEADERS <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
   <map> <memory> <mutex> <set> <string> <unordered_map> <vector>)
-set(ORVEX_TEST_PCH_HEADERS <gtest/gtest.h> <atomic> <chrono> <filesystem> <fstream> <sstream>
-  <thread>)
+set(ORVEX_TEST_PCH_HEADERS ${ORVEX_PCH_HEADERS} <gtest/gtest.h> <atomic> <chrono> <filesystem>
+  <fstream> <sstream> <thread>)
 
+# The library's (or, with TESTS, the test executable's) sources include the shared header.
 function(orvex_precompile_headers name)
-  if(SKARROW_PCH)
-    target_precompile_headers(${name} PRIVATE ${ORVEX_PCH_HEADERS} ${ARGN})
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  if(NOT SKARROW_PCH)
+    return()
+  endif()
+  if(ARG_TESTS)
+    set(owner OrvexThreadCheck)
+    set(headers ${ORVEX_TEST_PCH_HEADERS})
+  else()
+    get_property(owner GLOBAL PROPERTY ORVEX_PCH_OWNER)
+    set(headers ${ORVEX_PCH_HEADERS})
+  endif()
+  if(owner AND TARGET "${owner}" AND NOT owner STREQUAL name)
+    target_precompile_headers(${name} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${name} PRIVATE ${headers})
+    if(NOT ARG_TESTS)
+      set_property(GLOBAL PROPERTY ORVEX_PCH_OWNER ${name})
+    endif()
   endif()
 endfunction()
 
@@ -96,10 +115,11 @@ function(orvex_tests name)
     add_library(OrvexThreadCheck OBJECT ${CMAKE_SOURCE_DIR}/Tests/Support/ThreadCheck.cpp)
     target_link_libraries(OrvexThreadCheck PRIVATE GTest::gtest)
     target_compile_options(OrvexThreadCheck PRIVATE ${SKARROW_TEST_COMPILE_OPTIONS})
+    orvex_precompile_headers(OrvexThreadCheck TESTS)
   endif()
   add_executable(${name} ${sources} $<TARGET_OBJECTS:OrvexThreadCheck>)
   target_compile_options(${name} PRIVATE ${SKARROW_TEST_COMPILE_OPTIONS})
-  orvex_precompile_headers(${name} ${ORVEX_TEST_PCH_HEADERS})
+  orvex_precompile_headers(${name} TESTS)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} PlatformWin32TestAccess GTest::gtest GTest::gtest_main
     GTest::gmock Threads::Threads ${CMAKE_DL_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
