@@ -1180,8 +1180,10 @@ void CPlayer::UpdateRespawn(float fRealDt)
         {
             m_eRespawnState = EPLS_PLAYING;
             m_bSkipRequested = false;
-            // No respawn will end the death's slow motion: it unwinds now.
+            // No respawn will end the death's slow motion: it unwinds now, without a splash
+            // when the plane has not crashed by now.
             m_bDeathEffectHolding = false;
+            m_bSplashPending = false;
             if (m_fDeathEffectElapsed > DEATH_EFFECT_DURATION)
                 m_fDeathEffectElapsed = DEATH_EFFECT_DURATION;
             OrvexRunLog("player %d: out of the match after %d respawns", static_cast<int>(m_iIndex),
@@ -1198,6 +1200,8 @@ void CPlayer::UpdateRespawn(float fRealDt)
         RespawnPlane();
         m_pPostprocess->RemoveRequest(CPostprocessManager::DEATH, -1.0f);
         ClearHitLook();
+        // A plane that came back before it crashed makes no crash's splash.
+        m_bSplashPending = false;
         // The slow motion unwinds over one second.
         m_fDeathEffectElapsed = DEATH_EFFECT_DURATION;
         m_bDeathEffectHolding = false;

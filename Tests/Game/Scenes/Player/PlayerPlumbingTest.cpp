@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -766,4 +767,42 @@ TEST_F(CPlayerPlumbingTest, AChangeOfSteeringSchemeGivesThePlaneTheSchemesTurnRa
         EXPECT_FLOAT_EQ(params.m_vRates.z, vWanted.z);
     }
     *pRecord = saved;
+}
+
+// A plane brought back by a skipped wait before it ever crashed makes no crash's splash.
+TEST_F(CPlayerPlumbingTest, APlaneRespawnedBeforeItCrashedMakesNoSplash)
+{
+    SGameSession& session = CGlobalData::GetInstance()->m_session;
+    const int32_t iSavedGameType = session.m_gameType;
+    session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    CPhysicsData::SPlayer aSaved[DIFFICULTIES_COUNT];
+    for (int i = 0; i < DIFFICULTIES_COUNT; ++i)
+    {
+        aSaved[i] = Physics().m_aPlayer[i];
+        Physics().m_aPlayer[i].m_bSinglePlayerRespawnEnabled = true;
+        Physics().m_aPlayer[i].m_fMinTimeToSkipRespawn = 0.0f;
+    }
+    MakePlayer();
+    m_pPlayer->SetActive(true);
+    CBasePlane* pPlane = MakePlane();
+    m_pPlayer->SetPlane(pPlane);
+    pPlane->SetPlaneState(EPS_FALLING);
+    pPlane->SetDestroyed(true);
+    m_pPlayer->Update(0.05f);
+    ASSERT_TRUE(m_pPlayer->HandleSkipRequest());
+    const CPlayerVNCameraManager::SBlend& shake = m_pPlayer->GetCameraManager()->GetAdditionalShake();
+    m_pPlayer->GetCameraManager()->AddCameraShake(0.0f, 0.0f);
+    float fLargest = 0.0f;
+    for (int i = 0; i < 60; ++i)
+    {
+        m_pPlayer->Update(0.05f);
+        fLargest = std::max(fLargest, shake.m_fTarget);
+    }
+    EXPECT_EQ(m_pPlayer->GetRespawnCount(), 1);
+    EXPECT_FALSE(m_pPlayer->IsDeathEffectRunning()) << "the slow motion has unwound";
+    EXPECT_FLOAT_EQ(fLargest, 0.0f) << "no splash";
+    m_pPlayer.reset();
+    for (int i = 0; i < DIFFICULTIES_COUNT; ++i)
+        Physics().m_aPlayer[i] = aSaved[i];
+    session.m_gameType = iSavedGameType;
 }
