@@ -1180,10 +1180,8 @@ void CPlayer::UpdateRespawn(float fRealDt)
         {
             m_eRespawnState = EPLS_PLAYING;
             m_bSkipRequested = false;
-            // No respawn will end the death's slow motion: it unwinds now, without a splash
-            // when the plane has not crashed by now.
+            // No respawn will end the death's slow motion: it unwinds now.
             m_bDeathEffectHolding = false;
-            m_bSplashPending = false;
             if (m_fDeathEffectElapsed > DEATH_EFFECT_DURATION)
                 m_fDeathEffectElapsed = DEATH_EFFECT_DURATION;
             OrvexRunLog("player %d: out of the match after %d respawns", static_cast<int>(m_iIndex),

@@ -14,6 +14,7 @@
 #include "Game/Hud/InteractiveCrosshair.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Objects/Buildings/BaseBuilding.h"
+#include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
 #include "Game/Objects/Paratrooper/Paratrooper.h"
 #include "Game/Objects/PhysicalPartInfo.h"
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
@@ -27,6 +28,7 @@
 #include "Game/Scenes/BaseScene/Player/AceModeControllerManager.h"
 #include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Game/VNManagers/DirtManager/DirtManager.h"
 #include "Game/VNManagers/PostprocessManager/PostprocessManager.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
@@ -38,6 +40,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -541,11 +544,16 @@ TEST_F(CPlayerPlumbingTest, ACrashShakesTheCameraOnceTheSlowMotionHasDeepenedAnd
     ASSERT_TRUE(m_pPlayer->IsDeathEffectRunning());
     pPlane->SetPlaneState(EPS_CRASHED);
     float fTime = 0.0f;
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
     while (shake.m_fTarget == 0.0f && fTime < 3.0f)
     {
         m_pPlayer->Update(0.05f);
         fTime += 0.05f;
     }
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("player 0: the crash is heard, the camera shakes"), std::string::npos) << sLog;
     EXPECT_NEAR(fTime, 1.05f, 0.06f) << "after the second of the ramp";
     EXPECT_FLOAT_EQ(shake.m_fTarget, 10.0f);
     EXPECT_FLOAT_EQ(shake.m_fTime, 0.5f);
@@ -805,4 +813,29 @@ TEST_F(CPlayerPlumbingTest, APlaneRespawnedBeforeItCrashedMakesNoSplash)
     for (int i = 0; i < DIFFICULTIES_COUNT; ++i)
         Physics().m_aPlayer[i] = aSaved[i];
     session.m_gameType = iSavedGameType;
+}
+
+// An active player's update runs its rumble and its scripted fake flak; an inactive one's runs
+// neither.
+TEST_F(CPlayerPlumbingTest, AnActivePlayersUpdateRunsItsRumbleAndFakeFlak)
+{
+    MakePlayer();
+    m_pPlayer->SetPlane(MakePlane());
+    CRumbleManager* pRumble = m_pPlayer->GetRumbleManager();
+    CPlayerFakeFragWeapon* pFlak = m_pPlayer->GetFakeFragWeapon();
+    pFlak->FakeFragWeapon(0, 0.5f, 1.0f);
+    ASSERT_TRUE(pFlak->IsActive());
+    for (const bool bActive : {true, false})
+    {
+        SCOPED_TRACE(bActive ? "active" : "inactive");
+        m_pPlayer->SetActive(bActive);
+        m_pPlayer->Update(0.01f); // a first burst may draw the flak's timer anew
+        pRumble->AddRumble(0.5f, 2.0f, 0);
+        const float fTimer = pFlak->GetShotTimer();
+        ASSERT_GT(fTimer, 0.1f);
+        m_pPlayer->Update(0.05f);
+        EXPECT_FLOAT_EQ(pRumble->GetRumbles().back()->m_fElapsed, bActive ? 0.05f : 0.0f);
+        EXPECT_FLOAT_EQ(pFlak->GetShotTimer(), bActive ? fTimer - 0.05f : fTimer);
+    }
+    pFlak->FakeFragWeapon(0, 0.0f, 0.0f);
 }
