@@ -594,6 +594,7 @@ TEST_F(CPlayerPlumbingTest, APlaneIsNearlyDeadByItsWeakestPartsAtTheLimits)
         {"the weakest critical part first", {{30.0f, 30.0f, false}, {2.4f, 20.0f, true}, {5.0f, 10.0f, true}}, true},
         {"the weakest by health, not by share", {{60.0f, 1000.0f, false}, {40.0f, 50.0f, true}}, false},
         {"the first part the weakest by health", {{40.0f, 1000.0f, false}, {60.0f, 70.0f, true}}, true},
+        {"of equal health the first part is the weakest", {{5.0f, 100.0f, false}, {5.0f, 40.0f, true}}, true},
     };
     for (const SCase& c : aCases)
     {
@@ -626,6 +627,8 @@ TEST_F(CPlayerPlumbingTest, AHitsLookFadesBackAtTheNextUpdateTheSlowerTheMoreDam
     pBlock[CPostProcessData::DOF_ENABLED_OFFSET] = 1;
     const float fMaxBack = 2.0f;
     std::memcpy(pBlock + PostProcessBlockLayout::MAX_CHANGE_BACK_TIME, &fMaxBack, sizeof(fMaxBack));
+    const float fMinBack = 0.3f;
+    std::memcpy(pBlock + PostProcessBlockLayout::MIN_CHANGE_BACK_TIME, &fMinBack, sizeof(fMinBack));
     MakePlayer();
     m_pPlayer->SetActive(true);
     CBasePlane* pPlane = MakePlane();
@@ -646,6 +649,7 @@ TEST_F(CPlayerPlumbingTest, AHitsLookFadesBackAtTheNextUpdateTheSlowerTheMoreDam
     ASSERT_TRUE(pLook->IsRequested(CPostprocessManager::PLAYER_HIT));
     pPlane->SetDestroyed(true);
     EXPECT_FALSE(pLook->IsRequested(CPostprocessManager::PLAYER_HIT)) << "the death takes the screen";
+    EXPECT_FLOAT_EQ(pLook->GetToneMappingEffect().GetDuration(), 0.3f) << "at the minimum change-back time";
     m_pPlayer.reset();
     std::memcpy(pBlock, aSaved, sizeof(aSaved));
     session.m_currentScene = iSavedScene;
@@ -774,6 +778,9 @@ TEST_F(CPlayerPlumbingTest, AChangeOfSteeringSchemeGivesThePlaneTheSchemesTurnRa
         EXPECT_FLOAT_EQ(params.m_vRates.y, vWanted.y);
         EXPECT_FLOAT_EQ(params.m_vRates.z, vWanted.z);
     }
+    m_pPlayer->SetPlane(nullptr);
+    Profile()->SetPadSteeringScheme(CControllerManager::EMCM_POINTER); // no plane to turn
+    EXPECT_EQ(m_pPlayer->GetPlane(), nullptr);
     *pRecord = saved;
 }
 
