@@ -9,6 +9,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/PhysicalPartInfo.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
@@ -511,4 +512,31 @@ void CKillEffect::Stop()
     m_pVictim = nullptr;
     m_StoppedEvent.Fire(pVictim);
     m_pKiller = nullptr;
+}
+
+bool CKillEffect::IsNearlyDead(const CInteractiveObject& object)
+{
+    const CInteractiveObject::SPhysicalState& parts = object.GetConstPhysicalState();
+    if (parts.GetCount() <= 0)
+        return false;
+    const CPhysicalPartInfo& first = parts[0];
+    // The weakest of the first part and the critical ones, and the weakest critical one after
+    // the first (the first itself when there is none).
+    const CPhysicalPartInfo* pWeakest = &first;
+    const CPhysicalPartInfo* pWeakestCritical = nullptr;
+    for (int i = 1; i < parts.GetCount(); ++i)
+    {
+        const CPhysicalPartInfo& part = parts[i];
+        if (!part.m_bCritical)
+            continue;
+        if (part.m_fHealth < pWeakest->m_fHealth)
+            pWeakest = &part;
+        if (!pWeakestCritical || part.m_fHealth < pWeakestCritical->m_fHealth)
+            pWeakestCritical = &part;
+    }
+    if (pWeakest->m_fHealth < NEARLY_DEAD_SHARE * pWeakest->m_fMaxHealth)
+        return true;
+    if (!pWeakestCritical)
+        pWeakestCritical = &first;
+    return pWeakestCritical->m_fHealth < NEARLY_DEAD_CRITICAL_HEALTH || first.m_fHealth < NEARLY_DEAD_FIRST_PART_HEALTH;
 }

@@ -40,8 +40,15 @@ class CKillEffect
 {
 public:
     static constexpr int32_t RECENT_RECORDS = 3;
-    // A hit that leaves an enemy plane at or below this share of its health starts the effect.
-    static constexpr float ALMOST_DESTROYED_RATIO = 0.25f;
+    // A hit may start the effect on a plane it leaves nearly dead: the weakest of its first part
+    // and its critical parts below this share of its own maximum, or else the weakest critical
+    // part after the first (the first itself when there is none) below the first health, or the
+    // first part below the second.
+    static constexpr float NEARLY_DEAD_SHARE = 0.1f;
+    static constexpr float NEARLY_DEAD_CRITICAL_HEALTH = 2.5f;
+    static constexpr float NEARLY_DEAD_FIRST_PART_HEALTH = 3.5f;
+    // Whether the object is nearly dead by that rule (false without parts).
+    static bool IsNearlyDead(const CInteractiveObject& object);
     static constexpr float MUSIC_CUTOFF_OPEN = 22000.0f;
     static constexpr float MUSIC_CUTOFF_EFFECT = 600.0f;
     // s the HUD takes to come back when an effect stops.

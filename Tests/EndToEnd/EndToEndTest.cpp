@@ -112,10 +112,12 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
     const std::string sMissing = FirstMissingInOrder(
         run.m_sLog, {"main menu: starting the mission Britain_MS_00\\.vscene\n",
                      std::string(MISSION) + "objective STR_OBJ_BRITAIN_00_RENDEZVOUS accomplished\n",
-                     // The Messerschmitt ahead taken as the target and shot down.
-                     "player 0 target: Enemy_1\n", "kill: Player destroyed Enemy_1 with machine gun\n",
-                     // The escort's time on the HUD, the leader's plane down and back.
+                     // The Messerschmitt ahead taken as the target; beaten, it brings the escort's
+                     // time onto the HUD, and the kill camera shows it shot down.
+                     "player 0 target: Enemy_1\n",
                      "hud timer of player 0: STR_HUD_BRITAIN_00_ESCORT_TIME from 24 s, its bar from 24 s\n",
+                     "kill: Player destroyed Enemy_1 with machine gun\n",
+                     // The leader's plane down and back.
                      "player 0: plane destroyed\n", "player 0: respawn 1\n",
                      "player 0: respawn 1 in play after [0-9.]+ s of the camera's switch\n",
                      // The pause menu over the common HUD's fade, and back.

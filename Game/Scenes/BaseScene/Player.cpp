@@ -20,6 +20,9 @@
 #include "Game/Hud/SmallLabels.h"
 #include "Game/Objects/Paratrooper/Paratrooper.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/SoundModel.h"
+#include "Game/Objects/Planes/PlaneControlManager.h"
+#include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/BasePlaneControl.h"
 #include "Game/Objects/Weapons/HitTestManager.h"
 #include "Game/Objects/Weapons/Bullet.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
@@ -30,6 +33,7 @@
 #include "Game/Scenes/BaseScene/Player/AceModeControllerManager.h"
 #include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
 #include "Game/Scenes/BaseScene/Player/CloudParticleIndicator.h"
@@ -41,6 +45,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -55,6 +60,18 @@ constexpr float KILL_EFFECT_CLEAR_AHEAD = 0.001f;
 // Ace mode's camera switches (the kill effect's start, a target plane's death, a next-target
 // request) blend over s.
 constexpr float ACE_VIEW_BLEND = 0.5f;
+// The building record's type of a plane standing as a building.
+constexpr const char* PLANE_BUILDING_TYPE = "PLANE";
+// The crash after a death: a splash at the plane and a short hard shake, once the slow motion
+// has deepened.
+constexpr const char* CRASH_SPLASH_EVENT = "torpedo explosion/1000kg bomb hits water";
+constexpr float CRASH_SHAKE_INTENSITY = 10.0f;
+constexpr float CRASH_SHAKE_TIME = 0.5f; // s
+// Touching down from flight: the camera's shake and the controller's rumble (kind 0).
+constexpr float LANDING_SHAKE_INTENSITY = 10.0f;
+constexpr float LANDING_SHAKE_TIME = 1.0f; // s
+constexpr float LANDING_RUMBLE_STRENGTH = 0.5f;
+constexpr float LANDING_RUMBLE_TIME = 0.25f; // s
 
 // The player's statistics (the profile manager's); null without it.
 CStatistics* PlayerStatistics(int32_t iPlayer)
@@ -126,7 +143,7 @@ CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, boo
         pGlobalData ? pGlobalData->m_physicsData.m_CloudParticles : CPhysicsData::SCloudParticles();
     m_pCloudIndicator = new CCloudParticleIndicator(pObjects, iViewport, iIndex, clouds.m_sParticleEmmitter.GetBuffer());
     m_pCloudIndicator->SetDistanceFactors(clouds.m_fDistanceMultiplier, clouds.m_fConstDistanceModifier);
-    m_pAceMode = new CAceModeHelper(iIndex, m_pHud->GetCrosshair(), &m_TimeScale);
+    m_pAceMode = new CAceModeHelper(iIndex, m_pHud->GetCrosshair(), &m_TimeScale, m_pPostprocess);
     m_pHud->SetPlayer(this);
     m_ScoreCounter.SetDisplays(m_pHud->GetScore(), m_pHud->GetScoreRate());
     CAceModeControllerManager* pAceControllers = m_pAceMode->GetControllerManager();
@@ -223,25 +240,26 @@ void CPlayer::StartTrophies()
 
 void CPlayer::Update(float fDt)
 {
+    if (!m_bActive)
+        return;
     ++m_iUpdates;
     if (m_pTrophyManager)
         m_pTrophyManager->Update();
-    m_pFakeFragWeapon->Update(fDt);
-    m_pCloudIndicator->Update(fDt);
-    // The view's look and depth of field follow their blends.
-    UpdateScreenLook(fDt);
-    m_pDirtManager->Update(fDt);
-    m_pRumbleManager->Update(fDt);
-    if (!m_bActive)
-        return;
     m_ScoreCounter.Update(fDt);
     m_fAttackerAge += fDt;
     if (m_pAttacker && m_fAttackerAge > ATTACKER_MEMORY)
         m_pAttacker = nullptr;
     m_pAceMode->Update(fDt);
+    // The player's cameras run on the game's time: a slow motion slows their moves too.
+    m_pCameraManager->Update(fDt);
     const float fRealDt = PlayerRealDt(fDt);
+    // The view's look and depth of field follow their blends.
+    UpdateScreenLook(fDt);
     if (m_bDeathEffectRunning)
         UpdateDeathEffect(fRealDt);
+    m_pRumbleManager->Update(fDt);
+    m_pDirtManager->Update(fDt);
+    m_pCloudIndicator->Update(fDt);
     if (CStatistics* pStatistics = GetStatistics())
     {
         if (m_pPlane && m_pPlane->GetPlaneState().m_iState == EPS_FLYING)
@@ -252,6 +270,17 @@ void CPlayer::Update(float fDt)
         if (m_pPlane && m_pAceMode->IsActive() && !(pControllers && pControllers->IsAIOverride()))
             pStatistics->AddAceModeTime(fDt);
     }
+    // A hit's look lasts until this update, then fades back, the slower the more damaged the
+    // plane.
+    if (m_bHitLook)
+    {
+        m_bHitLook = false;
+        const CInteractiveObject* pOwn = GetControlledObject();
+        const float fHealth = pOwn ? CSoundModel::ComputeHealthRatio(pOwn) : 0.0f;
+        m_pPostprocess->RemoveRequest(CPostprocessManager::PLAYER_HIT,
+                                      m_pPostprocess->GetBlock(CPostprocessManager::PLAYER_HIT).m_fMaxChangeBackTime - fHealth);
+    }
+    m_pFakeFragWeapon->Update(fDt);
     m_pLastCountedBullet = nullptr;
     UpdateTargetValidity();
     m_fTimeSinceTargetSwitch += fDt;
@@ -259,8 +288,6 @@ void CPlayer::Update(float fDt)
     if (m_pPlane)
         m_bFireButtonLastFrame = m_pPlane->GetButton(CB_PRIMARY_FIRE);
     UpdateRespawn(fRealDt);
-    // The player's screen shows its camera manager, which runs on real time.
-    m_pCameraManager->Update(fRealDt);
 }
 
 std::string CPlayer::DescribeStatistics() const
@@ -537,8 +564,14 @@ void CPlayer::OnControllerTypeChanged(const CControllerManager::EManualControlle
     ApplyControllerSettings(false);
 }
 
-void CPlayer::OnControllerModeChanged(const CControllerManager::EManualControllerMode& /*eMode*/)
+void CPlayer::OnControllerModeChanged(const CControllerManager::EManualControllerMode& eMode)
 {
+    // The plane turns at the rates its record gives the new steering scheme.
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const SBasePlaneConfig* pRecord =
+        m_pPlane && pGlobalData ? pGlobalData->m_gameData.GetBasePlaneConfig(m_pPlane->GetPlaneType()) : nullptr;
+    if (CPlaneControlManager* pControls = pRecord ? m_pPlane->GetControlManager() : nullptr)
+        pControls->SetAngularVelocityParams(CBasePlaneControl::GetSchemeAngularVelocity(*pRecord, eMode));
     ApplyControllerSettings(false);
 }
 
@@ -590,28 +623,14 @@ void CPlayer::SetPauseEffect(bool bOn)
         m_pPostprocess->RemoveRequest(CPostprocessManager::PAUSE, -1.0f);
 }
 
+void CPlayer::ClearHitLook()
+{
+    m_bHitLook = false;
+    m_pPostprocess->RemoveRequest(CPostprocessManager::PLAYER_HIT, -1.0f);
+}
+
 void CPlayer::UpdateScreenLook(float fDt)
 {
-    // Ace mode's look follows ace mode.
-    const bool bAceMode = m_pAceMode->IsActive();
-    if (bAceMode != m_bAceModeLook)
-    {
-        m_bAceModeLook = bAceMode;
-        if (bAceMode)
-            m_pPostprocess->AddRequest(CPostprocessManager::ACE_MODE, m_pPlane, 1.0f, -1.0f);
-        else
-            m_pPostprocess->RemoveRequest(CPostprocessManager::ACE_MODE, -1.0f);
-    }
-    // A hit's look holds a moment after the last hit, then blends out.
-    if (m_fHitLookAge >= 0.0f)
-    {
-        m_fHitLookAge += PlayerRealDt(fDt);
-        if (m_fHitLookAge > HIT_LOOK_HOLD)
-        {
-            m_fHitLookAge = -1.0f;
-            m_pPostprocess->RemoveRequest(CPostprocessManager::PLAYER_HIT, -1.0f);
-        }
-    }
     m_pPostprocess->Update(fDt);
     m_pPostprocess->ApplyForViewport(m_iViewport);
 }
@@ -622,7 +641,7 @@ void CPlayer::OnHealthRatio(float fRatio)
         m_eRespawnState != EPLS_PLAYING)
         return;
     m_pPostprocess->AddRequest(CPostprocessManager::PLAYER_HIT, m_pPlane, fRatio, -1.0f);
-    m_fHitLookAge = 0.0f;
+    m_bHitLook = true;
 }
 
 void CPlayer::SetPaused(bool bPaused)
@@ -696,7 +715,12 @@ SScoredObject CPlayer::DescribeObject(const CInteractiveObject* pObject, const I
             scored.m_fExtraKillScore = pRecord->m_fKillScore;
     }
     else if (desc.m_eObjectType == EOT_BUILDING)
-        scored.m_bPlaneBuilding = RecordInitialOf(pObject) == 'P';
+    {
+        // A plane standing as a building: its building record's type is "PLANE".
+        CGlobalData* pGlobalData = CGlobalData::GetInstance();
+        const char* szType = pGlobalData ? pGlobalData->m_gameData.GetBuildingConfigName(desc.m_iTypeIndex) : nullptr;
+        scored.m_bPlaneBuilding = szType && std::strcmp(szType, PLANE_BUILDING_TYPE) == 0;
+    }
     scored.m_iBulletType = pBullet ? const_cast<IBullet*>(pBullet)->GetBulletType() : SScoredObject::NO_BULLET;
     return scored;
 }
@@ -742,9 +766,11 @@ void CPlayer::CountKill(CInteractiveObject* pVictim, IBullet* pBullet)
 
 void CPlayer::OnKill(const CInteractiveObject::SIOHitInfo* pKill)
 {
-    // Each enemy plane brought down from flight counts toward the next kill effect.
+    // Each enemy plane brought down from flight counts toward the next kill effect (one that
+    // was landed, taking off or already falling does not).
     if (pKill && m_pKillEffect && pKill->pTarget && pKill->pTarget->GetDesc().m_eObjectType == EOT_PLANE &&
-        !IsOnPlayerSide(pKill->pTarget))
+        !IsOnPlayerSide(pKill->pTarget) &&
+        static_cast<const CBasePlane*>(pKill->pTarget)->GetPlaneState().m_iPreviousState == EPS_FLYING)
         m_pKillEffect->CountKill();
     if (pKill)
         CountKill(pKill->pTarget, pKill->pBullet);
@@ -791,7 +817,7 @@ void CPlayer::OnHitSomething(const CInteractiveObject::SIOHitInfo* pHit)
         !pTarget->IsDestroyed() && pHit->pBullet->GetBulletType() == KILL_EFFECT_BULLET_TYPE)
         if (CBasePlane* pVictim = dynamic_cast<CBasePlane*>(pTarget))
             if (pVictim->GetPlaneState().m_iState == EPS_FLYING &&
-                pVictim->GetDisplayHealthRatio() <= CKillEffect::ALMOST_DESTROYED_RATIO &&
+                CKillEffect::IsNearlyDead(*pVictim) &&
                 (m_pKillEffect->IsReady() || m_pKillEffect->IsForcedOnNextKill() || pVictim->GetDesc().m_bKillCamEnforced) &&
                 GetObstacleProximity(*m_pPlane, KILL_EFFECT_LOOK_AHEAD, KILL_EFFECT_LOOK_DROP) < KILL_EFFECT_CLEAR_AHEAD)
             {
@@ -800,6 +826,7 @@ void CPlayer::OnHitSomething(const CInteractiveObject::SIOHitInfo* pHit)
                 m_iKillEffectWeaponType = pWeapon->GetWeaponType();
                 if (m_pKillEffect->Start(pVictim, m_pPlane))
                 {
+                    ClearHitLook();
                     m_vKillEffectUp = m_pPlane->GetGlobalUpDirection();
                     if (bAceMode)
                         m_pCameraManager->SwitchToView(CPlayerVNCameraManager::VIEW_PLANE_TARGET, ACE_VIEW_BLEND);
@@ -881,6 +908,7 @@ void CPlayer::OnDestroyed(CInteractiveObject* /*pPlane*/)
     m_fDeadTime = 0.0f;
     m_fCrashedTime = 0.0f;
     m_eRespawnState = PlayerCinematicMode() ? EPLS_WAIT_CINEMATIC : EPLS_DEAD;
+    ClearHitLook();
     m_pPostprocess->AddRequest(CPostprocessManager::DEATH, m_pPlane, 1.0f, -1.0f);
     if (CStatistics* pStatistics = GetStatistics())
         pStatistics->RecordDeath();
@@ -898,6 +926,13 @@ void CPlayer::OnKilledBy(CInteractiveObject* pKiller)
 
 void CPlayer::OnPlaneState(const SPlaneState& state)
 {
+    // Touching down from flight shakes the camera and the controller.
+    if (state.m_iState == EPS_LANDING && state.m_iPreviousState == EPS_FLYING)
+    {
+        m_pCameraManager->AddCameraShake(LANDING_SHAKE_INTENSITY, LANDING_SHAKE_TIME);
+        m_pRumbleManager->AddRumble(LANDING_RUMBLE_STRENGTH, LANDING_RUMBLE_TIME, 0);
+        return;
+    }
     if (state.m_iState != EPS_CRASHED)
         return;
     SCrashInfo crash;
@@ -1074,7 +1109,15 @@ void CPlayer::UpdateDeathEffect(float fRealDt)
                             1.0f - (1.0f - fRamp * fRamp) * (1.0f - DEATH_MIN_TIME_SCALE));
     }
     else if (m_bSplashPending)
+    {
+        // Once the slow motion has deepened, the crash is heard and felt.
         m_bSplashPending = false;
+        COrvexEngine* pEngine = GetOrvexEngine();
+        if (CSoundManager* pSound = pEngine && m_pPlane ? pEngine->GetSoundManager() : nullptr)
+            pSound->PlayEvent3D(CRASH_SPLASH_EVENT, m_pPlane->GetGlobalPosition(), 1.0f, 0.0f);
+        m_pCameraManager->AddCameraShake(CRASH_SHAKE_INTENSITY, CRASH_SHAKE_TIME);
+        OrvexRunLog("player %d: the crash is heard, the camera shakes", static_cast<int>(m_iIndex));
+    }
     if (m_bDeathEffectHolding)
     {
         const int32_t iState = m_pPlane ? m_pPlane->GetPlaneState().m_iState : EPS_CRASHED;
@@ -1158,6 +1201,9 @@ void CPlayer::UpdateRespawn(float fRealDt)
         ++m_iRespawnCount;
         RespawnPlane();
         m_pPostprocess->RemoveRequest(CPostprocessManager::DEATH, -1.0f);
+        ClearHitLook();
+        // A plane that came back before it crashed makes no crash's splash.
+        m_bSplashPending = false;
         // The slow motion unwinds over one second.
         m_fDeathEffectElapsed = DEATH_EFFECT_DURATION;
         m_bDeathEffectHolding = false;

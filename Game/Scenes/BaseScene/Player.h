@@ -84,8 +84,6 @@ public:
     static constexpr float LEVEL_PITCH_COSINE = 0.979f;
     static constexpr float HIGH_LEVEL_PITCH_COSINE = 0.7f;
     static constexpr float HIGH_LEVEL_HEIGHT = 80.0f;
-    // real s a hit's screen look holds after the last hit before it blends out
-    static constexpr float HIT_LOOK_HOLD = 0.5f;
     // m above where a plane without a respawn point fell that it comes back
     static constexpr float RESPAWN_HEIGHT = 300.0f;
 
@@ -144,9 +142,8 @@ public:
     // The screen look finds its components again on the player's view: the scene calls it
     // when the screen's layout changes.
     void RefreshPostprocessEffects();
-    // The screen look: the requests that follow the player's state (ace mode, a hit's hold),
-    // the transitions in real time and the components of the player's view. Part of Update;
-    // a frozen mission calls it itself.
+    // The screen look: the transitions in real time and the components of the player's view.
+    // Part of Update; a frozen mission calls it itself.
     void UpdateScreenLook(float fDt);
     CDirtManager* GetDirtManager() const { return m_pDirtManager; }
     CRumbleManager* GetRumbleManager() const override { return m_pRumbleManager; }
@@ -176,9 +173,10 @@ public:
     void SetRetardedMode(bool bOn) { m_bRetardedMode = bOn; }
     bool IsRetardedMode() const { return m_bRetardedMode; }
 
-    // dt in s, nothing while inactive: the counters, attacker memory, ace mode, the death slow
-    // motion, the statistics' times, the fake flak, the markers, the target's validity and
-    // the respawn state machine.
+    // dt in s, nothing while inactive: the achievements and counters, attacker memory, ace
+    // mode, the cameras (on the game's time), the screen look, the death slow motion, the rumble,
+    // screen dirt and clouds, the statistics' times, the fading of a hit's look, the fake flak,
+    // the target's validity and the respawn state machine, in that order.
     void Update(float fDt);
 
     // --- Plane events (bound by SetPlane) ---------------------------------------------------
@@ -329,8 +327,7 @@ private:
     CDOFManager* m_pDOFManager = nullptr;               // the screen look's
     CDirtManager* m_pDirtManager = nullptr;             // owned: the screen dirt of its view
     CPostprocessManager* m_pPostprocess = nullptr;      // owned: the screen look of its view
-    bool m_bAceModeLook = false;     // the "AceMode" look is requested
-    float m_fHitLookAge = -1.0f;     // real s since the last "PlayerHit" look; -1 none
+    bool m_bHitLook = false; // the "PlayerHit" look was asked for and fades back at the next update
     CRumbleManager* m_pRumbleManager = nullptr;         // owned
     CCloudParticleIndicator* m_pCloudIndicator = nullptr; // owned
     int32_t m_iCameraViewCycles = 0;
@@ -364,6 +361,8 @@ private:
     void UpdateDeathEffect(float fRealDt);
     // The death slow motion lets the time scale go (back to 1, or to ace mode's slow motion).
     void EndDeathEffect();
+    // A hit's look goes at once (a death, a kill effect or a respawn takes the screen).
+    void ClearHitLook();
     // Brings the destroyed plane back at its respawn point.
     void RespawnPlane();
     void BindPlaneEvents(CBasePlane* pPlane, bool bBind);

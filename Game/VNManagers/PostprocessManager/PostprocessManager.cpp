@@ -280,7 +280,7 @@ void CPostprocessManager::AttachToRenderer()
     ++m_iAttachCount;
 }
 
-void CPostprocessManager::AddRequest(int iKind, CBasePlane* pFocus, float fWeight, float fTime)
+void CPostprocessManager::AddRequest(int iKind, CEntity3D* pFocus, float fWeight, float fTime)
 {
     CPrioritablePostProcess* pRequest = Request(iKind);
     if (!pRequest || !pRequest->GetBlock()->HasEnabledGroup())
@@ -315,7 +315,7 @@ void CPostprocessManager::RemoveRequest(int iKind, float fTime)
     BlendRequests(fTime >= 0.0f ? fTime : pRequest->GetBlock()->m_fMinChangeBackTime, nullptr);
 }
 
-void CPostprocessManager::BlendRequests(float fTime, CBasePlane* pFocus)
+void CPostprocessManager::BlendRequests(float fTime, CEntity3D* pFocus)
 {
     SToneMappingParams toneBase = SToneMappingParams::Zero();
     SToneMappingParams toneAdd = SToneMappingParams::Zero();

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-class CBasePlane;
+class CEntity3D;
 class CDOFManager;
 class CPlayerVNCameraManager;
 class VPostProcessGlow;
@@ -126,12 +126,12 @@ public:
     // Adds the request of a kind at a weight (or changes its weight) and blends. pFocus is
     // passed on to the depth of field; a negative time is |old weight - new weight| x the
     // block's change time. A kind outside 0..6 or whose block enables nothing does nothing.
-    void AddRequest(int iKind, CBasePlane* pFocus, float fWeight, float fTime);
+    void AddRequest(int iKind, CEntity3D* pFocus, float fWeight, float fTime);
     // Takes the request of a kind out and blends; a negative time is the block's minimum
     // change-back time.
     void RemoveRequest(int iKind, float fTime);
     // Blends the listed requests into new targets reached in fTime s.
-    void BlendRequests(float fTime, CBasePlane* pFocus);
+    void BlendRequests(float fTime, CEntity3D* pFocus);
     // Advances the transitions by the engine's real (unscaled) time step; the argument is
     // used only when there is no engine.
     void Update(float fDt);

@@ -239,7 +239,7 @@ public:
             return;
         m_pVictim->GetDesc().m_bKillCamEnforced = true;
         for (CPhysicalPartInfo& part : m_pVictim->GetPhysicalState())
-            part.SetHitPointsRatio(0.1f);
+            part.SetHitPointsRatio(0.09f); // below a tenth: nearly dead
         PlaceVictim(killer);
     }
     ~CKillCameraSetUp() { m_pProfile->m_iKillCameraFrequency = m_iSavedFrequency; }

@@ -9,6 +9,7 @@
 #include "Game/Objects/Weapons/MachinegunWeapon.h"
 #include "Game/Scenes/BaseScene/Player/AceModeControllerManager.h"
 #include "Game/Scenes/BaseScene/Player/PlayerTimeScale.h"
+#include "Game/VNManagers/PostprocessManager/PostprocessManager.h"
 #include "Platform/Vision/Scene/VisContextCamera.h"
 #include "Platform/Vision/Scene/VisFrustum.h"
 #include "Platform/Vision/VisRenderer.h"
@@ -75,8 +76,9 @@ float AceDuration()
 }
 } // namespace
 
-CAceModeHelper::CAceModeHelper(int32_t iPlayer, CInteractiveCrosshair* pCrosshair, CPlayerTimeScale* pTimeScale)
-    : m_iPlayer(iPlayer), m_pCrosshair(pCrosshair), m_pOwnTimeScale(pTimeScale ? nullptr : new CPlayerTimeScale),
+CAceModeHelper::CAceModeHelper(int32_t iPlayer, CInteractiveCrosshair* pCrosshair, CPlayerTimeScale* pTimeScale,
+                               CPostprocessManager* pPostprocess)
+    : m_iPlayer(iPlayer), m_pCrosshair(pCrosshair), m_pPostprocess(pPostprocess), m_pOwnTimeScale(pTimeScale ? nullptr : new CPlayerTimeScale),
       m_pTimeScale(pTimeScale ? pTimeScale : m_pOwnTimeScale.get()), m_pControllers(new CAceModeControllerManager(this)),
       m_fMeter(AceDuration())
 {
@@ -166,6 +168,13 @@ void CAceModeHelper::SetTargetInView(bool bInView)
 {
     if (bInView && m_bTargetInView)
         return;
+    if (bInView != m_bTargetInView && m_pPostprocess)
+    {
+        if (bInView)
+            m_pPostprocess->AddRequest(CPostprocessManager::ACE_MODE, m_pTarget, 1.0f, -1.0f);
+        else
+            m_pPostprocess->RemoveRequest(CPostprocessManager::ACE_MODE, -1.0f);
+    }
     m_bTargetInView = bInView;
     if (!bInView)
     {

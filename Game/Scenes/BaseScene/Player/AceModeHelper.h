@@ -18,6 +18,7 @@ class CBasePlane;
 class CInteractiveCrosshair;
 class CInteractiveObject;
 class CPlayerTimeScale;
+class CPostprocessManager;
 class IWeapon;
 
 class CAceModeHelper
@@ -28,8 +29,10 @@ public:
 
     // pCrosshair: the HUD's interactive crosshair, may be null; not owned. pTimeScale: the
     // player's share of the game's time scale (not owned); null: ace mode keeps one of its own.
+    // pPostprocess: the player's screen look (not owned), which takes the "AceMode" look while
+    // the target is in view; null: none.
     explicit CAceModeHelper(int32_t iPlayer, CInteractiveCrosshair* pCrosshair = nullptr,
-                            CPlayerTimeScale* pTimeScale = nullptr);
+                            CPlayerTimeScale* pTimeScale = nullptr, CPostprocessManager* pPostprocess = nullptr);
     ~CAceModeHelper();
     CAceModeHelper(const CAceModeHelper&) = delete;
     CAceModeHelper& operator=(const CAceModeHelper&) = delete;
@@ -51,9 +54,10 @@ public:
     void SetCrosshairActive(bool bActive);
     bool IsEnabled() const { return m_bEnabled; }
 
-    // The in-view state of the target: coming into view asks for the slow motion and raises the
-    // weapon's damage; going out of view (or ace mode ending) lets the slow motion go (the
-    // death's, when it runs, stays) and puts the multiplier back at 1.
+    // The in-view state of the target: coming into view asks for the slow motion, raises the
+    // weapon's damage and gives the screen the "AceMode" look focused on the target; going out
+    // of view (or ace mode ending) lets the slow motion go (the death's, when it runs, stays),
+    // puts the multiplier back at 1 and takes the look away.
     void SetTargetInView(bool bInView);
     bool IsTargetInView() const { return m_bTargetInView; }
     bool IsSlowMotionApplied() const;
@@ -81,6 +85,7 @@ private:
     CBasePlane* m_pPlane = nullptr;               // not owned
     CInteractiveObject* m_pTarget = nullptr;      // not owned
     CInteractiveCrosshair* m_pCrosshair;          // not owned
+    CPostprocessManager* m_pPostprocess;          // not owned; may be null
     std::unique_ptr<CPlayerTimeScale> m_pOwnTimeScale; // when the player gives none
     CPlayerTimeScale* m_pTimeScale;               // not owned (or m_pOwnTimeScale)
     std::unique_ptr<CAceModeControllerManager> m_pControllers;

@@ -180,6 +180,7 @@ TEST_F(CCloudParticleIndicatorTest, ThePlayerMakesItFromThePhysicsDataAndUpdates
     // Shown from an outside camera, then the player's frame: no camera of the plane is current.
     pIndicator->Update(0.1f, Outside(OrvexVector3f(0, 0, 100), OrvexVector3f(1, 0, 0)));
     ASSERT_FALSE(pIndicator->GetEmitter()->IsPaused());
+    player.SetActive(true); // as the scene makes a player with a viewport
     player.Update(0.1f);
     EXPECT_TRUE(pIndicator->GetEmitter()->IsPaused());
     player.SetPlane(nullptr);

@@ -2,6 +2,7 @@
 // the wingman orders of its plane's cockpit passed on, the profile's device kind and steering
 // scheme followed while the player exists (marked in the statistics), and the player's plane
 // made as strong as the difficulty says; the screen dirt of its view aged by its updates.
+#include "Game/Cameras/KillEffect.h"
 #include "Game/Cameras/PlaneVNCameraManager.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/PlaneControllerManager.h"
@@ -12,14 +13,22 @@
 #include "Game/GlobalData/ProfileData/Statistics.h"
 #include "Game/Hud/InteractiveCrosshair.h"
 #include "Game/Hud/PlayerHud.h"
+#include "Game/Objects/Buildings/BaseBuilding.h"
+#include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
 #include "Game/Objects/Paratrooper/Paratrooper.h"
+#include "Game/Objects/PhysicalPartInfo.h"
+#include "Game/Scenes/BaseScene/Player/RumbleManager.h"
 #include "Game/Objects/Paratrooper/ParatrooperControllerManager.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Planes/PlaneControlManager.h"
+#include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/BasePlaneControl.h"
+#include "Game/GlobalData/BaseBuildingConfig.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/Player/AceModeControllerManager.h"
 #include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Game/VNManagers/DirtManager/DirtManager.h"
 #include "Game/VNManagers/PostprocessManager/PostprocessManager.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
@@ -28,7 +37,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -296,6 +308,9 @@ TEST_F(CPlayerPlumbingTest, ThePlayersScreenDirtWearsOffWithItsUpdates)
     ASSERT_NE(pDirt, nullptr);
     EXPECT_EQ(pDirt->GetCameraManager(), m_pPlayer->GetCameraManager());
     pDirt->AddDirt(EDT_EARTH);
+    m_pPlayer->Update(6.0f);
+    EXPECT_EQ(pDirt->GetActiveCount(EDT_EARTH), 1) << "a player without a viewport does nothing";
+    m_pPlayer->SetActive(true);
     m_pPlayer->Update(4.0f);
     EXPECT_EQ(pDirt->GetActiveCount(EDT_EARTH), 1);
     m_pPlayer->Update(1.5f);
@@ -480,4 +495,354 @@ TEST_F(CPlayerPlumbingTest, EveryRecordThePlayerTellsCarriesItsIndex)
     m_pPlayer->GetKillEvent().Remove(&told, &SIndices::OnKill);
     m_pPlayer->GetKilledByEvent().Unbind();
     m_pPlayer->GetCrashEvent().Unbind();
+}
+
+// A crash after the death's slow motion has deepened for a second is heard and shakes the camera
+// hard and short; touching down from flight shakes it longer and rumbles the pad.
+TEST_F(CPlayerPlumbingTest, ACrashShakesTheCameraOnceTheSlowMotionHasDeepenedAndATouchdownRumblesToo)
+{
+    MakePlayer();
+    m_pPlayer->SetActive(true);
+    CBasePlane* pPlane = MakePlane();
+    m_pPlayer->SetPlane(pPlane);
+    CPlayerVNCameraManager* pCameras = m_pPlayer->GetCameraManager();
+    const CPlayerVNCameraManager::SBlend& shake = pCameras->GetAdditionalShake();
+    struct SCase
+    {
+        const char* m_szName;
+        int32_t m_iFrom;
+        int32_t m_iTo;
+        bool m_bShake;
+    };
+    const SCase aCases[] = {
+        {"touching down from flight", EPS_FLYING, EPS_LANDING, true},
+        {"landing from a take-off", EPS_TAKINGOFF, EPS_LANDING, false},
+        {"falling from flight", EPS_FLYING, EPS_FALLING, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        pCameras->AddCameraShake(0.0f, 0.0f);
+        pPlane->SetPlaneState(c.m_iFrom);
+        const size_t uRumbles = m_pPlayer->GetRumbleManager()->GetRumbles().size();
+        pPlane->SetPlaneState(c.m_iTo);
+        EXPECT_FLOAT_EQ(shake.m_fTarget, c.m_bShake ? 10.0f : 0.0f);
+        EXPECT_FLOAT_EQ(shake.m_fTime, c.m_bShake ? 1.0f : 0.0f);
+        const std::vector<CRumble*>& rumbles = m_pPlayer->GetRumbleManager()->GetRumbles();
+        ASSERT_EQ(rumbles.size(), uRumbles + (c.m_bShake ? 1u : 0u));
+        if (c.m_bShake)
+        {
+            EXPECT_FLOAT_EQ(rumbles.back()->m_fStrength, 0.5f);
+            EXPECT_FLOAT_EQ(rumbles.back()->m_fDuration, 0.25f);
+            EXPECT_EQ(rumbles.back()->m_iKind, 0);
+        }
+    }
+
+    pPlane->SetPlaneState(EPS_FLYING);
+    pCameras->AddCameraShake(0.0f, 0.0f);
+    pPlane->SetDestroyed(true);
+    ASSERT_TRUE(m_pPlayer->IsDeathEffectRunning());
+    pPlane->SetPlaneState(EPS_CRASHED);
+    float fTime = 0.0f;
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    while (shake.m_fTarget == 0.0f && fTime < 3.0f)
+    {
+        m_pPlayer->Update(0.05f);
+        fTime += 0.05f;
+    }
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("player 0: the crash is heard, the camera shakes"), std::string::npos) << sLog;
+    EXPECT_NEAR(fTime, 1.05f, 0.06f) << "after the second of the ramp";
+    EXPECT_FLOAT_EQ(shake.m_fTarget, 10.0f);
+    EXPECT_FLOAT_EQ(shake.m_fTime, 0.5f);
+    pCameras->AddCameraShake(0.0f, 0.0f);
+    m_pPlayer->Update(0.05f);
+    EXPECT_FLOAT_EQ(shake.m_fTarget, 0.0f) << "once";
+}
+
+// The kill camera waits for a plane nearly dead: the weakest of its first and critical parts
+// below a tenth of its own maximum, or the weakest critical part (after the first) below 2.5, or
+// the first part below 3.5.
+TEST_F(CPlayerPlumbingTest, APlaneIsNearlyDeadByItsWeakestPartsAtTheLimits)
+{
+    struct SPart
+    {
+        float m_fHealth;
+        float m_fMax;
+        bool m_bCritical;
+    };
+    struct SCase
+    {
+        const char* m_szName;
+        std::vector<SPart> m_vParts;
+        bool m_bNearlyDead;
+    };
+    const SCase aCases[] = {
+        {"no parts", {}, false},
+        {"the first part just below a tenth", {{9.9f, 100.0f, false}}, true},
+        {"the first part at a tenth", {{10.0f, 100.0f, false}}, false},
+        {"a critical part just below a tenth", {{100.0f, 100.0f, false}, {9.9f, 100.0f, true}}, true},
+        {"a critical part at a tenth", {{100.0f, 100.0f, false}, {10.0f, 100.0f, true}}, false},
+        {"a part that is not critical counts for nothing", {{100.0f, 100.0f, false}, {0.5f, 100.0f, false}}, false},
+        {"the first part just below 3.5", {{3.4f, 5.0f, false}}, true},
+        {"the first part at 3.5", {{3.5f, 5.0f, false}}, false},
+        {"a critical part just below 2.5", {{30.0f, 30.0f, false}, {2.4f, 20.0f, true}}, true},
+        {"a critical part at 2.5", {{30.0f, 30.0f, false}, {2.5f, 20.0f, true}}, false},
+        {"the weakest critical part, not the first", {{30.0f, 30.0f, false}, {5.0f, 10.0f, true}, {2.4f, 20.0f, true}}, true},
+        {"the weakest critical part first", {{30.0f, 30.0f, false}, {2.4f, 20.0f, true}, {5.0f, 10.0f, true}}, true},
+        {"the weakest by health, not by share", {{60.0f, 1000.0f, false}, {40.0f, 50.0f, true}}, false},
+        {"the first part the weakest by health", {{40.0f, 1000.0f, false}, {60.0f, 70.0f, true}}, true},
+        {"of equal health the first part is the weakest", {{5.0f, 100.0f, false}, {5.0f, 40.0f, true}}, true},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        CBasePlane* pPlane = MakePlane();
+        CInteractiveObject::SPhysicalState& state = pPlane->GetPhysicalState();
+        state.Clear();
+        for (const SPart& part : c.m_vParts)
+        {
+            CPhysicalPartInfo::AddWholeObjectPart(pPlane, part.m_fMax, OrvexVector3f(0.0f, 0.0f, 0.0f),
+                                                  OrvexVector3f(1.0f, 1.0f, 1.0f), state);
+            state[state.GetCount() - 1].m_fHealth = part.m_fHealth;
+            state[state.GetCount() - 1].m_bCritical = part.m_bCritical;
+        }
+        EXPECT_EQ(CKillEffect::IsNearlyDead(*pPlane), c.m_bNearlyDead);
+    }
+}
+
+// A hit's look stays until the player's next update, then fades back over the scene's maximum
+// change-back time less the plane's health ratio; a death takes it away at once.
+TEST_F(CPlayerPlumbingTest, AHitsLookFadesBackAtTheNextUpdateTheSlowerTheMoreDamagedThePlane)
+{
+    SGameSession& session = CGlobalData::GetInstance()->m_session;
+    const int32_t iSavedScene = session.m_currentScene;
+    session.m_currentScene = 0;
+    uint8_t* pBlock = &CGlobalData::GetInstance()->m_postProcessData[0].m_aBlocks[
+        CPostprocessManager::PLAYER_HIT * CPostProcessData::BLOCK_SIZE];
+    uint8_t aSaved[CPostProcessData::BLOCK_SIZE];
+    std::memcpy(aSaved, pBlock, sizeof(aSaved));
+    pBlock[CPostProcessData::DOF_ENABLED_OFFSET] = 1;
+    const float fMaxBack = 2.0f;
+    std::memcpy(pBlock + PostProcessBlockLayout::MAX_CHANGE_BACK_TIME, &fMaxBack, sizeof(fMaxBack));
+    const float fMinBack = 0.3f;
+    std::memcpy(pBlock + PostProcessBlockLayout::MIN_CHANGE_BACK_TIME, &fMinBack, sizeof(fMinBack));
+    MakePlayer();
+    m_pPlayer->SetActive(true);
+    CBasePlane* pPlane = MakePlane();
+    m_pPlayer->SetPlane(pPlane);
+    CInteractiveObject::SPhysicalState& state = pPlane->GetPhysicalState();
+    state.Clear();
+    CPhysicalPartInfo::AddWholeObjectPart(pPlane, pPlane->GetDesc().m_fMaxHitPoints, OrvexVector3f(0.0f, 0.0f, 0.0f),
+                                          OrvexVector3f(1.0f, 1.0f, 1.0f), state);
+    state[0].m_fHealth = 0.25f * pPlane->GetDesc().m_fMaxHitPoints;
+    CPostprocessManager* pLook = m_pPlayer->GetPostprocessManager();
+    pPlane->GetHealthRatioEvent().Fire(0.25f);
+    ASSERT_TRUE(pLook->IsRequested(CPostprocessManager::PLAYER_HIT));
+    m_pPlayer->Update(0.01f);
+    EXPECT_FALSE(pLook->IsRequested(CPostprocessManager::PLAYER_HIT)) << "gone at the next update";
+    EXPECT_FLOAT_EQ(pLook->GetToneMappingEffect().GetDuration(), 1.75f);
+
+    pPlane->GetHealthRatioEvent().Fire(0.25f);
+    ASSERT_TRUE(pLook->IsRequested(CPostprocessManager::PLAYER_HIT));
+    pPlane->SetDestroyed(true);
+    EXPECT_FALSE(pLook->IsRequested(CPostprocessManager::PLAYER_HIT)) << "the death takes the screen";
+    EXPECT_FLOAT_EQ(pLook->GetToneMappingEffect().GetDuration(), 0.3f) << "at the minimum change-back time";
+    m_pPlayer.reset();
+    std::memcpy(pBlock, aSaved, sizeof(aSaved));
+    session.m_currentScene = iSavedScene;
+}
+
+// Only an enemy plane shot down from flight brings the next kill effect one kill closer.
+TEST_F(CPlayerPlumbingTest, OnlyAnEnemyShotDownFromFlightCountsTowardTheNextKillEffect)
+{
+    MakePlayer();
+    CBasePlane* pPlane = MakePlane();
+    m_pPlayer->SetPlane(pPlane);
+    CKillEffect effect(m_pPlayer->GetCameraManager(), 0);
+    m_pPlayer->SetKillEffect(&effect);
+    struct SCase
+    {
+        const char* m_szName;
+        int32_t m_iBefore;
+        bool m_bCounted;
+    };
+    const SCase aCases[] = {
+        {"shot down from flight", EPS_FLYING, true},
+        {"shot while landed", EPS_LANDED, false},
+        {"shot while taking off", EPS_TAKINGOFF, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        CBasePlane* pEnemy = MakePlane();
+        pEnemy->GetDesc().m_eConflictSide = 1 - pPlane->GetDesc().m_eConflictSide;
+        pEnemy->SetPlaneState(c.m_iBefore);
+        pEnemy->SetPlaneState(EPS_FALLING);
+        const int32_t iBefore = effect.GetKillsToPlay();
+        const CInteractiveObject::SIOHitInfo kill{pEnemy, nullptr};
+        pPlane->GetKilledSomethingEvent().Fire(&kill);
+        EXPECT_EQ(effect.GetKillsToPlay(), iBefore - (c.m_bCounted ? 1 : 0));
+    }
+    m_pPlayer->SetKillEffect(nullptr);
+}
+
+// The ace-mode look comes with the target in view and goes with it.
+TEST_F(CPlayerPlumbingTest, TheAceModeLookComesAndGoesWithTheTargetInView)
+{
+    SGameSession& session = CGlobalData::GetInstance()->m_session;
+    const int32_t iSavedScene = session.m_currentScene;
+    session.m_currentScene = 0;
+    uint8_t* pBlock = &CGlobalData::GetInstance()->m_postProcessData[0].m_aBlocks[
+        CPostprocessManager::ACE_MODE * CPostProcessData::BLOCK_SIZE];
+    uint8_t aSaved[CPostProcessData::BLOCK_SIZE];
+    std::memcpy(aSaved, pBlock, sizeof(aSaved));
+    pBlock[CPostProcessData::DOF_ENABLED_OFFSET] = 1;
+    MakePlayer();
+    CBasePlane* pPlane = MakePlane();
+    m_pPlayer->SetPlane(pPlane);
+    CBasePlane* pEnemy = MakePlane();
+    CAceModeHelper* pAce = m_pPlayer->GetAceModeHelper();
+    CPostprocessManager* pLook = m_pPlayer->GetPostprocessManager();
+    pAce->SetTarget(pEnemy);
+    EXPECT_FALSE(pLook->IsRequested(CPostprocessManager::ACE_MODE));
+    pAce->SetTargetInView(true);
+    EXPECT_TRUE(pLook->IsRequested(CPostprocessManager::ACE_MODE));
+    pAce->SetTargetInView(false);
+    EXPECT_FALSE(pLook->IsRequested(CPostprocessManager::ACE_MODE));
+    m_pPlayer.reset();
+    std::memcpy(pBlock, aSaved, sizeof(aSaved));
+    session.m_currentScene = iSavedScene;
+}
+
+// The kill counter shows a plane for a building whose record's type is "PLANE", a building for
+// any other (one starting with P too).
+TEST_F(CPlayerPlumbingTest, AKilledBuildingCountsAsAPlaneOnlyWhenItsRecordsTypeIsPlane)
+{
+    MakePlayer();
+    CBasePlane* pPlane = MakePlane();
+    m_pPlayer->SetPlane(pPlane);
+    SBaseBuildingConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetBuildingConfig(0);
+    ASSERT_NE(pRecord, nullptr);
+    const SBaseBuildingConfig saved = *pRecord;
+    struct SKinds
+    {
+        void OnKind(int iKind) { m_vKinds.push_back(iKind); }
+        std::vector<int> m_vKinds;
+    } kinds;
+    m_pPlayer->GetKillCounter().GetKillEvent().Bind(&kinds, &SKinds::OnKind);
+    const char* const aszTypes[] = {"PLANE", "PANZER", "TOWER"};
+    for (const char* szType : aszTypes)
+    {
+        pRecord->m_sTypeName.copyFromChars(szType);
+        CReportCapture reports; // the building's models are not in the test's data
+        CBaseBuilding building(0);
+        SInteractiveObjectDesc desc;
+        desc.m_eObjectType = EOT_BUILDING;
+        desc.m_iTypeIndex = 0;
+        desc.m_eConflictSide = 1 - pPlane->GetDesc().m_eConflictSide;
+        building.SetDescription(desc);
+        building.SetEffectFlag(0, true);
+        const CInteractiveObject::SIOHitInfo kill{&building, nullptr};
+        pPlane->GetKilledSomethingEvent().Fire(&kill);
+    }
+    EXPECT_EQ(kinds.m_vKinds, (std::vector<int>{EOT_PLANE, EOT_BUILDING, EOT_BUILDING}));
+    m_pPlayer->GetKillCounter().GetKillEvent().Unbind();
+    *pRecord = saved;
+}
+
+// A change of steering scheme gives the player's plane the turn rates its record has for it.
+TEST_F(CPlayerPlumbingTest, AChangeOfSteeringSchemeGivesThePlaneTheSchemesTurnRates)
+{
+    MakePlayer();
+    CBasePlane* pPlane = MakePlane();
+    m_pPlayer->SetPlane(pPlane);
+    SBasePlaneConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(pPlane->GetPlaneType());
+    ASSERT_NE(pRecord, nullptr);
+    ASSERT_NE(pPlane->GetControlManager(), nullptr);
+    const SBasePlaneConfig saved = *pRecord;
+    pRecord->m_AngularVelocityArcade.m_vRates = OrvexVector3f(1.0f, 2.0f, 3.0f);
+    pRecord->m_AngularVelocitySimulation.m_vRates = OrvexVector3f(4.0f, 5.0f, 6.0f);
+    pRecord->m_AngularVelocityPointer.m_vRates = OrvexVector3f(7.0f, 8.0f, 9.0f);
+    for (const CControllerManager::EManualControllerMode eMode :
+         {CControllerManager::EMCM_SIMULATION, CControllerManager::EMCM_POINTER, CControllerManager::EMCM_ARCADE})
+    {
+        SCOPED_TRACE(static_cast<int>(eMode));
+        Profile()->SetPadSteeringScheme(eMode);
+        SAngularVelocityParams params;
+        pPlane->GetControlManager()->GetAngularVelocityParams(params);
+        const OrvexVector3f& vWanted = CBasePlaneControl::GetSchemeAngularVelocity(*pRecord, eMode).m_vRates;
+        EXPECT_FLOAT_EQ(params.m_vRates.x, vWanted.x);
+        EXPECT_FLOAT_EQ(params.m_vRates.y, vWanted.y);
+        EXPECT_FLOAT_EQ(params.m_vRates.z, vWanted.z);
+    }
+    m_pPlayer->SetPlane(nullptr);
+    Profile()->SetPadSteeringScheme(CControllerManager::EMCM_POINTER); // no plane to turn
+    EXPECT_EQ(m_pPlayer->GetPlane(), nullptr);
+    *pRecord = saved;
+}
+
+// A plane brought back by a skipped wait before it ever crashed makes no crash's splash.
+TEST_F(CPlayerPlumbingTest, APlaneRespawnedBeforeItCrashedMakesNoSplash)
+{
+    SGameSession& session = CGlobalData::GetInstance()->m_session;
+    const int32_t iSavedGameType = session.m_gameType;
+    session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    CPhysicsData::SPlayer aSaved[DIFFICULTIES_COUNT];
+    for (int i = 0; i < DIFFICULTIES_COUNT; ++i)
+    {
+        aSaved[i] = Physics().m_aPlayer[i];
+        Physics().m_aPlayer[i].m_bSinglePlayerRespawnEnabled = true;
+        Physics().m_aPlayer[i].m_fMinTimeToSkipRespawn = 0.0f;
+    }
+    MakePlayer();
+    m_pPlayer->SetActive(true);
+    CBasePlane* pPlane = MakePlane();
+    m_pPlayer->SetPlane(pPlane);
+    pPlane->SetPlaneState(EPS_FALLING);
+    pPlane->SetDestroyed(true);
+    m_pPlayer->Update(0.05f);
+    ASSERT_TRUE(m_pPlayer->HandleSkipRequest());
+    const CPlayerVNCameraManager::SBlend& shake = m_pPlayer->GetCameraManager()->GetAdditionalShake();
+    m_pPlayer->GetCameraManager()->AddCameraShake(0.0f, 0.0f);
+    float fLargest = 0.0f;
+    for (int i = 0; i < 60; ++i)
+    {
+        m_pPlayer->Update(0.05f);
+        fLargest = std::max(fLargest, shake.m_fTarget);
+    }
+    EXPECT_EQ(m_pPlayer->GetRespawnCount(), 1);
+    EXPECT_FALSE(m_pPlayer->IsDeathEffectRunning()) << "the slow motion has unwound";
+    EXPECT_FLOAT_EQ(fLargest, 0.0f) << "no splash";
+    m_pPlayer.reset();
+    for (int i = 0; i < DIFFICULTIES_COUNT; ++i)
+        Physics().m_aPlayer[i] = aSaved[i];
+    session.m_gameType = iSavedGameType;
+}
+
+// An active player's update runs its rumble and its scripted fake flak; an inactive one's runs
+// neither.
+TEST_F(CPlayerPlumbingTest, AnActivePlayersUpdateRunsItsRumbleAndFakeFlak)
+{
+    MakePlayer();
+    m_pPlayer->SetPlane(MakePlane());
+    CRumbleManager* pRumble = m_pPlayer->GetRumbleManager();
+    CPlayerFakeFragWeapon* pFlak = m_pPlayer->GetFakeFragWeapon();
+    pFlak->FakeFragWeapon(0, 0.5f, 1.0f);
+    ASSERT_TRUE(pFlak->IsActive());
+    for (const bool bActive : {true, false})
+    {
+        SCOPED_TRACE(bActive ? "active" : "inactive");
+        m_pPlayer->SetActive(bActive);
+        m_pPlayer->Update(0.01f); // a first burst may draw the flak's timer anew
+        pRumble->AddRumble(0.5f, 2.0f, 0);
+        const float fTimer = pFlak->GetShotTimer();
+        ASSERT_GT(fTimer, 0.1f);
+        m_pPlayer->Update(0.05f);
+        EXPECT_FLOAT_EQ(pRumble->GetRumbles().back()->m_fElapsed, bActive ? 0.05f : 0.0f);
+        EXPECT_FLOAT_EQ(pFlak->GetShotTimer(), bActive ? fTimer - 0.05f : fTimer);
+    }
+    pFlak->FakeFragWeapon(0, 0.0f, 0.0f);
 }
