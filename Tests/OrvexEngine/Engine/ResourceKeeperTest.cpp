@@ -275,11 +275,13 @@ TEST_F(CResourceKeeperTerrainTest, SectorsAreKeptForOneTerrainAndTheFirstTerrain
             VTerrainManager::CreateTerrain(config, nullptr, nullptr);
         Layer(0, 0, 0, "Layer A");
         Layer(1, 0, 3, "Layer B");
+        const int iTerrainRefs = VTerrainManager::GetTerrain(0)->GetRefCount();
         m_pKeeper->KeepResources();
         // The layer textures are made in memory: only the sectors keep them.
         EXPECT_EQ(m_pKeeper->GetKeptResourceCount(), iWithoutTerrain + c.m_iSectorResources);
         EXPECT_EQ(m_pKeeper->GetKeptTerrain(), VTerrainManager::GetTerrain(0));
         m_pKeeper->ReleaseResources();
+        EXPECT_EQ(VTerrainManager::GetTerrain(0)->GetRefCount(), iTerrainRefs) << "let go";
         VTerrainManager::RemoveAllSectors();
         Vision::ResourceSystem.PurgeAllResources();
     }

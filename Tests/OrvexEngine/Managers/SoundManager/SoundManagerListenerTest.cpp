@@ -139,6 +139,13 @@ TEST_F(SoundManagerListenerTest, ACameraCutBringsTheDopplerShiftBackOverSevenSec
     EXPECT_FLOAT_EQ(DopplerSetting(), 2.0f);
     EXPECT_FALSE(Impl()->IsDopplerRampActive());
     EXPECT_FLOAT_EQ(Listener(0).m_vVelocity.x, 0.0f) << "the camera stands still, at the whole Doppler scale";
+
+    // Frames that step past the ramp's end finish it at the whole scale.
+    pSound->OnCameraSwitched({pCamera, 0.0f});
+    Step(4.0f);
+    Step(4.0f);
+    EXPECT_FLOAT_EQ(DopplerSetting(), 2.0f);
+    EXPECT_FALSE(Impl()->IsDopplerRampActive());
 }
 
 // With two players the ramp still takes 7 s, and each listener comes back from its own
