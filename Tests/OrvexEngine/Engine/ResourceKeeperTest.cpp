@@ -242,6 +242,7 @@ TEST_F(CResourceKeeperTerrainTest, ARestartKeepsTheTerrainAndItsSectorsLayers)
     EXPECT_EQ(Vision::TextureManager.FindTexture("Layer 1 1"), pLast);
     EXPECT_NE(Vision::TextureManager.FindTexture("Layer 1 0"), nullptr);
     EXPECT_EQ(pTerrain->GetRefCount(), 1) << "out of the scene, held by the keeper alone";
+    EXPECT_EQ(pTerrain->GetSector(0, 0), nullptr) << "its sectors went with the scene";
 
     m_pKeeper->ReleaseResources();
     EXPECT_EQ(m_pKeeper->GetKeptTerrain(), nullptr);

@@ -57,6 +57,8 @@ TEST_F(CTerrainCollisionBuilderTest, EachSectorsCollisionMeshBecomesABoxAroundIt
     VTerrainCollisionMesh* pFirstMesh = pTerrain->GetSector(0, 0)->GetCollisionMesh(0);
     ASSERT_NE(pFirstMesh, nullptr);
     EXPECT_FALSE(pFirstMesh->HasBoundingBox());
+    EXPECT_EQ(pFirstMesh->GetMesh().GetIndexCount(), 2 * 2 * 6) << "two triangles on each of the 2 x 2 cells";
+    EXPECT_EQ(pTerrain->GetSector(0, 0)->GetCollisionMesh(1), nullptr) << "a sector has one collision mesh";
 
     CTerrainCollisionBuilder builder;
     builder.Build(*pTerrain);
