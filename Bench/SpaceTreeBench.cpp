@@ -91,11 +91,9 @@ struct SScanBoxes
     {
         for (const auto& pObject : scene.m_vObjects)
             m_Node.Store(pObject.get());
-        m_vReached.resize(static_cast<size_t>(m_Node.m_vObjects.GetCount() + 3) / 4 * 4);
     }
 
     CSpaceSub_OctTree3D::SNodeData m_Node;
-    std::vector<int32_t> m_vReached;
 };
 
 OrvexMatrix3x3 LookAlong(const OrvexVector3f& vForward)
@@ -127,29 +125,26 @@ OrvexFrustum ViewOfTheScene(SScene& scene, float fShare)
 }
 
 // The scan: every object whose box the frustum's test, or the ray's, takes for reached, through
-// the tests the tree makes of the boxes of a leaf no part of the query holds (a frustum's four
-// boxes at a time, a ray's one by one).
+// the test the tree makes of each object in a leaf it reaches.
+template <class TQuery>
+void ScanWith(const SScanBoxes& boxes, const TQuery& query, std::vector<CBoxObject*>& vFound)
+{
+    vFound.clear();
+    for (CSpaceSub_OctTree3D::IObject* pObject : boxes.m_Node.m_vObjects)
+        if (query.Reaches(pObject->GetAabb()))
+            vFound.push_back(static_cast<CBoxObject*>(pObject));
+}
 void ScanFrustum(SScanBoxes& boxes, const OrvexFrustum& frustum, std::vector<CBoxObject*>& vFound)
 {
     SSpaceTreeFrustumQuery query;
     query.m_pFrustum = &frustum;
-    const int iReached = query.CollectReached(boxes.m_Node.m_vBoxes.GetData(), boxes.m_Node.m_vBoxQuads.GetData(),
-                                              boxes.m_Node.m_vObjects.GetCount(), 0u, boxes.m_vReached.data());
-    vFound.clear();
-    CSpaceSub_OctTree3D::IObject* const* ppObjects = boxes.m_Node.m_vObjects.GetData();
-    for (int i = 0; i < iReached; ++i)
-        vFound.push_back(static_cast<CBoxObject*>(ppObjects[boxes.m_vReached[static_cast<size_t>(i)]]));
+    ScanWith(boxes, query, vFound);
 }
 void ScanRay(SScanBoxes& boxes, const SSpaceTreeRay& ray, std::vector<CBoxObject*>& vFound)
 {
     SSpaceTreeRayQuery query;
     query.Set(ray);
-    const int iReached = query.CollectReached(boxes.m_Node.m_vBoxes.GetData(), boxes.m_Node.m_vBoxQuads.GetData(),
-                                              boxes.m_Node.m_vObjects.GetCount(), 0u, boxes.m_vReached.data());
-    vFound.clear();
-    CSpaceSub_OctTree3D::IObject* const* ppObjects = boxes.m_Node.m_vObjects.GetData();
-    for (int i = 0; i < iReached; ++i)
-        vFound.push_back(static_cast<CBoxObject*>(ppObjects[boxes.m_vReached[static_cast<size_t>(i)]]));
+    ScanWith(boxes, query, vFound);
 }
 
 // The plain tests of each object's own box, for checking the scan above: false when it found

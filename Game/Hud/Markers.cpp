@@ -819,6 +819,10 @@ void CMarkers::BuildTargetList(const OrvexVector3f& vEye, const OrvexVector3f& v
     const float fForwardLength2 = vForward.LengthSquared();
     if (!(fForwardLength2 > 0.0f))
         return;
+    // Ranked by where the markers stand on the view's screen; without a camera on the view, by
+    // the angle off the eye's forward axis (what the screen would show from the eye).
+    OrvexVector3f vCamera;
+    const bool bOnScreen = GetCameraPosition(vCamera);
     for (size_t i = 0; i < m_Markers.size() && i < m_Objects.size(); ++i)
     {
         CInteractiveObject* pObject = m_Objects[i];
@@ -838,41 +842,84 @@ void CMarkers::BuildTargetList(const OrvexVector3f& vEye, const OrvexVector3f& v
         const float fAlong = vTo.Dot(vForward);
         if (!(fAlong > 0.0f))
             continue; // behind the eye: not on the screen
+        OrvexVector2f vScreen(0.0f, 0.0f);
+        if (bOnScreen && ProjectPoint(pObject->GetGlobalPosition(), vScreen))
+        {
+            // Where its marker is drawn, the screen's centre the origin.
+            m_Targets.push_back({pObject, vScreen.x * vScreen.x + vScreen.y * vScreen.y});
+            continue;
+        }
         // tan^2 of the angle off the forward axis: |to|^2 |f|^2 / (to.f)^2 - 1
         const float fTan2 = vTo.LengthSquared() * fForwardLength2 / (fAlong * fAlong) - 1.0f;
         m_Targets.push_back({pObject, fTan2 > 0.0f ? fTan2 : 0.0f});
     }
-    std::stable_sort(m_Targets.begin(), m_Targets.end(),
-                     [](const STarget& a, const STarget& b) { return a.m_fScreenDistance2 < b.m_fScreenDistance2; });
 }
 
-CInteractiveObject* CMarkers::GetBestTarget(bool bPreferMarked, const CInteractiveObject* pCurrent) const
+bool CMarkers::IsObjectiveTarget(const STarget& target)
+{
+    return (target.m_pObject->GetDesc().m_uFlags & SInteractiveObjectDesc::FLAG_OBJECTIVE) != 0;
+}
+
+CInteractiveObject* CMarkers::TakeTarget(const STarget& target)
+{
+    m_fLastTargetDistance2 = target.m_fScreenDistance2;
+    // The objectives are walked first only while the walk stays on objectives.
+    if (!IsObjectiveTarget(target))
+        m_bObjectivesPass = false;
+    return target.m_pObject;
+}
+
+CInteractiveObject* CMarkers::GetBestTarget(bool bPreferMarked, const CInteractiveObject* pCurrent)
 {
     if (m_Targets.empty())
         return nullptr;
-    CInteractiveObject* pBest = m_Targets.front().m_pObject;
+    // A new walk: the objectives first, outward from the centre.
+    m_bObjectivesPass = true;
+    const STarget* pBest = nullptr;
     if (bPreferMarked)
         for (const STarget& target : m_Targets)
-            if (target.m_pObject->GetDesc().m_uFlags & SInteractiveObjectDesc::FLAG_OBJECTIVE)
-            {
-                pBest = target.m_pObject;
-                break;
-            }
-    if (pCurrent && pBest == pCurrent)
+            if (IsObjectiveTarget(target) && (!pBest || target.m_fScreenDistance2 <= pBest->m_fScreenDistance2))
+                pBest = &target;
+    if (!pBest)
+        for (const STarget& target : m_Targets)
+            if (!pBest || target.m_fScreenDistance2 <= pBest->m_fScreenDistance2)
+                pBest = &target;
+    CInteractiveObject* pObject = TakeTarget(*pBest);
+    if (pCurrent && pObject == pCurrent)
         return GetNextTarget(pCurrent);
-    return pBest;
+    return pObject;
 }
 
-CInteractiveObject* CMarkers::GetNextTarget(const CInteractiveObject* pPrevious) const
+CInteractiveObject* CMarkers::GetNextTarget(const CInteractiveObject* pPrevious)
 {
     if (m_Targets.empty())
         return nullptr;
-    size_t iPrevious = m_Targets.size();
-    for (size_t i = 0; i < m_Targets.size(); ++i)
-        if (m_Targets[i].m_pObject == pPrevious)
-            iPrevious = i;
-    if (iPrevious == m_Targets.size())
-        return m_Targets.front().m_pObject;
-    // The list is ordered; the next entry is the nearest one farther out, the first wraps round.
-    return m_Targets[(iPrevious + 1) % m_Targets.size()].m_pObject;
+    // Onward from where the previous target stands now; from the last one taken when it is no
+    // longer ranked.
+    float fFrom = m_fLastTargetDistance2;
+    for (const STarget& target : m_Targets)
+        if (target.m_pObject == pPrevious)
+            fFrom = target.m_fScreenDistance2;
+    const STarget* pNext = nullptr;
+    for (const STarget& target : m_Targets)
+        if ((IsObjectiveTarget(target) || !m_bObjectivesPass) && target.m_fScreenDistance2 > fFrom &&
+            (!pNext || target.m_fScreenDistance2 < pNext->m_fScreenDistance2))
+            pNext = &target;
+    if (!pNext && m_bObjectivesPass)
+    {
+        // No objective farther out: every target onward.
+        m_bObjectivesPass = false;
+        for (const STarget& target : m_Targets)
+            if (target.m_fScreenDistance2 > fFrom && (!pNext || target.m_fScreenDistance2 < pNext->m_fScreenDistance2))
+                pNext = &target;
+    }
+    if (!pNext)
+    {
+        // Nothing farther out: again from the nearest.
+        m_bObjectivesPass = false;
+        for (const STarget& target : m_Targets)
+            if (!pNext || target.m_fScreenDistance2 < pNext->m_fScreenDistance2)
+                pNext = &target;
+    }
+    return TakeTarget(*pNext);
 }

@@ -4,8 +4,9 @@
 // screen edge. The kinds' off-screen defaults are process-wide and outlive the mission: a
 // script that changes a kind's default changes it for later missions too. The player's own
 // plane never gets a marker. For the player's targeting the markers rank the targets in view
-// by how near the screen's centre they are (BuildTargetList) and answer the best and the next
-// one.
+// by how near the screen's centre their markers stand (BuildTargetList) and answer the best
+// and the next one: "next target" walks the objectives outward from the centre, then every
+// target outward, then starts again at the nearest.
 //
 // Each frame every shown marker is placed: an object on screen is framed by a four-piece
 // bracket sized from its extent and distance (600 x L / sqrt(d^2) - 10, within 0..400; d^2 held
@@ -180,17 +181,22 @@ public:
     void SetKindOffscreenVisible(bool bVisible, int32_t iKind);
 
     // Ranks the listed objects whose markers are shown, alive and enabled (not way points,
-    // landing places or race points), in front of the eye
-    // (position, forward axis), of another side than the player's plane, and, when asked,
-    // player-controlled objects of any side, by the squared distance of their place on the
-    // screen from its centre (the squared tangent of the angle off the forward axis).
+    // landing places or race points), in front of the eye (position, forward axis), of another
+    // side than the player's plane, and, when asked, player-controlled objects of any side, by
+    // the squared distance from the screen's centre of the place their marker is drawn at on
+    // the view (by the squared tangent of the angle off the forward axis while the view has no
+    // camera).
     void BuildTargetList(const OrvexVector3f& vEye, const OrvexVector3f& vForward, bool bIncludePlayerControlled);
-    // The nearest ranked target (with bPreferMarked, the nearest of those marked as objectives
-    // when there is one); when that is pCurrent, the next one after it. Null: none ranked.
-    CInteractiveObject* GetBestTarget(bool bPreferMarked, const CInteractiveObject* pCurrent) const;
-    // The nearest ranked target farther from the centre than pPrevious, wrapping round to the
-    // nearest; the nearest when pPrevious is not ranked. Null: none ranked.
-    CInteractiveObject* GetNextTarget(const CInteractiveObject* pPrevious) const;
+    // Starts a new walk: the nearest ranked target (with bPreferMarked, the nearest objective
+    // when there is one; the later in the list on a tie); when that is pCurrent, the next one
+    // after it. Null: none ranked.
+    CInteractiveObject* GetBestTarget(bool bPreferMarked, const CInteractiveObject* pCurrent);
+    // The walk's next target: while it is on objectives, the nearest objective farther from the
+    // centre than pPrevious (than the last target taken when pPrevious is not ranked); once a
+    // target that is no objective has been taken, or when no objective lies farther, the
+    // nearest target of any kind farther out; with nothing farther, the nearest of all. The
+    // earlier in the list on a tie. Null: none ranked.
+    CInteractiveObject* GetNextTarget(const CInteractiveObject* pPrevious);
     int32_t GetTargetCount() const { return static_cast<int32_t>(m_Targets.size()); }
 
     int32_t GetObjectCount() const { return static_cast<int32_t>(m_Objects.size()); }
@@ -280,7 +286,13 @@ private:
         CInteractiveObject* m_pObject;
         float m_fScreenDistance2; // squared distance from the screen's centre
     };
-    std::vector<STarget> m_Targets; // ranked, nearest first
+    std::vector<STarget> m_Targets; // in the list's order
+    float m_fLastTargetDistance2 = 0.0f; // of the target the walk took last
+    bool m_bObjectivesPass = false;       // the walk is still on objectives
+    static bool IsObjectiveTarget(const STarget& target);
+    // Takes the target for the walk: remembers its distance, and leaves the objectives when it
+    // is none.
+    CInteractiveObject* TakeTarget(const STarget& target);
 
     SMarkerAtlas m_Atlas;
     CSprite2D* m_pHealthFill = nullptr;  // owned

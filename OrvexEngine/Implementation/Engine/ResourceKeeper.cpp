@@ -1,7 +1,9 @@
 #include "OrvexEngine/Interface/Engine/ResourceKeeper.h"
 
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/Resources/VisResource.h"
+#include "Platform/Vision/Terrain/VisTerrain.h"
 
 #include <new>
 
@@ -48,14 +50,30 @@ void CResourceKeeper::KeepResources()
                 Keep(pResource);
         }
     }
-    // The engine here has no terrain, whose sectors' resources and the terrain itself would
-    // be kept next.
+    // A scene of one terrain: the resources its sectors' data references, the sectors walked
+    // from the last column and row to the first.
+    if (VTerrainManager::GetTerrainCount() == 1)
+    {
+        const VTerrain* pTerrain = VTerrainManager::GetTerrain(0);
+        for (int iX = pTerrain->GetConfig().m_iSectorsX - 1; iX >= 0; --iX)
+            for (int iY = pTerrain->GetConfig().m_iSectorsY - 1; iY >= 0; --iY)
+                if (const VTerrainSector* pSector = pTerrain->GetSector(iX, iY))
+                    for (int i = 0; i < VTerrainSector::SECTOR_RESOURCE_COUNT; ++i)
+                        if (VManagedResource* pResource = pSector->GetSectorResource(i))
+                            Keep(pResource);
+    }
     for (const char* szManager : KEPT_MANAGERS)
     {
         VisResourceManager_cl* pManager = Vision::ResourceSystem.GetResourceManagerByName(szManager);
         for (int i = 0; pManager && i < pManager->GetResourceCount(); ++i)
             if (VManagedResource* pResource = pManager->GetResourceByIndex(i))
                 Keep(pResource);
+    }
+    // The first terrain itself, when the scene has any.
+    if (VTerrainManager::GetTerrainCount() > 0)
+    {
+        m_pKeptTerrain = VTerrainManager::GetTerrain(0);
+        m_pKeptTerrain->AddRef();
     }
     // The shape proxies are remembered too, so that the release lets go of exactly these:
     // proxies made after this point never lose a reference they never got.
@@ -69,6 +87,8 @@ void CResourceKeeper::KeepResources()
         }
     }
     m_bKept = true;
+    OrvexRunLog("resources kept for the restart: %d resources, %s, %d shape proxies", m_vKept.GetCount(),
+                m_pKeptTerrain ? "the terrain" : "no terrain", m_vKeptProxies.GetCount());
 }
 
 void CResourceKeeper::ReleaseResources()
@@ -93,8 +113,13 @@ void CResourceKeeper::ReleaseResources()
                 pResource->SetResourceFlag(RELEASE_CLEARED_FLAGS[i]);
     }
     m_vKept.Clear();
+    // The terrain goes with its last reference when its scene is gone.
+    if (m_pKeptTerrain)
+        m_pKeptTerrain->Release();
+    m_pKeptTerrain = nullptr;
     for (vPhysXShapeProxy* pProxy : m_vKeptProxies)
         pProxy->Release();
     m_vKeptProxies.Clear();
     m_bKept = false;
+    OrvexRunLog("the resources kept for a restart are let go");
 }

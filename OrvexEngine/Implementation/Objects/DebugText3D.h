@@ -13,6 +13,7 @@ public:
     CDebugText3D(const OrvexVector3f& vPosition, const char16_t* szText, CFont* pFont, uint32_t uColor);
 
     CText3D* GetText() const { return m_pText.get(); }
+    VisMeshBuffer_cl* GetMesh() const override { return m_pText->GetTextMesh(); }
 
     static void Register();
     static void Unregister();

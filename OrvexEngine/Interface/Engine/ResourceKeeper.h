@@ -1,7 +1,7 @@
 // Keeps a restarted mission's engine resources across the scene switch. Restarting a mission
 // tears its scene down and loads the same scene file again; before the old scene goes, the
 // keeper takes a reference on every resource the 3D engine holds (textures loaded from files,
-// meshes, and the physics module's shape proxies), so that the scene switch's purge of unused
+// meshes, the terrain with the textures of its sectors, and the physics module's shape proxies), so that the scene switch's purge of unused
 // resources leaves them loaded and the new scene finds them. When the player leaves the
 // mission any other way, the keeper lets go of exactly the references it took.
 //
@@ -14,6 +14,7 @@
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
 class VManagedResource;
+class VTerrain;
 class vPhysXShapeProxy;
 
 class CResourceKeeper
@@ -33,6 +34,7 @@ public:
     bool AreResourcesKept() const { return m_bKept; }
     int GetKeptResourceCount() const { return m_vKept.GetCount(); }
     int GetKeptProxyCount() const { return m_vKeptProxies.GetCount(); }
+    const VTerrain* GetKeptTerrain() const { return m_pKeptTerrain; }
 
 private:
     CResourceKeeper() = default;
@@ -44,4 +46,5 @@ private:
     bool m_bKept = false;
     CVectorSimple<VManagedResource*> m_vKept{KEPT_LIST_CAPACITY, 1.5f};  // one reference each
     CVectorSimple<vPhysXShapeProxy*> m_vKeptProxies{KEPT_LIST_CAPACITY, 1.5f}; // one reference each
+    VTerrain* m_pKeptTerrain = nullptr;                                       // one reference
 };

@@ -42,8 +42,16 @@ VTerrainSector* VTerrainManager::GetSector(int iIndex)
 
 void VTerrainManager::RemoveAllSectors()
 {
-    for (const std::unique_ptr<VTerrain>& pTerrain : Terrains())
+    for (std::unique_ptr<VTerrain>& pTerrain : Terrains())
+    {
         Vision::GetSceneManager()->RemoveTerrain(pTerrain.get());
+        if (pTerrain->GetRefCount() > 0)
+        {
+            pTerrain->m_Sectors.clear();
+            pTerrain->m_bRemoved = true;
+            static_cast<void>(pTerrain.release());
+        }
+    }
     Terrains().clear();
     Sectors().clear();
 }
@@ -94,9 +102,17 @@ VTerrain* VTerrainManager::GetTerrain(int iIndex)
     return Terrains()[static_cast<size_t>(iIndex)].get();
 }
 
+int VTerrain::Release()
+{
+    const int iLeft = --m_iRefCount;
+    if (iLeft == 0 && m_bRemoved)
+        delete this;
+    return iLeft;
+}
+
 VTerrainSector* VTerrain::GetSector(int iX, int iY) const
 {
-    if (iX < 0 || iY < 0 || iX >= m_Config.m_iSectorsX || iY >= m_Config.m_iSectorsY)
+    if (m_Sectors.empty() || iX < 0 || iY < 0 || iX >= m_Config.m_iSectorsX || iY >= m_Config.m_iSectorsY)
         return nullptr;
     return m_Sectors[static_cast<size_t>(iY * m_Config.m_iSectorsX + iX)];
 }
@@ -139,6 +155,64 @@ float VTerrainSector::GetHeightAtRelPos(float fX, float fY) const
     const float fA = fU - static_cast<float>(c), fB = fV - static_cast<float>(r);
     auto at = [this](int iR, int iC) { return m_Heights[static_cast<size_t>(iR * m_iSamples + iC)]; };
     return (at(r, c) * (1 - fA) + at(r, c + 1) * fA) * (1 - fB) + (at(r + 1, c) * (1 - fA) + at(r + 1, c + 1) * fA) * fB;
+}
+
+void VTerrainCollisionMesh::ComputeBoundingBox()
+{
+    m_BoundingBox = VisBoundingBox_cl();
+    const float* pPositions = m_Mesh.GetVertexPositions();
+    for (int i = 0; i < m_Mesh.GetVertexCount(); ++i)
+    {
+        const VisVector_cl v(pPositions[3 * i], pPositions[3 * i + 1], pPositions[3 * i + 2]);
+        if (i == 0)
+            m_BoundingBox = VisBoundingBox_cl(v, v);
+        m_BoundingBox.m_vMin.x = std::min(m_BoundingBox.m_vMin.x, v.x);
+        m_BoundingBox.m_vMin.y = std::min(m_BoundingBox.m_vMin.y, v.y);
+        m_BoundingBox.m_vMin.z = std::min(m_BoundingBox.m_vMin.z, v.z);
+        m_BoundingBox.m_vMax.x = std::max(m_BoundingBox.m_vMax.x, v.x);
+        m_BoundingBox.m_vMax.y = std::max(m_BoundingBox.m_vMax.y, v.y);
+        m_BoundingBox.m_vMax.z = std::max(m_BoundingBox.m_vMax.z, v.z);
+    }
+    m_bHasBoundingBox = true;
+}
+
+VTerrainCollisionMesh* VTerrainSector::GetCollisionMesh(int iIndex)
+{
+    if (iIndex < 0 || iIndex >= GetCollisionMeshCount())
+        return nullptr;
+    if (!m_pCollisionMesh)
+    {
+        const int n = m_iSamples;
+        const float fStep = m_fSize / static_cast<float>(n - 1);
+        std::vector<float> positions;
+        positions.reserve(static_cast<size_t>(n) * static_cast<size_t>(n) * 3);
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+            {
+                positions.push_back(m_afOrigin[0] + static_cast<float>(c) * fStep);
+                positions.push_back(m_afOrigin[1] + static_cast<float>(r) * fStep);
+                positions.push_back(m_afOrigin[2] + m_Heights[static_cast<size_t>(r * n + c)]);
+            }
+        std::vector<uint32_t> indices;
+        for (int r = 0; r + 1 < n; ++r)
+            for (int c = 0; c + 1 < n; ++c)
+            {
+                const uint32_t a = static_cast<uint32_t>(r * n + c), b = a + 1;
+                const uint32_t d = a + static_cast<uint32_t>(n), e = d + 1;
+                for (uint32_t u : {a, b, e, a, e, d})
+                    indices.push_back(u);
+            }
+        const uint32_t uWidth = positions.size() / 3 > 0xFFFF ? 4 : 2;
+        m_pCollisionMesh = std::make_unique<VTerrainCollisionMesh>(VisCollisionMesh_cl(std::move(positions), indices, uWidth));
+    }
+    return m_pCollisionMesh.get();
+}
+
+VManagedResource* VTerrainSector::GetSectorResource(int iIndex) const
+{
+    if (!m_pSurface || iIndex < 0 || iIndex >= SECTOR_RESOURCE_COUNT)
+        return nullptr;
+    return m_pSurface->m_spTextures[VTerrainSectorSurface::FIRST_LAYER_TEXTURE_SLOT + iIndex].GetPtr();
 }
 
 VTerrainSectorSurface* VTerrainSector::CreateSurface()

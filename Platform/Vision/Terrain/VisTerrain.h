@@ -38,9 +38,30 @@ struct VTreeInstance
 struct VTerrainSectorSurface
 {
     static constexpr int TEXTURE_SLOT_COUNT = 16;
+    // The slots of the terrain's four texture layers.
+    static constexpr int FIRST_LAYER_TEXTURE_SLOT = 11;
+    static constexpr int LAYER_TEXTURE_COUNT = 4;
     VSmartPtr<VTextureObject> m_spTextures[TEXTURE_SLOT_COUNT];
     VSmartPtr<VCompiledTechnique> m_spTechnique;
     std::string m_sEffectName;
+};
+
+// A collision mesh of a sector: its triangles at their world place, with their bounding box,
+// which is none until computed (ComputeBoundingBox) and then kept.
+class VTerrainCollisionMesh
+{
+public:
+    explicit VTerrainCollisionMesh(VisCollisionMesh_cl mesh) : m_Mesh(std::move(mesh)) {}
+    const VisCollisionMesh_cl& GetMesh() const { return m_Mesh; }
+    bool HasBoundingBox() const { return m_bHasBoundingBox; }
+    // The box around the vertices (the empty box at the origin without vertices).
+    void ComputeBoundingBox();
+    const VisBoundingBox_cl& GetBoundingBox() const { return m_BoundingBox; }
+
+private:
+    VisCollisionMesh_cl m_Mesh;
+    VisBoundingBox_cl m_BoundingBox;
+    bool m_bHasBoundingBox = false;
 };
 
 class VTerrainSector : public vPhysXCollisionOwner
@@ -82,6 +103,17 @@ public:
     VTerrainSectorSurface* GetSurface() const { return m_pSurface.get(); }
     VTerrainSectorSurface* CreateSurface();
 
+    // The resources the sector's data references: the textures of its surface's four layers
+    // (FIRST_LAYER_TEXTURE_SLOT on), each null when the sector has no surface or the slot no
+    // texture.
+    static constexpr int SECTOR_RESOURCE_COUNT = VTerrainSectorSurface::LAYER_TEXTURE_COUNT;
+    VManagedResource* GetSectorResource(int iIndex) const;
+
+    // The sector's collision meshes: one, the two triangles of each cell of its height samples
+    // at the sector's world place, made on the first request; none without samples.
+    int GetCollisionMeshCount() const { return m_iSamples >= 2 ? 1 : 0; }
+    VTerrainCollisionMesh* GetCollisionMesh(int iIndex);
+
     // The tree plug-in's trees standing on the sector.
     void AddTree(const VTreeInstance& tree) { m_Trees.push_back(tree); }
     const std::vector<VTreeInstance>& GetTrees() const { return m_Trees; }
@@ -112,6 +144,7 @@ private:
     float m_afOrigin[3] = {0.0f, 0.0f, 0.0f}; // of the lowest corner, base height in z
     std::unique_ptr<vPhysXObject> m_pPhysics;
     std::unique_ptr<VTerrainSectorSurface> m_pSurface;
+    std::unique_ptr<VTerrainCollisionMesh> m_pCollisionMesh;
 };
 
 // A terrain's layout.
@@ -135,15 +168,18 @@ public:
     int GetSectorCount() const { return static_cast<int>(m_Sectors.size()); }
     // The sector holding the world point, with the point relative to it; false outside the grid.
     bool GetSectorAt(float fX, float fY, int& iX, int& iY, float& fRelX, float& fRelY) const;
-    // References its holders keep; the manager owns the terrain whatever the count.
+    // References its holders keep. The manager owns the terrain; when the manager removes its
+    // terrains while this one is still referenced, it lives on, out of the scene and without
+    // sectors, until its last reference goes.
     int AddRef() { return ++m_iRefCount; }
-    int Release() { return --m_iRefCount; }
+    int Release();
     int GetRefCount() const { return m_iRefCount; }
 
 private:
     friend class VTerrainManager;
     VTerrainConfig m_Config;
     int m_iRefCount = 0;
+    bool m_bRemoved = false;                // removed by the manager while referenced
     std::vector<VTerrainSector*> m_Sectors; // row by row; owned by the manager
 };
 
@@ -173,7 +209,7 @@ public:
     static int GetSectorCount();
     static VTerrainSector* GetSector(int iIndex);
     // Deletes every sector and terrain, each terrain taken out of the scene manager first
-    // (callbacks keep their handlers).
+    // (callbacks keep their handlers). A terrain still referenced is left to its last Release.
     static void RemoveAllSectors();
 
     // A terrain of the configuration's grid, its sectors created (announced) with the heights

@@ -6,7 +6,16 @@
 
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 
+#include "Game/Hud/HudComponent.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Objects/Camera.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
+#include "Tests/OrvexEngine/Engine/EngineFixture.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using GameObjectsTest::CPartsObject;
 
@@ -116,62 +125,148 @@ TEST_F(CMarkersTest, RemovingAnObjectKeepsEveryMarkerWithItsObject)
     EXPECT_EQ(markers.GetObjectCount(), 2);
 }
 
+namespace
+{
+// The program's engine on a headless 1280 x 720 window, the player's view showing a camera
+// at the origin that looks along +x: a marker's distance from the screen's centre grows with
+// its object's distance from the x axis.
+class CMarkersOnScreenTest : public CEngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        CEngineFixture::SetUp();
+        HudTextures::Release();
+        VVideoConfig config;
+        config.m_iXRes = 1280;
+        config.m_iYRes = 720;
+        VisHeadlessWindow::Open(config, 0);
+        CreateEngine();
+        m_pView = GetOrvexEngine()->GetRenderManager()->GetScreenViewport(1);
+        ASSERT_NE(m_pView, nullptr);
+        m_pView->m_pCamera = &m_Camera;
+    }
+    void TearDown() override
+    {
+        if (m_pView)
+            m_pView->m_pCamera = nullptr;
+        HudTextures::Release();
+        CEngineFixture::TearDown();
+    }
+
+    // The object, of that side and flags, marked at (100, y, z) with a part to size it by.
+    static void Place(CMarkers& markers, CPartsObject& object, float fY, float fZ, int32_t iSide, uint32_t uFlags)
+    {
+        SetMarkedSideAndFlags(object, iSide, uFlags);
+        if (object.GetPhysicalState().GetCount() == 0)
+            object.AddPart(100.0f);
+        object.SetPosition(OrvexVector3f(100.0f, fY, fZ));
+        markers.AddObject(0, &object, true);
+    }
+
+    CCamera m_Camera;
+    SScreenViewport* m_pView = nullptr;
+};
+} // namespace
+
 // The targets the markers rank for the player: shown, alive, enabled, ahead and of another side
-// (player-controlled objects of the player's side only when asked), nearest the screen's centre
-// first; the best prefers an objective when asked and steps past the current target.
-TEST_F(CMarkersTest, TargetsAreRankedByTheirDistanceFromTheScreensCentre)
+// (player-controlled objects of the player's side only when asked), by where their markers
+// stand on the screen, nearest the centre first; the best prefers an objective when asked and
+// steps past the current target.
+TEST_F(CMarkersOnScreenTest, TargetsAreRankedByTheirMarkersDistanceFromTheScreensCentre)
 {
     const uint32_t uShown = SInteractiveObjectDesc::FLAG_TARGETABLE;
     CPartsObject own(EOT_PLANE), near(EOT_SHIP), far(EOT_SHIP), objective(EOT_SHIP), behind(EOT_SHIP),
         hidden(EOT_SHIP), dead(EOT_SHIP), friendly(EOT_SHIP), coop(EOT_PLANE), gate(EOT_WAYPOINT);
     SetMarkedSideAndFlags(own, ECS_ALLIED, uShown);
-    struct SPlace
-    {
-        CPartsObject* m_pObject;
-        float m_fY;
-        float m_fX;
-        int32_t m_iSide;
-        uint32_t m_uFlags;
-    };
-    const SPlace aPlaces[] = {
-        {&near, 10.0f, 100.0f, ECS_ENEMY, uShown},
-        {&far, 60.0f, 100.0f, ECS_ENEMY, uShown},
-        {&objective, 30.0f, 100.0f, ECS_NEUTRAL, uShown | SInteractiveObjectDesc::FLAG_OBJECTIVE},
-        {&behind, 0.0f, -100.0f, ECS_ENEMY, uShown},
-        {&hidden, 0.0f, 100.0f, ECS_ENEMY, 0},
-        {&dead, 1.0f, 100.0f, ECS_ENEMY, uShown},
-        {&friendly, 2.0f, 100.0f, ECS_ALLIED, uShown},
-        {&coop, 20.0f, 100.0f, ECS_ALLIED, uShown},
-        {&gate, 0.0f, 50.0f, ECS_ENEMY, uShown},
-    };
     CMarkers markers(1, nullptr);
     markers.SetPlayerPlane(&own);
-    for (const SPlace& place : aPlaces)
-    {
-        SetMarkedSideAndFlags(*place.m_pObject, place.m_iSide, place.m_uFlags);
-        place.m_pObject->SetPosition(OrvexVector3f(place.m_fX, place.m_fY, 0.0f));
-        markers.AddObject(0, place.m_pObject, true);
-    }
+    // The camera stands 40 above the eye: on the screen the objective is nearest the centre,
+    // then the far one, then the one nearest the eye's forward axis.
+    m_Camera.SetPosition(OrvexVector3f(0.0f, 0.0f, 40.0f));
+    Place(markers, near, 0.0f, 10.0f, ECS_ENEMY, uShown);
+    Place(markers, far, 0.0f, 60.0f, ECS_ENEMY, uShown);
+    Place(markers, objective, 0.0f, 30.0f, ECS_NEUTRAL, uShown | SInteractiveObjectDesc::FLAG_OBJECTIVE);
+    Place(markers, behind, 0.0f, 0.0f, ECS_ENEMY, uShown);
+    behind.SetPosition(OrvexVector3f(-100.0f, 0.0f, 40.0f));
+    Place(markers, hidden, 0.0f, 40.0f, ECS_ENEMY, 0);
+    Place(markers, dead, 0.0f, 41.0f, ECS_ENEMY, uShown);
+    Place(markers, friendly, 0.0f, 42.0f, ECS_ALLIED, uShown);
+    Place(markers, coop, 0.0f, 45.0f, ECS_ALLIED, uShown);
+    Place(markers, gate, 0.0f, 40.0f, ECS_ENEMY, uShown);
     dead.GetDesc().m_bDestroyed = true;
     coop.GetDesc().m_iPlayer = 2;
     markers.AddObject(0, &own, true);
+    markers.Update(0.1f);
     const OrvexVector3f vEye(0.0f, 0.0f, 0.0f), vForward(2.0f, 0.0f, 0.0f);
 
     markers.BuildTargetList(vEye, vForward, false);
     EXPECT_EQ(3, markers.GetTargetCount());
-    EXPECT_EQ(&near, markers.GetBestTarget(false, nullptr));
-    EXPECT_EQ(&objective, markers.GetBestTarget(true, nullptr));
-    EXPECT_EQ(&objective, markers.GetBestTarget(false, &near)) << "the best is current: the next";
-    EXPECT_EQ(&far, markers.GetNextTarget(&objective));
-    EXPECT_EQ(&near, markers.GetNextTarget(&far)) << "round again";
-    EXPECT_EQ(&near, markers.GetNextTarget(&behind)) << "not ranked: the nearest";
+    EXPECT_EQ(&objective, markers.GetBestTarget(false, nullptr));
+    EXPECT_EQ(&far, markers.GetBestTarget(false, &objective)) << "the best is current: the next";
+    EXPECT_EQ(&near, markers.GetNextTarget(&far));
+    EXPECT_EQ(&objective, markers.GetNextTarget(&near)) << "round again";
+    EXPECT_EQ(&far, markers.GetNextTarget(&behind)) << "not ranked: onward from the last taken";
 
     markers.BuildTargetList(vEye, vForward, true);
     EXPECT_EQ(4, markers.GetTargetCount());
-    EXPECT_EQ(&coop, markers.GetNextTarget(&near));
+    EXPECT_EQ(&coop, markers.GetNextTarget(&near)) << "round to the nearest, the co-op partner";
 
     markers.BuildTargetList(vEye, OrvexVector3f(0.0f, 0.0f, 0.0f), false);
     EXPECT_EQ(0, markers.GetTargetCount());
     EXPECT_EQ(nullptr, markers.GetBestTarget(false, nullptr));
     EXPECT_EQ(nullptr, markers.GetNextTarget(nullptr));
+}
+
+// "Next target" walks the objectives outward from the screen's centre, then every target
+// outward, then again from the nearest. Each row: the targets' heights off the camera's axis
+// (their markers' distances from the centre), which are objectives, and the targets taken by
+// the best (objectives preferred) and then by repeated "next".
+TEST_F(CMarkersOnScreenTest, NextTargetWalksTheObjectivesOutwardThenEveryTarget)
+{
+    struct SWalkCase
+    {
+        const char* m_szWhat;
+        std::vector<float> m_vHeights;
+        std::vector<bool> m_vObjective;
+        std::vector<int> m_vTaken; // indices into the targets
+    };
+    const SWalkCase aCases[] = {
+        // An objective farther out than an ordinary target: the objective, the ordinary one
+        // (objectives exhausted), the objective again (farther), the ordinary one (round).
+        {"objective beyond an ordinary target", {10.0f, 3.0f}, {true, false}, {0, 1, 0, 1}},
+        {"no objective", {20.0f, 10.0f, 30.0f}, {false, false, false}, {1, 0, 2, 1, 0}},
+        {"objectives between ordinary targets", {10.0f, 20.0f, 30.0f, 40.0f}, {false, true, false, true}, {1, 3, 0, 1, 2, 3, 0}},
+        // On a tie the best is the later target, the next one (and the nearest when the walk
+        // comes round) the earlier.
+        {"tied objectives", {10.0f, 10.0f, 20.0f}, {true, true, false}, {1, 2, 0, 2}},
+        {"tied farther out", {5.0f, 20.0f, 20.0f}, {false, false, false}, {0, 1, 0}},
+    };
+    for (const SWalkCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szWhat);
+        CPartsObject own(EOT_PLANE);
+        SetMarkedSideAndFlags(own, ECS_ALLIED, SInteractiveObjectDesc::FLAG_TARGETABLE);
+        std::vector<std::unique_ptr<CPartsObject>> vTargets;
+        CMarkers markers(1, nullptr);
+        markers.SetPlayerPlane(&own);
+        for (size_t i = 0; i < c.m_vHeights.size(); ++i)
+        {
+            vTargets.push_back(std::make_unique<CPartsObject>(EOT_SHIP));
+            Place(markers, *vTargets.back(), 0.0f, c.m_vHeights[i], ECS_ENEMY,
+                  SInteractiveObjectDesc::FLAG_TARGETABLE | (c.m_vObjective[i] ? SInteractiveObjectDesc::FLAG_OBJECTIVE : 0u));
+        }
+        markers.Update(0.1f);
+        markers.BuildTargetList(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexVector3f(1.0f, 0.0f, 0.0f), false);
+        std::vector<int> vTaken;
+        const CInteractiveObject* pTaken = markers.GetBestTarget(true, nullptr);
+        for (size_t n = 0; n < c.m_vTaken.size(); ++n)
+        {
+            for (size_t i = 0; i < vTargets.size(); ++i)
+                if (vTargets[i].get() == pTaken)
+                    vTaken.push_back(static_cast<int>(i));
+            pTaken = markers.GetNextTarget(pTaken);
+        }
+        EXPECT_EQ(vTaken, c.m_vTaken);
+    }
 }

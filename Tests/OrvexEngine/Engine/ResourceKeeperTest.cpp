@@ -10,6 +10,7 @@
 #include "Platform/Vision/Resources/VisResource.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/Scene/VisSceneWriter.h"
+#include "Platform/Vision/Terrain/VisTerrain.h"
 
 #include <map>
 #include <memory>
@@ -189,4 +190,100 @@ TEST_F(CResourceKeeperTest, WithoutAPhysicsModuleOnlyTheEnginesResourcesAreKept)
     m_pKeeper->KeepResources();
     EXPECT_GT(m_pKeeper->GetKeptResourceCount(), 0);
     EXPECT_EQ(m_pKeeper->GetKeptProxyCount(), 0);
+}
+
+namespace
+{
+// The mission scene on a terrain of 2 x 2 sectors.
+class CResourceKeeperTerrainTest : public CResourceKeeperTest
+{
+protected:
+    void SetUp() override
+    {
+        CResourceKeeperTest::SetUp();
+        VisSceneWriter writer;
+        writer.AddEntity("VisBaseEntity_cl", VisVector_cl(0.0f, 0.0f, 100.0f), VisMatrix3x3_cl(), "Models/Plane.model");
+        writer.SetTerrain(VisVector_cl(0.0f, 0.0f, 0.0f), 1000.0f, 2, 2, 2, 0.0f, "Terrain/Island");
+        m_Data.Write("Scenes/Island.vscene", writer.GetBytes());
+    }
+
+    // A texture made in memory (not from a file) on a layer slot of the sector's surface.
+    static VTextureObject* Layer(int iX, int iY, int iLayer, const char* szName)
+    {
+        VTextureObject* pTexture = Vision::TextureManager.CreateEmpty2DTextureObject(szName, 16, 16);
+        VTerrainManager::GetTerrain(0)->GetSector(iX, iY)->CreateSurface()
+            ->m_spTextures[VTerrainSectorSurface::FIRST_LAYER_TEXTURE_SLOT + iLayer] = pTexture;
+        return pTexture;
+    }
+};
+} // namespace
+
+// A restart keeps the terrain and the textures its sectors' layers use, even those made in
+// memory; leaving the mission lets go of them.
+TEST_F(CResourceKeeperTerrainTest, ARestartKeepsTheTerrainAndItsSectorsLayers)
+{
+    std::unique_ptr<CWorld> pWorld = std::make_unique<CWorld>();
+    pWorld->LoadScene("Scenes/Island.vscene", 0);
+    ASSERT_EQ(VTerrainManager::GetTerrainCount(), 1);
+    VTerrain* pTerrain = VTerrainManager::GetTerrain(0);
+    const int iTerrainRefs = pTerrain->GetRefCount();
+    VTextureObject* pFirst = Layer(0, 0, 0, "Layer 0 0");
+    VTextureObject* pLast = Layer(1, 1, 3, "Layer 1 1");
+    Layer(1, 0, 1, "Layer 1 0");
+    const int iRefs = pLast->GetRefCount();
+
+    m_pKeeper->KeepResources();
+    EXPECT_EQ(m_pKeeper->GetKeptTerrain(), pTerrain);
+    EXPECT_EQ(pTerrain->GetRefCount(), iTerrainRefs + 1);
+    EXPECT_EQ(pLast->GetRefCount(), iRefs + 1);
+    pWorld.reset();
+    EXPECT_EQ(VTerrainManager::GetTerrainCount(), 0);
+    EXPECT_EQ(Vision::TextureManager.FindTexture("Layer 0 0"), pFirst) << "found loaded after the restart";
+    EXPECT_EQ(Vision::TextureManager.FindTexture("Layer 1 1"), pLast);
+    EXPECT_NE(Vision::TextureManager.FindTexture("Layer 1 0"), nullptr);
+    EXPECT_EQ(pTerrain->GetRefCount(), 1) << "out of the scene, held by the keeper alone";
+    EXPECT_EQ(pTerrain->GetSector(0, 0), nullptr) << "its sectors went with the scene";
+
+    m_pKeeper->ReleaseResources();
+    EXPECT_EQ(m_pKeeper->GetKeptTerrain(), nullptr);
+    Vision::ResourceSystem.PurgeAllResources();
+    EXPECT_EQ(Vision::TextureManager.FindTexture("Layer 0 0"), nullptr);
+    EXPECT_EQ(Vision::TextureManager.FindTexture("Layer 1 1"), nullptr);
+}
+
+// The sectors' resources are kept only for a scene of exactly one terrain; the first terrain
+// itself whenever there is one.
+TEST_F(CResourceKeeperTerrainTest, SectorsAreKeptForOneTerrainAndTheFirstTerrainForAny)
+{
+    CWorld world;
+    world.LoadScene("Scenes/Mission.vscene", 0);
+    m_pKeeper->KeepResources();
+    const int iWithoutTerrain = m_pKeeper->GetKeptResourceCount();
+    EXPECT_EQ(m_pKeeper->GetKeptTerrain(), nullptr) << "a scene without terrain";
+    m_pKeeper->ReleaseResources();
+
+    struct SCase
+    {
+        int m_iTerrains;
+        int m_iSectorResources;
+    };
+    for (const SCase& c : {SCase{1, 2}, SCase{2, 0}})
+    {
+        SCOPED_TRACE(c.m_iTerrains);
+        VTerrainConfig config;
+        config.m_iSectorsX = 2;
+        for (int i = 0; i < c.m_iTerrains; ++i)
+            VTerrainManager::CreateTerrain(config, nullptr, nullptr);
+        Layer(0, 0, 0, "Layer A");
+        Layer(1, 0, 3, "Layer B");
+        const int iTerrainRefs = VTerrainManager::GetTerrain(0)->GetRefCount();
+        m_pKeeper->KeepResources();
+        // The layer textures are made in memory: only the sectors keep them.
+        EXPECT_EQ(m_pKeeper->GetKeptResourceCount(), iWithoutTerrain + c.m_iSectorResources);
+        EXPECT_EQ(m_pKeeper->GetKeptTerrain(), VTerrainManager::GetTerrain(0));
+        m_pKeeper->ReleaseResources();
+        EXPECT_EQ(VTerrainManager::GetTerrain(0)->GetRefCount(), iTerrainRefs) << "let go";
+        VTerrainManager::RemoveAllSectors();
+        Vision::ResourceSystem.PurgeAllResources();
+    }
 }

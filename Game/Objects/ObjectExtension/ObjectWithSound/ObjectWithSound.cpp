@@ -1,22 +1,21 @@
 #include "Game/Objects/ObjectExtension/ObjectWithSound/ObjectWithSound.h"
 
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
-#include "OrvexEngine/Interface/Engine/WorldPlacement.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
-#include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
+#include "OrvexEngine/Interface/Objects/Camera.h"
 
 #include <algorithm>
 #include <cmath>
 
-bool SSoundCameraDistance::IsFarFromEveryCamera(const IRenderManagerInterface* pScreens, const OrvexVector3f& vPosition)
+bool SSoundCameraDistance::IsFarFromEveryCamera(const CRenderManager* pRenderManager, const OrvexVector3f& vPosition)
 {
-    if (!pScreens)
+    if (!pRenderManager)
         return true;
     bool bFar = true;
-    for (int32_t i = 1; i < pScreens->GetScreenCount(); ++i)
+    for (int32_t i = 1; i < pRenderManager->GetScreenViewportCount(); ++i)
     {
-        const CScreen* pScreen = pScreens->GetScreen(i);
-        const IWorldPlacement* pCamera = pScreen ? pScreen->GetCameraPlacement() : nullptr;
+        const SScreenViewport* pViewport = pRenderManager->GetScreenViewport(i);
+        const CCamera* pCamera = pViewport ? pViewport->m_pCamera : nullptr;
         if (!pCamera)
             continue;
         const OrvexVector3f vDelta = pCamera->GetGlobalPosition() - vPosition;

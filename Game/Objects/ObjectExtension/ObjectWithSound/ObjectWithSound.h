@@ -5,15 +5,16 @@
 #include "Game/Objects/ObjectExtension/ObjectExtension.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
 
-class IRenderManagerInterface;
+class CRenderManager;
 
 // Near: within 2000 units of a player's camera along every axis (the largest axis difference,
-// no square root). The render manager's first screen (the whole window) is no player's.
+// no square root). The render manager's first viewport (the whole window) is no player's; the
+// others are the players' views, each showing its player's camera.
 struct SSoundCameraDistance
 {
     static constexpr float NEAR_DISTANCE = 2000.0f;
-    // True unless a camera of the second screen on is near the position; true without screens.
-    static bool IsFarFromEveryCamera(const IRenderManagerInterface* pScreens, const OrvexVector3f& vPosition);
+    // True unless the camera of a player's view is near the position; true without views.
+    static bool IsFarFromEveryCamera(const CRenderManager* pRenderManager, const OrvexVector3f& vPosition);
     // The same over the engine's render manager.
     static bool IsFarFromEveryCamera(const OrvexVector3f& vPosition);
 };

@@ -326,7 +326,7 @@ void CDebugOBB3DPrimitive::FillMesh(VisMeshBuffer_cl* pMeshBuffer)
 
 CDebugText3DPrimitive::CDebugText3DPrimitive(const OrvexVector3f& vPosition, const char16_t* szText, CFont* pFont,
                                              uint32_t uColor, float fLifetime)
-    : CDebugVisionMeshPrimitive(fLifetime)
+    : CDebugVisionMeshPrimitive(fLifetime), m_vPosition(vPosition)
 {
     if (CDebugDrawManager::CText3DMaker pMaker = CDebugDrawManager::GetText3DMaker())
         m_pText.reset(pMaker(vPosition, szText, pFont, uColor));
@@ -335,6 +335,33 @@ CDebugText3DPrimitive::CDebugText3DPrimitive(const OrvexVector3f& vPosition, con
 }
 
 CDebugText3DPrimitive::~CDebugText3DPrimitive() = default;
+
+void CDebugText3DPrimitive::FillMesh(VisMeshBuffer_cl* pMeshBuffer)
+{
+    const VisMeshBuffer_cl* pText = m_pText ? m_pText->GetMesh() : nullptr;
+    const std::shared_ptr<const std::vector<VisModelVertex_t>> spVertices = pText ? pText->GetVertexBuffer() : nullptr;
+    if (!spVertices)
+        return;
+    const int iCount = std::min(pText->GetVertexCount(), static_cast<int>(spVertices->size())) / 3 * 3;
+    if (iCount == 0 || !AllocateMesh(pMeshBuffer, iCount, iCount))
+        return;
+    std::vector<OrvexVector3f> vPositions(static_cast<size_t>(iCount));
+    std::vector<uint32_t> vColors(static_cast<size_t>(iCount));
+    std::vector<uint16_t> vIndices(static_cast<size_t>(iCount));
+    for (int i = 0; i < iCount; ++i)
+    {
+        const VisModelVertex_t& vertex = (*spVertices)[static_cast<size_t>(i)];
+        vPositions[static_cast<size_t>(i)] = OrvexVector3f(vertex.m_afPosition[0], vertex.m_afPosition[1], vertex.m_afPosition[2]);
+        vColors[static_cast<size_t>(i)] = vertex.m_uColor;
+        vIndices[static_cast<size_t>(i)] = static_cast<uint16_t>(i);
+    }
+    WriteVertices(pMeshBuffer, vPositions.data(), vColors.data(), iCount);
+    WriteIndices(pMeshBuffer, vIndices.data(), iCount);
+    pMeshBuffer->SetPrimitiveType(VIS_PRIMITIVE_TRIANGLE_LIST);
+    pMeshBuffer->SetPrimitiveCount(iCount / 3);
+    pMeshBuffer->SetBaseTexture(pText->GetBaseTexture());
+    PlaceAt(m_vPosition);
+}
 
 // --- 2D shapes
 

@@ -2,7 +2,7 @@
 // vertices carry a position and a 0xAARRGGBB colour) placed in the scene by a mesh buffer
 // object, which the engine draws with the scene for as long as the primitive exists; Build
 // fills the mesh once. The 2D primitives keep their arguments and fill nothing (the point
-// alone builds a small square of its own), and the 3D text shows a CText3D.
+// alone builds a small square of its own), and the 3D text makes a CText3D and draws its mesh.
 #pragma once
 
 #include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManager.h"
@@ -213,9 +213,12 @@ public:
     IDebugText3D* GetText() const { return m_pText.get(); }
 
 protected:
-    void FillMesh(VisMeshBuffer_cl*) override {}
+    // The text's triangles with their colours, at the text's position; nothing without a text
+    // mesh.
+    void FillMesh(VisMeshBuffer_cl* pMeshBuffer) override;
 
 private:
+    OrvexVector3f m_vPosition;
     std::unique_ptr<IDebugText3D> m_pText;
 };
 

@@ -6,10 +6,10 @@
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Engine/WorldPlacement.h"
+#include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
-#include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/FMOD/FmodDsp.h"
 #include "Platform/FMOD/FmodEvent.h"
@@ -306,38 +306,40 @@ void CSoundManagerImpl::UpdateListeners(float fDt)
     CRenderManager* pRenderManager = pEngine ? pEngine->GetRenderManager() : nullptr;
     if (!pRenderManager || !m_pEventSystem)
         return;
-    // Screen 0 is the whole window; the players' views are screens 1 to 3, listeners 0 to 2.
-    const int32_t iScreens = pRenderManager->GetScreenCount();
-    for (int32_t iScreen = 1; iScreen < iScreens && iScreen < LISTENER_POSITIONS; ++iScreen)
+    // Viewport 0 is the whole window; the players' views are viewports 1 to 3, listeners 0 to 2.
+    // The Doppler ramp after a camera cut steps once per frame, however many views there are,
+    // and each listener ramps from its own velocity before the cut.
+    bool bRampStepped = false;
+    float fRamp = 1.0f;
+    const int32_t iViewports = pRenderManager->GetScreenViewportCount();
+    for (int32_t iScreen = 1; iScreen < iViewports && iScreen < LISTENER_POSITIONS; ++iScreen)
     {
-        CScreen* pScreen = pRenderManager->GetScreen(iScreen);
-        const IWorldPlacement* pCamera = pScreen ? pScreen->GetCameraPlacement() : nullptr;
+        const SScreenViewport* pViewport = pRenderManager->GetScreenViewport(iScreen);
+        const CCamera* pCamera = pViewport ? pViewport->m_pCamera : nullptr;
         if (!pCamera)
             continue;
+        if (m_apListenerCameras[iScreen] != pCamera)
+        {
+            m_apListenerCameras[iScreen] = pCamera;
+            OrvexRunLog("sound listener %d follows the camera of player view %d", iScreen - 1, iScreen);
+        }
         const OrvexVector3f vPosition = pCamera->GetGlobalPosition();
         // The direction getters share one result: copy each before the next.
         const OrvexVector3f vForward = pCamera->GetGlobalDirection();
         const OrvexVector3f vUp = pCamera->GetGlobalUpDirection();
 
-        OrvexVector3f vVelocity = (vPosition - m_avListenerPositions[iScreen]).Divide(fDt);
-        if (m_bDopplerRampActive)
+        if (!bRampStepped)
         {
-            m_fDopplerRampTimeLeft -= fDt;
-            if (m_fDopplerRampTimeLeft < 0.0f)
-                m_fDopplerRampTimeLeft = 0.0f;
-            else if (m_fDopplerRampTimeLeft > DOPPLER_RAMP_SECONDS)
-                m_fDopplerRampTimeLeft = DOPPLER_RAMP_SECONDS;
-            const float fRamp = (DOPPLER_RAMP_SECONDS - m_fDopplerRampTimeLeft) / DOPPLER_RAMP_SECONDS;
-            vVelocity = m_vHeldListenerVelocity + (vVelocity - m_vHeldListenerVelocity) * fRamp;
+            bRampStepped = true;
+            fRamp = m_bDopplerRampActive ? StepDopplerRamp(fDt) : 1.0f;
             m_pSystem->set3DSettings(fRamp * m_fDopplerScale, 1.0f, 1.0f);
-            if (m_fDopplerRampTimeLeft == 0.0f)
-                m_bDopplerRampActive = false;
         }
+        OrvexVector3f vVelocity = (vPosition - m_avListenerPositions[iScreen]).Divide(fDt);
+        OrvexVector3f& vHeld = m_avHeldListenerVelocities[iScreen];
+        if (m_bDopplerRampActive)
+            vVelocity = vHeld + (vVelocity - vHeld) * fRamp;
         else
-        {
-            m_vHeldListenerVelocity = vVelocity;
-            m_pSystem->set3DSettings(m_fDopplerScale, 1.0f, 1.0f);
-        }
+            vHeld = vVelocity;
         const FMOD_VECTOR position = ToFmod(vPosition);
         const FMOD_VECTOR velocity = ToFmod(vVelocity * m_fDopplerScale);
         const FMOD_VECTOR forward = ToFmod(vForward);
@@ -345,6 +347,21 @@ void CSoundManagerImpl::UpdateListeners(float fDt)
         m_pEventSystem->set3DListenerAttributes(iScreen - 1, &position, &velocity, &forward, &up);
         m_avListenerPositions[iScreen] = vPosition;
     }
+    if (m_bDopplerRampActive && bRampStepped && m_fDopplerRampTimeLeft == 0.0f)
+    {
+        m_bDopplerRampActive = false;
+        OrvexRunLog("the Doppler shift is whole again %g s after a camera cut", static_cast<double>(DOPPLER_RAMP_SECONDS));
+    }
+}
+
+float CSoundManagerImpl::StepDopplerRamp(float fDt)
+{
+    m_fDopplerRampTimeLeft -= fDt;
+    if (m_fDopplerRampTimeLeft < 0.0f)
+        m_fDopplerRampTimeLeft = 0.0f;
+    else if (m_fDopplerRampTimeLeft > DOPPLER_RAMP_SECONDS)
+        m_fDopplerRampTimeLeft = DOPPLER_RAMP_SECONDS;
+    return (DOPPLER_RAMP_SECONDS - m_fDopplerRampTimeLeft) / DOPPLER_RAMP_SECONDS;
 }
 
 void CSoundManagerImpl::SetMasterVolume(float fVolume)

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 
+class CCamera;
 class COrvexEngine;
 
 class CSoundObject_XPW;
@@ -106,7 +107,7 @@ public:
     static constexpr float MUSIC_LOW_PASS_OPEN_HZ = 22000.0f;
     // After a camera cut the Doppler shift comes back over this many seconds.
     static constexpr float DOPPLER_RAMP_SECONDS = 7.0f;
-    // Listener positions are kept for screens 1 to 3 (entry 0 is never used).
+    // Listener positions are kept for player views 1 to 3 (entry 0 is never used).
     static constexpr int32_t LISTENER_POSITIONS = 4;
     // Buckets of the play-limit table.
     static constexpr int32_t PLAY_LIMIT_BUCKETS = 4001;
@@ -221,6 +222,8 @@ private:
     void ReapPlayingEvents();
     void ReapTimedEvents(float fDt);
     void UpdateListeners(float fDt);
+    // Steps the Doppler ramp by one frame; gives how far it has come back (0 to 1).
+    float StepDopplerRamp(float fDt);
     // Lowers the name's count when it has a limit record.
     void LowerPlayCount(const OrvexString& sEventName);
     // Stops, releases and deletes a music object and clears the pointer.
@@ -246,14 +249,15 @@ private:
     void LogStartedEventsOnce();
     bool m_bStartedEventsLogged = false;
     COrvexEngine* m_pQuitEngine = nullptr; // the engine whose quit requests are followed
-    OrvexVector3f m_vHeldListenerVelocity;             // units/s, the velocity the ramp starts from
     float m_fDopplerScale = 1.0f;
     float m_fDopplerRampTimeLeft = 0.0f;               // s, 0 to DOPPLER_RAMP_SECONDS
     CVectorSimple<CSoundObject_XPW*> m_vActiveSoundObjects{31, 1.5f};
     uint64_t m_uVoicesFreed = 0;
     CVectorSimple<SPlayingEvent*> m_vPlayingEvents{5, 1.5f}; // owned
     CVectorSimple<STimedEvent*> m_vTimedEvents{5, 1.5f};     // owned
-    OrvexVector3f m_avListenerPositions[LISTENER_POSITIONS];  // last position sent per screen
+    OrvexVector3f m_avListenerPositions[LISTENER_POSITIONS];  // last position sent per player view
+    OrvexVector3f m_avHeldListenerVelocities[LISTENER_POSITIONS]; // units/s per player view, the velocity its ramp starts from
+    const CCamera* m_apListenerCameras[LISTENER_POSITIONS] = {}; // the camera each listener last followed (said in the run log)
     float m_fMasterVolume = 1.0f;
     OrvexVectorHashTable<SSoundLimitData, CStringHashtableKey> m_PlayLimits{PLAY_LIMIT_BUCKETS}; // records owned
     uint8_t m_uUnusedFlag = 0;

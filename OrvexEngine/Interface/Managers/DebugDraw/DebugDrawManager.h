@@ -14,6 +14,7 @@ class CFont;
 class OrvexMatrix3x3;
 class OrvexVector2f;
 class OrvexVector3f;
+class VisMeshBuffer_cl;
 
 // One queued debug shape with its remaining lifetime.
 class CDebugPrimitive
@@ -42,6 +43,8 @@ class IDebugText3D
 {
 public:
     virtual ~IDebugText3D() = default;
+    // The text's mesh around its origin (null without one: no font, or no text).
+    virtual VisMeshBuffer_cl* GetMesh() const = 0;
 };
 
 class CDebugDrawManager

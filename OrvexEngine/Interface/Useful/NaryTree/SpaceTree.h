@@ -6,11 +6,11 @@
 // keeping the root's z range.
 //
 // A stored object (TObject) offers GetAabb() and a search stamp m_iSearchStamp. The tree reads
-// the box when the object is added and keeps it beside the object in each node, where searches
-// test it: an object keeps its box while it is stored (the game's clouds and terrain elements
-// never move). A search marks each object it finds with the tree's new stamp, so an object
-// stored in several nodes is found once without a set or a sort. Two searches over the same
-// objects must not run at the same time. The tree never owns its objects, and nothing removes
+// the box when the object is added, to choose the nodes that store it, and again whenever a
+// search tests the object: an object that moved is found where it is now, as long as a node
+// that stores it is reached (it stays in the nodes it was added to). A search marks each object
+// it finds with the tree's new stamp, so an object stored in several nodes is found once
+// without a set or a sort. Two searches over the same objects must not run at the same time. The tree never owns its objects, and nothing removes
 // them.
 #pragma once
 
@@ -33,54 +33,28 @@ struct SSpaceTreeRay
     OrvexVector3f m_vDirection;  // its length is how far the query reaches
 };
 
-// Four stored boxes side by side, corner by corner and axis by axis (m_afCorner[0] the minima,
-// [1] the maxima; [c][axis][place]), so that a plane is tested against four at once.
-struct SSpaceTreeBoxQuad
-{
-    float m_afCorner[2][3][4];
-};
-
-// The payload of a space-tree node: its box and, on the deepest level, the objects stored in it
-// with their boxes as they were when stored (the tree tests those; an object keeps its box while
-// it is stored).
+// The payload of a space-tree node: its box and, on the deepest level, the objects stored in it.
 template <class TObject>
 struct TSpaceTreeNodeData
 {
     static constexpr int kObjectsFirstCapacity = 5;
     static constexpr float kObjectsGrowth = 1.5f;
 
-    // Appends the object with its box.
-    void Store(TObject* pObject)
-    {
-        const OrvexAabb3d& box = pObject->GetAabb();
-        const int iPlace = m_vObjects.GetCount() % 4;
-        if (iPlace == 0)
-            m_vBoxQuads.PushBack(SSpaceTreeBoxQuad{});
-        SSpaceTreeBoxQuad& quad = m_vBoxQuads[m_vBoxQuads.GetCount() - 1];
-        quad.m_afCorner[0][0][iPlace] = box.m_vMin.x;
-        quad.m_afCorner[0][1][iPlace] = box.m_vMin.y;
-        quad.m_afCorner[0][2][iPlace] = box.m_vMin.z;
-        quad.m_afCorner[1][0][iPlace] = box.m_vMax.x;
-        quad.m_afCorner[1][1][iPlace] = box.m_vMax.y;
-        quad.m_afCorner[1][2][iPlace] = box.m_vMax.z;
-        m_vBoxes.PushBack(box);
-        m_vObjects.PushBack(pObject);
-    }
+    // Appends the object.
+    void Store(TObject* pObject) { m_vObjects.PushBack(pObject); }
 
     OrvexAabb3d m_Box;  // empty until the manager sizes the node
     CVectorSimple<TObject*> m_vObjects{kObjectsFirstCapacity, kObjectsGrowth};  // not owned
-    CVectorSimple<OrvexAabb3d> m_vBoxes{kObjectsFirstCapacity, kObjectsGrowth};  // the objects' boxes
-    CVectorSimple<SSpaceTreeBoxQuad> m_vBoxQuads{2, kObjectsGrowth};            // the same, four by four
     // Scratch of the running search: the parts of the query (bit i: frustum plane i) that hold
     // the whole node. Written when the search shows the node, read by its children.
     uint32_t m_uSearchInside = 0;
 };
 
 // The queries a search viewer can hold. A query is made of parts (the planes of a frustum;
-// the box or the ray as one part). Classify tells whether the query reaches a box and which
-// parts hold it wholly, given the parts known to hold an enclosing box; an object stored in a
-// node needs testing only against the parts that do not hold the node, and not at all when
-// every part does (it overlaps the node, so the query reaches it).
+// the box or the ray as one part). Classify tells whether the query reaches a node's box and
+// which parts hold it wholly, given the parts known to hold an enclosing box, so that a node
+// is tested only against the parts that do not hold its parent. Reaches tests a stored
+// object's box against the whole query (an object may have moved out of its node).
 struct SSpaceTreeFrustumQuery
 {
     const OrvexFrustum* m_pFrustum = nullptr;
@@ -119,15 +93,14 @@ struct SSpaceTreeFrustumQuery
         return !bOutside;
     }
 
-    // The box test of a stored object over the planes that do not hold its node. Every such
-    // plane is evaluated (the box is outside when it is outside any of them), so that the test
-    // takes no branch on the box.
-    bool ReachesObject(const OrvexAabb3d& box, uint32_t uNodeInside) const
+    // The frustum's box test of a stored object over every plane (the box is outside when it
+    // is outside any of them).
+    bool Reaches(const OrvexAabb3d& box) const
     {
         bool bOutside = false;
-        for (uint32_t uLeft = GetAllParts() & ~uNodeInside; uLeft != 0; uLeft &= uLeft - 1)
+        for (uint32_t i = 0; i < GetPlaneCount(); ++i)
         {
-            const OrvexFrustum::SPlane& plane = m_pFrustum->m_Planes[__builtin_ctz(uLeft)];
+            const OrvexFrustum::SPlane& plane = m_pFrustum->m_Planes[i];
             const float x = plane.a > 0.0f ? box.m_vMin.x : box.m_vMax.x;
             const float y = plane.b > 0.0f ? box.m_vMin.y : box.m_vMax.y;
             const float z = plane.c > 0.0f ? box.m_vMin.z : box.m_vMax.z;
@@ -135,71 +108,7 @@ struct SSpaceTreeFrustumQuery
         }
         return !bOutside;
     }
-
-    // ReachesObject over a node's boxes, plane by plane and four boxes at a time: the places of
-    // the boxes the frustum reaches go to pReached in order (which holds room for iCount
-    // rounded up to four); returns their count. Each of the four takes the same operations in
-    // the same order as ReachesObject's.
-    int CollectReached(const OrvexAabb3d* /*pBoxes*/, const SSpaceTreeBoxQuad* pQuads, int iCount, uint32_t uNodeInside,
-                       int32_t* pReached) const
-    {
-        typedef float TFloat4 __attribute__((vector_size(16)));
-        typedef int32_t TInt4 __attribute__((vector_size(16)));
-        const int iQuads = (iCount + 3) / 4;
-        // First a mark per box (0: reached so far, -1: outside a plane), then the places of the
-        // unmarked.
-        for (int i = 0; i < iQuads * 4; ++i)
-            pReached[i] = 0;
-        for (uint32_t uLeft = GetAllParts() & ~uNodeInside; uLeft != 0; uLeft &= uLeft - 1)
-        {
-            const OrvexFrustum::SPlane plane = m_pFrustum->m_Planes[__builtin_ctz(uLeft)];
-            // The corner deepest inside the plane on each axis: the minimum where the normal's
-            // component is above 0.
-            const int iX = plane.a > 0.0f ? 0 : 1;
-            const int iY = plane.b > 0.0f ? 0 : 1;
-            const int iZ = plane.c > 0.0f ? 0 : 1;
-            const TFloat4 vA = {plane.a, plane.a, plane.a, plane.a};
-            const TFloat4 vB = {plane.b, plane.b, plane.b, plane.b};
-            const TFloat4 vC = {plane.c, plane.c, plane.c, plane.c};
-            const TFloat4 vD = {plane.d, plane.d, plane.d, plane.d};
-            const TFloat4 vZero = {0.0f, 0.0f, 0.0f, 0.0f};
-            for (int q = 0; q < iQuads; ++q)
-            {
-                const SSpaceTreeBoxQuad& quad = pQuads[q];
-                TFloat4 x, y, z;
-                TInt4 vMarks;
-                std::memcpy(&x, quad.m_afCorner[iX][0], sizeof(x));
-                std::memcpy(&y, quad.m_afCorner[iY][1], sizeof(y));
-                std::memcpy(&z, quad.m_afCorner[iZ][2], sizeof(z));
-                std::memcpy(&vMarks, pReached + 4 * q, sizeof(vMarks));
-                vMarks |= vC * z + vB * y + vA * x + vD > vZero;
-                std::memcpy(pReached + 4 * q, &vMarks, sizeof(vMarks));
-            }
-        }
-        int iReached = 0;
-        for (int i = 0; i < iCount; ++i)
-        {
-            const bool bReached = pReached[i] == 0;
-            pReached[iReached] = i;
-            iReached += bReached ? 1 : 0;
-        }
-        return iReached;
-    }
 };
-
-// ReachesObject over a node's boxes, one box at a time, for queries without a faster way: the
-// places of the boxes the query reaches go to pReached in order; returns their count.
-template <class TQuery>
-int SpaceTreeCollectReached(const TQuery& query, const OrvexAabb3d* pBoxes, int iCount, uint32_t uNodeInside, int32_t* pReached)
-{
-    int iReached = 0;
-    for (int i = 0; i < iCount; ++i)
-    {
-        pReached[iReached] = i;
-        iReached += query.ReachesObject(pBoxes[i], uNodeInside) ? 1 : 0;
-    }
-    return iReached;
-}
 
 struct SSpaceTreeAabbQuery
 {
@@ -218,12 +127,7 @@ struct SSpaceTreeAabbQuery
             uInside = 1u;
         return true;
     }
-    bool ReachesObject(const OrvexAabb3d& box, uint32_t uNodeInside) const { return uNodeInside || m_Box.Overlaps(box); }
-    int CollectReached(const OrvexAabb3d* pBoxes, const SSpaceTreeBoxQuad* /*pQuads*/, int iCount, uint32_t uNodeInside,
-                       int32_t* pReached) const
-    {
-        return SpaceTreeCollectReached(*this, pBoxes, iCount, uNodeInside, pReached);
-    }
+    bool Reaches(const OrvexAabb3d& box) const { return m_Box.Overlaps(box); }
 };
 
 struct SSpaceTreeRayQuery
@@ -251,12 +155,6 @@ struct SSpaceTreeRayQuery
     {
         uInside = 0;
         return Reaches(box);
-    }
-    bool ReachesObject(const OrvexAabb3d& box, uint32_t /*uNodeInside*/) const { return Reaches(box); }
-    int CollectReached(const OrvexAabb3d* pBoxes, const SSpaceTreeBoxQuad* /*pQuads*/, int iCount, uint32_t uNodeInside,
-                       int32_t* pReached) const
-    {
-        return SpaceTreeCollectReached(*this, pBoxes, iCount, uNodeInside, pReached);
     }
 };
 
@@ -369,10 +267,9 @@ public:
     };
 
     // A search: skips the nodes the query misses, descends into those it reaches and, on the
-    // deepest level, appends each object of the node that the query reaches and that this
-    // search has not found yet. What holds a node holds its children and the objects stored in
-    // it, so each node is tested only against the parts of the query that do not hold its
-    // parent, and an object only against those that do not hold its node.
+    // deepest level, appends each object of the node whose box, as it is now, the query reaches
+    // and that this search has not found yet. What holds a node holds its children, so each
+    // node is tested only against the parts of the query that do not hold its parent.
     template <class TQuery>
     class TSearchViewer : public TTree::IViewer
     {
@@ -393,33 +290,10 @@ public:
             const int iCount = data.m_vObjects.GetCount();
             const int32_t iStamp = m_iStamp;
             TObjectList& result = *m_pResult;
-            if (uInside == m_Query.GetAllParts())
+            for (int i = 0; i < iCount; ++i)
             {
-                // Every object of a node the query holds is found (once).
-                for (int i = 0; i < iCount; ++i)
-                {
-                    TObject* pObject = ppObjects[i];
-                    if (pObject->m_iSearchStamp == iStamp)
-                        continue;
-                    pObject->m_iSearchStamp = iStamp;
-                    result.PushBack(pObject);
-                }
-                return NARY_VISIT_CHILDREN;
-            }
-            // First the boxes the node keeps, side by side, each tested without a branch on
-            // its outcome: the places of those the query reaches are written down in order.
-            // Then those objects, in the same order, are stamped and appended unless this
-            // search found them already.
-            const int iRoom = (iCount + 3) / 4 * 4;
-            if (m_vReached.GetCapacity() < iRoom && !m_vReached.Grow(iRoom))
-                return NARY_STOP;
-            int32_t* pReached = m_vReached.GetData();
-            const int iReached =
-                m_Query.CollectReached(data.m_vBoxes.GetData(), data.m_vBoxQuads.GetData(), iCount, uInside, pReached);
-            for (int j = 0; j < iReached; ++j)
-            {
-                TObject* pObject = ppObjects[pReached[j]];
-                if (pObject->m_iSearchStamp == iStamp)
+                TObject* pObject = ppObjects[i];
+                if (pObject->m_iSearchStamp == iStamp || !m_Query.Reaches(pObject->GetAabb()))
                     continue;
                 pObject->m_iSearchStamp = iStamp;
                 result.PushBack(pObject);
@@ -431,9 +305,6 @@ public:
         int32_t m_iStamp = 0;  // this search's stamp, taken from the tree's counter
         TQuery m_Query;
         TObjectList* m_pResult = nullptr;  // where found objects are appended
-
-    private:
-        CVectorSimple<int32_t> m_vReached{0, 1.5f};  // scratch: places in a node's list the query reaches
     };
 
     typedef TSearchViewer<SSpaceTreeFrustumQuery> CFrustumViewer;

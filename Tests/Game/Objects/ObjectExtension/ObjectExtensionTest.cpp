@@ -7,9 +7,10 @@
 #include "Game/Objects/ObjectExtension/ObjectWithSound/ObjectWithSound.h"
 #include "Game/Objects/ObjectExtension/ObjectWithTurrets/ObjectWithTurrets.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
-#include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
+#include "Tests/OrvexEngine/Engine/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +20,37 @@
 
 namespace
 {
-// Screens with cameras at given places; screen 0 is the whole window's.
-class CExtensionTestScreens : public IRenderManagerInterface
+// The program's engine on a headless 800 x 600 window, with cameras placed in the players'
+// views of a screen layout.
+class CSoundDistanceTest : public CEngineFixture
 {
-public:
-    void Add(const OrvexVector3f* pCamera)
+protected:
+    void SetUp() override
     {
-        m_vScreens.push_back(std::make_unique<CScreen>(640, 360));
-        if (!pCamera)
-            return;
-        m_vCameras.push_back(std::make_unique<CCamera>());
-        m_vCameras.back()->SetGlobalPosition(*pCamera);
-        m_vScreens.back()->SetCamera(m_vCameras.back().get());
+        CEngineFixture::SetUp();
+        VVideoConfig config;
+        config.m_iXRes = 800;
+        config.m_iYRes = 600;
+        VisHeadlessWindow::Open(config, 0);
+        CreateEngine();
     }
-    int32_t GetScreenCount() const override { return static_cast<int32_t>(m_vScreens.size()); }
-    CScreen* GetScreen(int32_t iIndex) const override { return m_vScreens[iIndex].get(); }
+    void TearDown() override
+    {
+        for (int32_t i = 0; i < Render()->GetScreenViewportCount(); ++i)
+            Render()->GetScreenViewport(i)->m_pCamera = nullptr;
+        m_vCameras.clear();
+        CEngineFixture::TearDown();
+    }
+    static CRenderManager* Render() { return GetOrvexEngine()->GetRenderManager(); }
+    // A camera at the position, shown in that viewport.
+    void Show(int32_t iViewport, const OrvexVector3f& vPosition)
+    {
+        m_vCameras.push_back(std::make_unique<CCamera>());
+        m_vCameras.back()->SetGlobalPosition(vPosition);
+        Render()->GetScreenViewport(iViewport)->m_pCamera = m_vCameras.back().get();
+    }
 
 private:
-    std::vector<std::unique_ptr<CScreen>> m_vScreens;
     std::vector<std::unique_ptr<CCamera>> m_vCameras;
 };
 
@@ -63,7 +77,7 @@ public:
 };
 } // namespace
 
-TEST(ObjectWithSound, NearIsWithin2000AlongEveryAxisOfAPlayersCamera)
+TEST_F(CSoundDistanceTest, NearIsWithin2000AlongEveryAxisOfTheOnePlayersCamera)
 {
     struct SCase
     {
@@ -74,30 +88,28 @@ TEST(ObjectWithSound, NearIsWithin2000AlongEveryAxisOfAPlayersCamera)
         {OrvexVector3f(2000.0f, 0.0f, 0.0f), false},    {OrvexVector3f(2000.5f, 0.0f, 0.0f), true},
         {OrvexVector3f(1500.0f, -2000.0f, 1999.0f), false}, {OrvexVector3f(0.0f, 0.0f, -2000.5f), true},
     };
+    ASSERT_EQ(Render()->GetScreenViewportCount(), 2) << "the whole window and the one player's view";
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.m_vCamera.x + c.m_vCamera.z);
-        CExtensionTestScreens screens;
-        const OrvexVector3f vWhole(0.0f, 0.0f, 0.0f);
-        screens.Add(&vWhole);
-        screens.Add(&c.m_vCamera);
-        EXPECT_EQ(SSoundCameraDistance::IsFarFromEveryCamera(&screens, OrvexVector3f()), c.m_bFar);
+        Show(1, c.m_vCamera);
+        EXPECT_EQ(SSoundCameraDistance::IsFarFromEveryCamera(OrvexVector3f()), c.m_bFar);
     }
 }
 
-TEST(ObjectWithSound, OnlyTheFirstScreenOrScreensWithoutCamerasLeaveEverythingFar)
+TEST_F(CSoundDistanceTest, TheWholeWindowOrViewsWithoutCamerasLeaveEverythingFar)
 {
-    CExtensionTestScreens screens;
+    Render()->SetScreenLayout(SCREEN_LAYOUT_SPLIT_VERTICAL);
+    ASSERT_EQ(Render()->GetScreenViewportCount(), 3);
     const OrvexVector3f vHere(0.0f, 0.0f, 0.0f);
-    screens.Add(&vHere); // the whole window's, skipped
-    EXPECT_TRUE(SSoundCameraDistance::IsFarFromEveryCamera(&screens, vHere));
-    screens.Add(nullptr);
-    EXPECT_TRUE(SSoundCameraDistance::IsFarFromEveryCamera(&screens, vHere));
-    const OrvexVector3f vFar(5000.0f, 0.0f, 0.0f);
-    screens.Add(&vFar);
-    screens.Add(&vHere); // any near player camera is enough
-    EXPECT_FALSE(SSoundCameraDistance::IsFarFromEveryCamera(&screens, vHere));
+    Show(0, vHere); // the whole window's, skipped
+    EXPECT_TRUE(SSoundCameraDistance::IsFarFromEveryCamera(vHere));
+    Show(1, OrvexVector3f(5000.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(SSoundCameraDistance::IsFarFromEveryCamera(vHere));
+    Show(2, vHere); // any near player camera is enough
+    EXPECT_FALSE(SSoundCameraDistance::IsFarFromEveryCamera(vHere));
     EXPECT_TRUE(SSoundCameraDistance::IsFarFromEveryCamera(nullptr, vHere));
+    Render()->SetScreenLayout(SCREEN_LAYOUT_SINGLE);
 }
 
 TEST(ObjectWithControl, EachFrameUpdatesThenMovesThenTurnsAndKeepsThePreviousSpeed)

@@ -55,7 +55,7 @@ protected:
 TEST_F(SoundManagerSampleDataTest, TheGamesProjectsAndBanksLoadAndEveryEventPlays)
 {
     CReportCapture reports;
-    CSoundManager* pSound = Start(1, false);
+    CSoundManager* pSound = Start(false);
     pSound->LoadProject("Sound/MissionSounds/PC/Vorenna.fev");
     pSound->LoadSoundBank("Sound/MissionSounds/PC/sound_bank.fsb", 0);
     pSound->LoadSoundBank("Sound/MissionSounds/PC/streamed_sound_bank.fsb", 4);

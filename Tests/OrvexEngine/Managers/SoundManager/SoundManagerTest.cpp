@@ -37,7 +37,7 @@ class SoundManagerTest : public CSoundManagerFixture
 
 TEST_F(SoundManagerTest, StartUpPreparesTheSoundSystemAndShutdownReleasesIt)
 {
-    CSoundManager* pSound = Start(1, false);
+    CSoundManager* pSound = Start(false);
     FMOD::EventSystem* pEventSystem = pSound->GetEventSystem();
     ASSERT_NE(pEventSystem, nullptr);
     EXPECT_TRUE(pEventSystem->IsInitialized());
@@ -80,7 +80,7 @@ TEST_F(SoundManagerTest, AMusicCategoryWithoutChannelGroupLeavesNoLowPassBehind)
 
 TEST_F(SoundManagerTest, MasterVolumeIsClampedSetOnMasterAndRemembered)
 {
-    CSoundManager* pSound = Start(1, false);
+    CSoundManager* pSound = Start(false);
     pSound->SetMasterVolume(1.7f);
     EXPECT_FLOAT_EQ(pSound->GetMasterVolume(), 1.0f);
     pSound->SetMasterVolume(-0.2f);
@@ -92,7 +92,7 @@ TEST_F(SoundManagerTest, MasterVolumeIsClampedSetOnMasterAndRemembered)
 
 TEST_F(SoundManagerTest, WithoutAMasterCategoryTheVolumeIsOnlyRemembered)
 {
-    CSoundManager* pSound = Start(1, false);
+    CSoundManager* pSound = Start(false);
     FmodTestAccess::FailCategory("master");
     pSound->SetMasterVolume(0.3f);
     EXPECT_FLOAT_EQ(pSound->GetMasterVolume(), 0.3f);
@@ -102,7 +102,7 @@ TEST_F(SoundManagerTest, WithoutAMasterCategoryTheVolumeIsOnlyRemembered)
 
 TEST_F(SoundManagerTest, CategoriesAreSetOnlyWithAProjectAndReachEventsBelowThem)
 {
-    CSoundManager* pSound = Start(1, false);
+    CSoundManager* pSound = Start(false);
     pSound->SetCategoryVolume("music", 0.5f);
     EXPECT_FLOAT_EQ(pSound->GetCategoryVolume("music"), 1.0f) << "no project: not set";
     pSound->LoadProject("Sound/Test.fev");

@@ -1,11 +1,10 @@
-// Shared fixture of the sound manager tests: an engine object on the headless stand-ins (with
-// as many screens as a test asks for), a data root holding a small sound project and bank, the
+// Shared fixture of the sound manager tests: an engine object on the headless stand-ins (on
+// the program's own screens), a data root holding a small sound project and bank, the
 // sound clock under the test's control, and a step that lets frame time and sound time pass
 // together.
 #pragma once
 
 #include "OrvexEngine/Implementation/Managers/SoundManager/SoundManagerImpl.h"
-#include "OrvexEngine/Interface/Managers/RenderManager/ScreensDescriptor.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundObject.h"
 #include "Platform/FMOD/FmodEventSystem.h"
@@ -45,26 +44,6 @@ inline const char* TestProject()
            "event shot sound=sound_bank/shot maxplaybacks=8\n";
 }
 
-// Screens for the engine's render manager: screen 0 the whole window, then the players' views.
-class CScreensDescriptor : public IMainScreensDescriptor
-{
-public:
-    explicit CScreensDescriptor(int32_t iCount) : m_iCount(iCount) {}
-    int32_t GetScreenCount() const override { return m_iCount; }
-    const IScreenDescriptor* GetScreenDescriptor(int32_t) const override { return &m_Screen; }
-    SScreenExtent GetScreenExtent(int32_t) const override { return SScreenExtent{640, 456}; }
-
-private:
-    class CScreen : public IScreenDescriptor
-    {
-    public:
-        int32_t GetRenderContextKind() const override { return 2; }
-        int32_t GetRenderContextFlags() const override { return 0; }
-    };
-    int32_t m_iCount;
-    CScreen m_Screen;
-};
-
 class CSoundManagerFixture : public CEngineFixture
 {
 protected:
@@ -91,11 +70,10 @@ protected:
         m_spData->Write(sName, std::vector<uint8_t>(sText.begin(), sText.end()));
     }
 
-    // The engine with iScreens screens; its sound manager with the test project loaded.
-    CSoundManager* Start(int32_t iScreens = 1, bool bLoadProject = true)
+    // The engine on the program's screens; its sound manager with the test project loaded.
+    CSoundManager* Start(bool bLoadProject = true)
     {
-        CScreensDescriptor descriptor(iScreens);
-        CreateOrvexEngine(descriptor);
+        CreateEngine();
         CSoundManager* pSound = GetOrvexEngine()->GetSoundManager();
         if (bLoadProject)
             pSound->LoadProject("Sound/Test.fev");

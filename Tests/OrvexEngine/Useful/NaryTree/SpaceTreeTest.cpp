@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -589,4 +590,58 @@ TEST(SpaceSubOctTree3DTest, ARayReachesAsFarAsItsDirection)
     ray.m_vDirection = OrvexVector3f(-5, 0, 0);
     tree.SearchRayTraced(ray, result);
     EXPECT_EQ(result.GetCount(), 0);
+}
+
+// An object that moves inside the tree is found by its box as it is now: the searches read the
+// box when they test the object, in every node that stores it.
+TEST(SpaceTreeMovedObject, SearchesTestTheBoxAnObjectHasNow)
+{
+    // Depth 2 over [0, 8]: the deepest nodes are 2 wide; both objects stay in [0, 2].
+    const OrvexAabb3d near = Box(1.5f, 1.5f, 1.5f, 1.9f, 1.9f, 1.9f);
+    const OrvexAabb3d corner = Box(0.2f, 0.2f, 0.2f, 0.4f, 0.4f, 0.4f);
+    const OrvexAabb3d query = Box(1.6f, 1.6f, 1.6f, 1.8f, 1.8f, 1.8f);
+    const OrvexFrustum frustum = BoxFrustum(query);
+    SSpaceTreeRay ray;
+    ray.m_vOrigin = OrvexVector3f(-1.0f, 1.7f, 1.7f);
+    ray.m_vDirection = OrvexVector3f(10.0f, 0.0f, 0.0f);
+
+    CSpaceSub_OctTree3D tree(2, Box(0, 0, 0, 8, 8, 8));
+    CBoxObject coming(corner);
+    CBoxObject going(near);
+    tree.AddObject(&coming);
+    tree.AddObject(&going);
+    coming.m_Box = near;
+    going.m_Box = corner;
+
+    struct SCase
+    {
+        const char* m_szQuery;
+        std::function<void(CSpaceSub_OctTree3D::TObjectList&)> m_Search;
+    };
+    const SCase aCases[] = {
+        {"box", [&](CSpaceSub_OctTree3D::TObjectList& found) { tree.SearchInCollisionWithAabb(query, found); }},
+        {"frustum", [&](CSpaceSub_OctTree3D::TObjectList& found) { tree.SearchVisibleInFrustum(frustum, found); }},
+        {"ray", [&](CSpaceSub_OctTree3D::TObjectList& found) { tree.SearchRayTraced(ray, found); }},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szQuery);
+        CSpaceSub_OctTree3D::TObjectList found(5, 1.5f);
+        c.m_Search(found);
+        EXPECT_EQ(AsSet(found), std::set<const CSpaceSub_OctTree3D::IObject*>{&coming});
+    }
+
+    // The same in the quadtree.
+    CSpaceSubdivisionTree2d flat(2, Box(0, 0, 0, 8, 8, 8));
+    CBoxElement comingElement(corner);
+    CBoxElement goingElement(near);
+    flat.AddElement(&comingElement);
+    flat.AddElement(&goingElement);
+    comingElement.m_Box = near;
+    goingElement.m_Box = corner;
+    CSpaceSubdivisionTree2d::TElementList found(5, 1.5f);
+    flat.SearchInCollisionWithAabb(query, found);
+    EXPECT_EQ(AsSet(found), std::set<const CSpaceSubdivisionTree2d::IElement*>{&comingElement});
+    flat.SearchRayTraced(ray, found);
+    EXPECT_EQ(AsSet(found), std::set<const CSpaceSubdivisionTree2d::IElement*>{&comingElement});
 }
