@@ -180,7 +180,7 @@ void CBasePlane::SetCamouflage(int32_t iNose, int32_t iWing, int32_t iCockpit)
 {
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
     const SBasePlaneConfig* pRecord = pGlobalData ? pGlobalData->m_gameData.GetBasePlaneConfig(m_iPlaneType) : nullptr;
-    if (pRecord && std::strcmp(pRecord->m_sCamouflageKey.AsChar(), ACE_CAMOUFLAGE_KEY) == 0)
+    if (pRecord && std::strcmp(pRecord->m_sListName.AsChar(), ACE_CAMOUFLAGE_KEY) == 0)
         iNose = iWing = iCockpit = 0;
     ApplyProfileCamouflage(iNose, iWing, iCockpit);
 }
