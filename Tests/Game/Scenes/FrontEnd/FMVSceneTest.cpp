@@ -126,7 +126,7 @@ TEST_F(CFMVSceneTest, EachFrameOfTheIntroUpdatesTheStorageIndicator)
         CReportCapture reports; // no movie in the second round
         CFMVScene scene;
         scene.Init();
-        EXPECT_EQ(scene.GetPlayer() != nullptr, bMovie);
+        EXPECT_EQ(scene.IsLeaving(), !bMovie) << "a missing intro ends at once";
         const int32_t iFrames = pIndicator->GetFramesUpdated();
         for (int i = 0; i < 3; ++i)
             scene.OnNextFrame(0.02f);
@@ -258,8 +258,8 @@ TEST_F(CFMVSceneTest, TheMainMenuEndsTheSoundLeftPlayingWhenItOpens)
     CSoundManager* pSound = GetOrvexEngine()->GetSoundManager();
     if (!pSound->GetProject())
         pSound->LoadProject("Sound/MissionSounds/PC/Vorenna.fev");
-    const char* szEarlier = "menu sounds/move selection";
-    const char* szLast = "menu sounds/select & enter";
+    const char* szEarlier = "menu sounds/switch option";
+    const char* szLast = "menu sounds/accomplished";
     ASSERT_TRUE(pSound->PlayEvent(szEarlier, 1.0f, 0.0f));
     ASSERT_TRUE(pSound->PlayEvent(szLast, 1.0f, 0.0f));
     pSound->Update(0.0f);

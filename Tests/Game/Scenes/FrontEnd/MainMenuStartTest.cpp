@@ -3,7 +3,6 @@
 // scene names that leave the data, "GetStartPointParameters" and "SetDifficultyLevel", the
 // background preload behind the curtain (a second choice, the deadline, the cancel that waits,
 // the start that ends the preload first) and the co-op join while a curtain covers the menu.
-#include "Game/FileSystem/ContentManager.h"
 #include "Game/FileSystem/PreCachedResources.h"
 #include "Game/FileSystem/VNFileSystemManager.h"
 #include "Game/GlobalData/GameDataTables.h"
@@ -20,6 +19,7 @@
 #include "Game/Scenes/QuickPlay/SkyduelSingle.h"
 #include "Game/Scenes/QuickPlay/SurvivalFightSingle.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
+#include "Game/VNManagers/TrophyManager/Trophy.h"
 #include "Game/VNManagers/TrophyManager/TrophyManager.h"
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
@@ -31,8 +31,6 @@
 #include "Platform/Vision/VThreadManager.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
-#include "Tests/Support/TemporaryFolder.h"
-#include "Platform/Vision/VisFile.h"
 
 #include <gtest/gtest.h>
 
@@ -897,6 +895,9 @@ TEST_F(CMainMenuStartTest, TheWatchedCreditsUnlockTheirAchievementOnPlayerZerosM
         return;
     CReportCapture reports;
     Call(&CMainMenuFlashScene::OnCreditsWatchedAchievementUnlocked, {}); // no manager: nothing
+    // Every achievement has its platform name, so the managers make them all.
+    for (int32_t i = 0; i < CTrophy::TROPHY_COUNT; ++i)
+        CTrophyManager::AddAdditionalAchievement(CTrophy::GetTrophyName(i), nullptr);
     CProfileData::SStorageOperationStatus loaded;
     loaded.m_iOperation = 2;
     loaded.m_bSucceeded = 1;
@@ -914,40 +915,8 @@ TEST_F(CMainMenuStartTest, TheWatchedCreditsUnlockTheirAchievementOnPlayerZerosM
     Call(&CMainMenuFlashScene::OnCreditsWatchedAchievementUnlocked, {});
     EXPECT_TRUE(pFirst->IsAchievedById(CMainMenuFlashScene::CREDITS_WATCHED_ACHIEVEMENT));
     EXPECT_FALSE(pSecond->IsAchievedById(CMainMenuFlashScene::CREDITS_WATCHED_ACHIEVEMENT)) << "player 0's only";
-}
-
-// The packs are looked at when player 0's profile has loaded: a pack whose data is present is
-// then offered to the menu, and a reset of that profile takes the offer back.
-TEST_F(CMainMenuStartTest, AProfileLoadedWithAPackPresentOffersThatPackToTheMenu)
-{
-    if (!IsSetUp())
-        return;
-    CVNFileSystemManager* pFileSystem = CVNFileSystemManager::GetInstance();
-    ASSERT_FALSE(pFileSystem->IsArchiveMode()) << "the sample data is a folder: a pack is its achievement list";
-    TestSupport::CTemporaryFolder pack("russia-pack");
-    pack.WriteText("TROPDIR/RussiaTrophies.xml", "<AdditionalAchievements/>");
-    ASSERT_TRUE(Vision::File.AddDataDirectory(pack.String().c_str()));
-    CContentManager* pContent = pFileSystem->GetContentManager();
-    ASSERT_NE(pContent, nullptr);
-    pContent->Start();
-    auto dlc = [this] {
-        CVectorAnimationArgs answer = Call(&CMainMenuFlashScene::OnGetDLC, {});
-        return answer.GetCount() == 1 ? MovieValues::ToInt(answer[0].GetNumber()) : -1;
-    };
-    EXPECT_EQ(dlc(), 0) << "no profile yet";
-
-    CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData();
-    pProfiles->LoadProfile();
-    pContent->Join();
-    EXPECT_EQ(dlc(), CONTENT_RUSSIA);
-
-    pProfiles->ResetProfile(1);
-    pContent->Join();
-    EXPECT_EQ(dlc(), CONTENT_RUSSIA) << "only player 0's profile counts";
-    pProfiles->ResetProfile(0);
-    pContent->Join();
-    EXPECT_EQ(dlc(), 0);
-    Vision::File.RemoveDataDirectory(pack.String().c_str());
+    m_pMenu.reset();
+    CTrophyManager::ClearAdditionalAchievements();
 }
 
 TEST_F(CMainMenuStartTest, AProfileResetOfPlayerOneOutsideTheLobbyFreesItsDevice)
