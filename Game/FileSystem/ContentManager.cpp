@@ -1,6 +1,8 @@
 #include "Game/FileSystem/ContentManager.h"
 
 #include "Game/FileSystem/VNFileSystemManager.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/XmlAttributes.h"
 #include "Game/GlobalData/XmlConfigDocument.h"
 #include "Game/VNManagers/TrophyManager/TrophyManager.h"
@@ -103,6 +105,14 @@ CContentManager::~CContentManager()
     Join();
     if (m_pPlatform)
     {
+        // The profile data may have gone first (it goes with the global data): only the one
+        // subscribed to, while it lives, is left.
+        CGlobalData* pGlobalData = m_pSubscribedProfiles ? CGlobalData::GetInstance() : nullptr;
+        if (pGlobalData && pGlobalData->HasProfileData() && pGlobalData->GetProfileData() == m_pSubscribedProfiles)
+        {
+            m_pSubscribedProfiles->GetProfileLoadedFunctors().Remove(this, &CContentManager::OnProfileLoaded);
+            m_pSubscribedProfiles->GetProfileResetBFunctors().Remove(this, &CContentManager::OnProfileReset);
+        }
         if (m_pSubscribedOS)
             m_pSubscribedOS->GetSystemEvents().Remove(this, &CContentManager::OnSystemEvent);
         m_pPlatform->Reset();
@@ -117,6 +127,14 @@ void CContentManager::StartWith(std::unique_ptr<IPlatformContentManager> pPlatfo
     if (m_pPlatform || !pPlatform)
         return;
     m_pPlatform = std::move(pPlatform);
+    // The packs are looked at anew whenever player 0's profile is loaded or reset.
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr)
+    {
+        pProfiles->GetProfileLoadedFunctors().Add(this, &CContentManager::OnProfileLoaded);
+        pProfiles->GetProfileResetBFunctors().Add(this, &CContentManager::OnProfileReset);
+        m_pSubscribedProfiles = pProfiles;
+    }
     COrvexEngine* pEngine = GetOrvexEngine();
     if (COSManager* pOS = pEngine ? pEngine->GetOSManager() : nullptr)
     {
@@ -180,6 +198,9 @@ void CContentManager::Run()
             break;
         }
         const int iNew = GetAvailableContentMask();
+        if (iRequest == REQUEST_REFRESH)
+            OrvexRunLog("content packs: Russia %s, Africa %s", (iNew & CONTENT_RUSSIA) ? "offered" : "absent",
+                        (iNew & CONTENT_AFRICA) ? "offered" : "absent");
         if (iNew != iOld)
             m_ContentChanged.Fire(iNew);
         lock.lock();

@@ -20,6 +20,8 @@
 constexpr int CONTENT_RUSSIA = 1;
 constexpr int CONTENT_AFRICA = 2;
 
+class CProfileData;
+
 class IPlatformContentManager
 {
 public:
@@ -79,7 +81,8 @@ public:
     // Waits for the thread, then resets and deletes the platform's manager.
     ~CContentManager() override;
 
-    // Creates the platform's manager and listens for the platform's system events.
+    // Creates the platform's manager and listens for the profile's loaded and reset events and
+    // the platform's system events.
     void Start() override;
     // The same with the platform's manager given (a content manager of another platform).
     void StartWith(std::unique_ptr<IPlatformContentManager> pPlatform);
@@ -106,5 +109,6 @@ private:
     bool m_bWorkerActive = false; // a thread runs the queue (under the queue's lock)
     std::unique_ptr<IPlatformContentManager> m_pPlatform;
     COSManager* m_pSubscribedOS = nullptr;
+    CProfileData* m_pSubscribedProfiles = nullptr;
     TFunctorArrayOneArg<int> m_ContentChanged;
 };

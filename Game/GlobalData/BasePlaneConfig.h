@@ -322,7 +322,8 @@ struct SPlaneFloatingConfig
 struct SBasePlaneConfig
 {
     static constexpr const char* RECORD_NAME = "SBasePlaneConfig";
-    static constexpr int RESERVED_SIZE = 3;
+    // The aircraft's three availability flags: the menus offer it when any is set.
+    static constexpr int AVAILABILITY_FLAGS = 3;
 
     CVectorSimple<SPhysicalElementConfig> m_PhysicalElements{0, 1.5f};
     SVisualModelConfig m_VisualModel;
@@ -359,10 +360,17 @@ struct SBasePlaneConfig
     float m_fSoundExplodeGain = 0.0f;
     SInteractiveObjectDesc m_ObjectDesc;                  // every aircraft of the type starts from it
     CVectorSimple<STurretSlotConfig> m_Turrets{0, 1.5f};  // gunner turrets
-    OrvexString m_sMenuName;                              // the mission menu finds the aircraft by it
-    OrvexString m_sListName;                              // the mission menu lists it by it
-    uint8_t m_aReserved[RESERVED_SIZE] = {};
-    OrvexString m_sCamouflageKey;                         // the text key of the type's camouflage
+    // The aircraft's model id, shared by its camouflage variants: the mission menu finds the
+    // aircraft by it, and a script asking the plane's type reads it.
+    OrvexString m_sMenuName;
+    // The aircraft's camouflage id (the text key of its camouflage): the mission menu lists it
+    // for every aircraft of the found one's kind, a script asking the plane's camouflage reads
+    // it, and the pair of names finds the aircraft.
+    OrvexString m_sListName;
+    uint8_t m_abAvailable[AVAILABILITY_FLAGS] = {};      // the menus offer the aircraft when one is set
+
+    // Whether the menus offer the aircraft: one of its availability flags is set.
+    bool IsOffered() const { return m_abAvailable[0] != 0 || m_abAvailable[1] != 0 || m_abAvailable[2] != 0; }
 
     // Reads into a fresh record and takes it over only when the data is sound; false (reported)
     // otherwise, the record unchanged. The description's name is never read.
@@ -426,8 +434,7 @@ struct SBasePlaneConfig
         archive.List(m_Turrets, "gunner turrets", [](TArchive& a, STurretSlotConfig& t) { a.Image(t); });
         archive.String(m_sMenuName);
         archive.String(m_sListName);
-        archive.Bytes(m_aReserved, sizeof(m_aReserved));
+        archive.Bytes(m_abAvailable, sizeof(m_abAvailable));
         archive.Real(m_fKillScore);
-        archive.String(m_sCamouflageKey);
     }
 };

@@ -189,5 +189,7 @@ void CGlobalData::LoadScenePostProcessData(const char* szScenePath)
         return;
     }
     const SSceneConfig* pScene = m_gameData.GetSceneConfig(iScene);
-    m_postProcessData[iScene].LoadData(pScene->m_sExternalPostprocessConfig.GetBuffer());
+    const char* szFile = pScene->m_sExternalPostprocessConfig.GetBuffer();
+    if (m_postProcessData[iScene].LoadData(szFile))
+        OrvexRunLog("post-processing of %s read from %s", sName.c_str(), szFile);
 }

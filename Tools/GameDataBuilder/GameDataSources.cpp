@@ -202,6 +202,21 @@ void ReadNumberedList(const TiXmlElement* pRoot, const char* szName, const char*
     }
 }
 
+// An aircraft's availability flags: "available" gives them in order, each "1" (set) or "0"
+// (clear), e.g. "110"; flags it does not give stay clear, so an aircraft without it is not
+// offered in the menus.
+void ReadAvailability(const TiXmlElement* pItem, SBasePlaneConfig& record)
+{
+    const char* szFlags = GetXmlTextAttribute(pItem, "available");
+    for (int i = 0; i < SBasePlaneConfig::AVAILABILITY_FLAGS; ++i)
+    {
+        const bool bGiven = szFlags && *szFlags;
+        record.m_abAvailable[i] = bGiven && *szFlags == '1' ? 1 : 0;
+        if (bGiven)
+            ++szFlags;
+    }
+}
+
 // The named pilot skills ("NamedSkill" with "file" and "name", at most 10, names of at most 32
 // characters), in document order.
 void ReadNamedSkills(const TiXmlElement* pRoot, CGameData& gameData, CSourceDiagnostics& diagnostics)
@@ -393,6 +408,7 @@ bool GameDataSources::Read(CGlobalData& data, CSourceDiagnostics& diagnostics)
                              record.m_sMenuName = szMenu;
                          if (const char* szList = GetXmlTextAttribute(pItem, "listName"))
                              record.m_sListName = szList;
+                         ReadAvailability(pItem, record);
                      },
                      diagnostics);
     ReadNumberedList(pRoot, "Turret", "turret", "XML\\TurretConfig\\", gameData.m_aTurrets, TURRET_COUNT,

@@ -459,7 +459,6 @@ void ReadPlaneRecord(const TiXmlElement* pRoot, SBasePlaneConfig& record)
 {
     ReadObjectDescXml(GetXmlChild(pRoot, "SIObjectDesc"), record.m_ObjectDesc);
     record.m_fKillScore = Real(GetXmlChild(pRoot, "KillScore"), "value", record.m_fKillScore);
-    ReadText(GetXmlChild(pRoot, "Camouflage"), "key", record.m_sCamouflageKey);
     if (const TiXmlElement* pMotion = GetXmlChild(pRoot, "MotionData"))
     {
         const TiXmlElement* pPlayer = GetXmlChild(pMotion, "Player");

@@ -639,7 +639,7 @@ bool CBasePlane::HasAceCamouflage() const
 {
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
     const SBasePlaneConfig* pRecord = pGlobalData ? pGlobalData->m_gameData.GetBasePlaneConfig(m_iPlaneType) : nullptr;
-    return pRecord && std::strcmp(pRecord->m_sCamouflageKey.AsChar(), ACE_CAMOUFLAGE_KEY) == 0;
+    return pRecord && std::strcmp(pRecord->m_sListName.AsChar(), ACE_CAMOUFLAGE_KEY) == 0;
 }
 
 void CBasePlane::StartFloatingEffect()

@@ -1,5 +1,6 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBase.h"
 
+#include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
@@ -60,6 +61,10 @@ void CVorennaSceneBase::Init()
         pGlobalData->m_session.m_currentScene = iScene;
         pGlobalData->m_session.m_theatre = GetSceneTheatre(iScene);
         pGlobalData->m_session.m_bPaused = false;
+        // The scene's own post-processing file is read again over its record, so an edited
+        // file counts without a new game-data file.
+        if (iScene >= 0 && iScene < SCENE_CONFIG_COUNT)
+            pGlobalData->LoadScenePostProcessData(m_sSceneFileName.c_str());
     }
     // The emitters the world registers take the mission's particle types.
     CParticleCache* pParticles = CParticleCache::GetInstance();

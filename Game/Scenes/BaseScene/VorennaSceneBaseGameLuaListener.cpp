@@ -473,18 +473,35 @@ int CVorennaSceneBaseGameLuaListener::GetPlaneSkin(const char* szName)
     return -1; // missing, or not a plane
 }
 
+// The record of the plane's type; null without one.
+static const SBasePlaneConfig* ListenerPlaneRecord(const CBasePlane& plane)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    return pGlobalData ? pGlobalData->m_gameData.GetBasePlaneConfig(plane.GetPlaneType()) : nullptr;
+}
+
 const char* CVorennaSceneBaseGameLuaListener::GetPlaneCamouflage(const char* szPlane)
 {
-    if (!GetPlane(ListenerName(szPlane)))
+    const CBasePlane* pPlane = GetPlane(ListenerName(szPlane));
+    if (!pPlane)
+    {
         ReportBadName("CVorennaSceneBaseGameLuaListener::GetPlaneCamouflage", szPlane, "plane");
-    return nullptr; // the aircraft records' camouflage comes with the planes' records
+        return nullptr;
+    }
+    const SBasePlaneConfig* pRecord = ListenerPlaneRecord(*pPlane);
+    return pRecord ? pRecord->m_sListName.AsChar() : nullptr;
 }
 
 const char* CVorennaSceneBaseGameLuaListener::GetPlaneType(const char* szPlane)
 {
-    if (!GetPlane(ListenerName(szPlane)))
+    const CBasePlane* pPlane = GetPlane(ListenerName(szPlane));
+    if (!pPlane)
+    {
         ReportBadName("CVorennaSceneBaseGameLuaListener::GetPlaneType", szPlane, "plane");
-    return nullptr; // the aircraft records' type name comes with the planes' records
+        return nullptr;
+    }
+    const SBasePlaneConfig* pRecord = ListenerPlaneRecord(*pPlane);
+    return pRecord ? pRecord->m_sMenuName.AsChar() : nullptr;
 }
 
 bool CVorennaSceneBaseGameLuaListener::IsPlaneTryingToLand(const char* szPlane)

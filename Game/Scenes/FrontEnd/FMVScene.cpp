@@ -1,6 +1,8 @@
 #include "Game/Scenes/FrontEnd/FMVScene.h"
 
 #include "Game/Curtains/VNFadingSceneCurtain.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
 #include "Game/Scenes/FrontEnd/FrontEndScenes.h"
 #include "Game/Sound/MissionSoundManager.h"
@@ -66,20 +68,25 @@ void CFMVScene::DeInit()
 void CFMVScene::OnNextFrame(float fDt)
 {
     COrvexScene::OnNextFrame(fDt);
-    if (!m_pPlayer)
-        return;
-    // Said once the scene runs (its start is logged after Init).
-    if (m_bOpened && !m_bAnnounced)
+    if (m_pPlayer)
     {
-        m_bAnnounced = true;
-        OrvexRunLog("intro video: %s %d x %d, %g frames a second, sound %d channels %d Hz", MOVIE_FILE,
-                    m_pPlayer->GetWidth(), m_pPlayer->GetHeight(), m_pPlayer->GetFrameRate(), m_pPlayer->GetSoundChannels(),
-                    m_pPlayer->GetSoundFrequency());
+        // Said once the scene runs (its start is logged after Init).
+        if (m_bOpened && !m_bAnnounced)
+        {
+            m_bAnnounced = true;
+            OrvexRunLog("intro video: %s %d x %d, %g frames a second, sound %d channels %d Hz", MOVIE_FILE,
+                        m_pPlayer->GetWidth(), m_pPlayer->GetHeight(), m_pPlayer->GetFrameRate(),
+                        m_pPlayer->GetSoundChannels(), m_pPlayer->GetSoundFrequency());
+        }
+        m_pPlayer->Update(fDt);
+        // The subtitles follow the movie's clock, not the frames.
+        if (m_pSubtitles)
+            m_pSubtitles->Update(fDt, m_pPlayer->GetTime());
     }
-    m_pPlayer->Update(fDt);
-    // The subtitles follow the movie's clock, not the frames.
-    if (m_pSubtitles)
-        m_pSubtitles->Update(fDt, m_pPlayer->GetTime());
+    // The profile may be written while the intro plays: its icon goes on turning.
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr)
+        pProfiles->UpdateStorageIndicator(fDt);
 }
 
 void CFMVScene::OnButton(const CInputAdapter::SBaseButtonInfo& info)

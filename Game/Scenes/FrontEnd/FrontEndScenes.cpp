@@ -264,9 +264,12 @@ void CMainMenuFlashScene::Init()
     CVNFileSystemManager* pFileSystem = CVNFileSystemManager::IsCreated() ? CVNFileSystemManager::GetInstance() : nullptr;
     if (pFileSystem)
         pFileSystem->LoadGameData();
+    // A sound the screen before left playing ends here.
+    COrvexEngine* pEngine = GetOrvexEngine();
+    if (CSoundManager* pSound = pEngine ? pEngine->GetSoundManager() : nullptr)
+        pSound->ReleaseCurrentEvent();
 
     // The black background under the movie, twice the window's size.
-    COrvexEngine* pEngine = GetOrvexEngine();
     const CRenderManager* pRenderManager = pEngine ? pEngine->GetRenderManager() : nullptr;
     if (!m_pBackground)
     {
@@ -282,8 +285,11 @@ void CMainMenuFlashScene::Init()
     LoadConfiguration();
     CreateComponents();
     for (int32_t i = 0; pProfiles && i < 2; ++i)
-        if (pProfiles->IsPlayerSignedIn(i) && pProfiles->GetLastStorageStatus(i).m_bAchievementsAllowed)
+        if (pProfiles->IsPlayerSignedIn(i) && pProfiles->GetLastStorageStatus(i).m_bSucceeded)
+        {
             CreateTrophyManager(i);
+            OrvexRunLog("main menu: achievement manager of player %d made (its profile's last operation succeeded)", i);
+        }
     if (pProfiles && !m_bSubscribed)
     {
         pProfiles->GetStorageStatusFunctors().Add(this, &CMainMenuFlashScene::OnStorageOperation);

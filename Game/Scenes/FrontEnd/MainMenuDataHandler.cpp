@@ -454,7 +454,7 @@ const char* GetPlaneModelId(int32_t iPlane)
 const char* GetPlaneCamoId(int32_t iPlane)
 {
     const SBasePlaneConfig* pRecord = GetPlaneRecord(iPlane);
-    return pRecord ? pRecord->m_sCamouflageKey.AsChar() : "";
+    return pRecord ? pRecord->m_sListName.AsChar() : "";
 }
 
 int32_t GetPlaneEnumByIds(const char* szModelId, const char* szCamoId)
@@ -464,7 +464,7 @@ int32_t GetPlaneEnumByIds(const char* szModelId, const char* szCamoId)
     for (int32_t iPlane = 0; iPlane < PLANE_COUNT; ++iPlane)
     {
         const SBasePlaneConfig* pRecord = GetPlaneRecord(iPlane);
-        if (pRecord && pRecord->m_sMenuName == szModelId && pRecord->m_sCamouflageKey == szCamoId)
+        if (pRecord && pRecord->m_sMenuName == szModelId && pRecord->m_sListName == szCamoId)
             return iPlane;
     }
     return CMainMenuDataHandler::NO_PLANE;

@@ -55,7 +55,7 @@ void MenuDataReturnTexts(CVectorAnimationArgs* pArgs, const CVectorSimple<OrvexS
 bool IsPlaneOffered(int32_t iPlane)
 {
     const SBasePlaneConfig* pRecord = MenuDataPlaneRecord(iPlane);
-    return pRecord && pRecord->m_sMenuName.GetLength() > 0;
+    return pRecord && pRecord->IsOffered();
 }
 
 CMissionMenuDataCommunicationComponent::CMissionMenuDataCommunicationComponent(CVectorAnimation* pMovie,
@@ -234,7 +234,7 @@ void CMissionMenuDataCommunicationComponent::OnGetAllPlaneCamosId(CVectorAnimati
         }
         else if (GetPlaneModelGroup(iPlane) != iGroup)
             continue;
-        MenuDataAddPair(array, pRecord->m_sCamouflageKey.AsChar(), MenuDataIsUnlocked(pProfile, iPlane));
+        MenuDataAddPair(array, pRecord->m_sListName.AsChar(), MenuDataIsUnlocked(pProfile, iPlane));
         ++iEntries;
     }
     if (iEntries > 0)

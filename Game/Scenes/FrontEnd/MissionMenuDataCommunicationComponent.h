@@ -21,7 +21,7 @@ class CMainMenuDataHandler;
 int32_t GetPlaneModelGroup(int32_t iPlane);
 constexpr int32_t PLANE_MODEL_GROUPS = 48;
 
-// Whether the game offers the plane type in its menus: it has a record with a model id.
+// Whether the game offers the plane type in its menus: its record has an availability flag set.
 bool IsPlaneOffered(int32_t iPlane);
 
 class CMissionMenuDataCommunicationComponent : public CBaseFlashCommunicationComponent

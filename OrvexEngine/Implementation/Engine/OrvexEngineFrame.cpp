@@ -76,7 +76,15 @@ int32_t COrvexEngineImpl::Update()
         m_pInterfaceManager->Update();
     NotifyStep(STEP_UPDATE, "InterfaceManager");
     if (m_pSceneManager)
+    {
+        // The frame moves the curtain on too, so that a scene change waits for the curtain in
+        // the frames' own time, not until the secondary thread's next tick.
+        const COverlayCurtain* pIOCurtain = m_pIOManager ? m_pIOManager->GetCurrentCurtain() : nullptr;
+        const bool bHeld = (pIOCurtain && pIOCurtain->GetState() == COverlayCurtain::CURTAIN_COVERING) ||
+                           (m_pOSManager && m_pOSManager->IsSystemUIActive());
+        m_pSceneManager->AdvanceCurtainToClock(ClockMilliseconds(), bHeld);
         m_pSceneManager->Update(fDt);
+    }
     NotifyStep(STEP_UPDATE, "SceneManager");
     if (m_pFunctionCaller)
         m_pFunctionCaller->Update(fDt);
@@ -119,6 +127,8 @@ void COrvexEngineImpl::SecondaryUpdate()
         m_iLastSecondaryTick = iNow;
     float fDt = static_cast<float>(iNow - m_iLastSecondaryTick) * 0.001f;
     m_iLastSecondaryTick = iNow;
+    // The scene curtain stands still while an IO error curtain covers or the system overlay shows.
+    bool bCurtainHeld = false;
 
     m_SecondaryUpdateFunctors.Fire(fDt);
     NotifyStep(STEP_SECONDARY_UPDATE, "SecondaryFunctors");
@@ -134,7 +144,10 @@ void COrvexEngineImpl::SecondaryUpdate()
         // An IO error curtain that covers the screen stops everything else.
         COverlayCurtain* pCurtain = m_pIOManager->GetCurrentCurtain();
         if (pCurtain && pCurtain->GetState() == COverlayCurtain::CURTAIN_COVERING)
+        {
             fDt = 0.0f;
+            bCurtainHeld = true;
+        }
     }
     NotifyStep(STEP_SECONDARY_UPDATE, "IOManager");
     if (m_pInputDeviceManager)
@@ -147,9 +160,12 @@ void COrvexEngineImpl::SecondaryUpdate()
         m_pSystemMessagesManager->Update(fDt);
     NotifyStep(STEP_SECONDARY_UPDATE, "SystemMessagesManager");
     if (m_pOSManager && m_pOSManager->IsSystemUIActive())
+    {
         fDt = 0.0f;
+        bCurtainHeld = true;
+    }
     if (m_pSceneManager)
-        m_pSceneManager->UpdateCurtain(fDt);
+        m_pSceneManager->AdvanceCurtainToClock(iNow, bCurtainHeld);
     NotifyStep(STEP_SECONDARY_UPDATE, "SceneManagerCurtain");
 
     // While the main thread waits, keep the timer current so that its next difference covers

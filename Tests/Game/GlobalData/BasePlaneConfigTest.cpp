@@ -237,8 +237,8 @@ SBasePlaneConfig MakePlane()
     plane.m_Turrets.PushBack(turret);
     plane.m_sMenuName = "Spitfire";
     plane.m_sListName = "Spitfire Mk V";
-    plane.m_aReserved[0] = 1;
-    plane.m_aReserved[2] = 3;
+    plane.m_abAvailable[0] = 1;
+    plane.m_abAvailable[2] = 3;
     return plane;
 }
 
@@ -307,7 +307,7 @@ size_t EmptyPlaneSize()
     const size_t uHighLOD = 1 + 4 + 5 * 4 + 4 + 4 + 2 * 4 + 4 + 4 * 4 + 4;
     const size_t uVisual = 4 + 4 + 2 * uHighLOD + 4 + 13 * 4;
     return 4 + uVisual + 2 + 36 + 4 + 2 * 132 + 8 + 4 * 60 + 2 + 36 + 28 + 28 + 24 + 40 + 4 + 4 + 4 + 16 + 4 + 16 +
-           3 * (4 + 4) + 64 + 4 + 4 + 4 + 3 + 4 + 4;
+           3 * (4 + 4) + 64 + 4 + 4 + 4 + 3 + 4;
 }
 } // namespace
 
@@ -436,27 +436,36 @@ TEST(BasePlaneConfig, ReadsBackEveryStoredField)
     EXPECT_EQ(read.m_Turrets[0].m_sFile, plane.m_Turrets[0].m_sFile);
     EXPECT_EQ(read.m_sMenuName, "Spitfire");
     EXPECT_EQ(read.m_sListName, "Spitfire Mk V");
-    EXPECT_EQ(read.m_aReserved[0], 1);
-    EXPECT_EQ(read.m_aReserved[2], 3);
+    EXPECT_EQ(read.m_abAvailable[0], 1);
+    EXPECT_EQ(read.m_abAvailable[2], 3);
 }
 
-TEST(BasePlaneConfig, AnEmptyPlaneHasTheFileSizeItsKillScoreThenItsCamouflageKeyLast)
+TEST(BasePlaneConfig, AnEmptyPlaneHasTheFileSizeAndItsKillScoreLast)
 {
     SBasePlaneConfig plane;
     plane.m_fKillScore = 125.0f;
     const std::vector<uint8_t> vBytes = Encode(plane);
     ASSERT_EQ(vBytes.size(), EmptyPlaneSize());
-    EXPECT_EQ(F32(vBytes, vBytes.size() - 8), 125.0f);
-    EXPECT_EQ(U32(vBytes, vBytes.size() - 4), 0u) << "an empty key";
+    EXPECT_EQ(F32(vBytes, vBytes.size() - 4), 125.0f);
 
-    // The full sample too ends with its kill score and its key, which reads back.
+    // The full sample too ends with its kill score, right after its two names (each a length
+    // and its characters) and its three availability flags.
     SBasePlaneConfig full = MakePlane();
-    full.m_sCamouflageKey = "STR_PLANE_CAMO_Ace";
+    full.m_sListName = "STR_PLANE_CAMO_Ace";
     const std::vector<uint8_t> vFull = Encode(full);
-    EXPECT_EQ(F32(vFull, vFull.size() - 4 - 18 - 4), 250.0f);
+    EXPECT_EQ(F32(vFull, vFull.size() - 4), 250.0f);
+    const size_t uFlags = vFull.size() - 4 - SBasePlaneConfig::AVAILABILITY_FLAGS;
+    EXPECT_EQ(vFull[uFlags], 1);
+    EXPECT_EQ(vFull[uFlags + 2], 3);
+    const size_t uListName = uFlags - 18 - 4;
+    EXPECT_EQ(U32(vFull, uListName), 18u);
+    EXPECT_EQ(std::string(vFull.begin() + static_cast<std::ptrdiff_t>(uListName + 4),
+                          vFull.begin() + static_cast<std::ptrdiff_t>(uFlags)),
+              "STR_PLANE_CAMO_Ace");
     SBasePlaneConfig read;
     ASSERT_TRUE(Decode(vFull, read));
-    EXPECT_STREQ(read.m_sCamouflageKey.AsChar(), "STR_PLANE_CAMO_Ace");
+    EXPECT_STREQ(read.m_sListName.AsChar(), "STR_PLANE_CAMO_Ace");
+    EXPECT_EQ(read.m_fKillScore, 250.0f);
 }
 
 // A high level stores its four texture names after its model, and its bone lists in the file's
@@ -584,7 +593,7 @@ TEST(BasePlaneConfig, ADamagedPlaneIsRefusedAndTheRecordKept)
     SBasePlaneConfig plane;
     plane.m_Turrets.PushBack(STurretSlotConfig());
     std::vector<uint8_t> vBytes = Encode(plane);
-    const size_t uTurret = EmptyPlaneSize() - 4 - 4 - 3 - 4 - 4; // the slot precedes the two names
+    const size_t uTurret = EmptyPlaneSize() - 4 - 3 - 4 - 4; // the slot precedes the two names
     PutU32(vBytes, uTurret + 44, 3); // the slot name's length, its text empty
     CReportCapture reports;
     SBasePlaneConfig read;
@@ -627,7 +636,7 @@ TEST(BasePlaneConfig, TheFixedBlocksFollowTheFileOrder)
     plane.m_fSoundEngineGain = 20.0f;
     plane.m_ObjectDesc.m_fHitPoints = 21.0f;
     plane.m_sListName = "L";
-    plane.m_aReserved[0] = 0x7F;
+    plane.m_abAvailable[0] = 0x7F;
     const std::vector<uint8_t> vBytes = Encode(plane);
 
     const size_t uHighLOD = 1 + 4 + 5 * 4 + 4 + 4 + 2 * 4 + 4 + 4 * 4 + 4;
@@ -667,7 +676,7 @@ TEST(BasePlaneConfig, TheFixedBlocksFollowTheFileOrder)
     u += 64 + 4 + 4; // the turrets' count and the empty menu name
     EXPECT_EQ(U32(vBytes, u), 1u) << "list name's length";
     EXPECT_EQ(vBytes[u + 5], 0x7F) << "reserved";
-    EXPECT_EQ(vBytes.size(), u + 5 + 3 + 4 + 4);
+    EXPECT_EQ(vBytes.size(), u + 5 + 3 + 4) << "the kill score last";
 }
 
 // What the flight model, the engines and the AI's orders divide or steer by: a value that is not

@@ -4,6 +4,8 @@
 // the shadow map the shadow operations set (unless the quality took it off).
 #include "Game/Cameras/PlaneVNCameraManager.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
+#include "Game/GlobalData/BasePlaneConfig.h"
+#include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Paratrooper/Paratrooper.h"
 #include "Game/Objects/Planes/BasePlane.h"
@@ -19,6 +21,7 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/Scene/VisLightSource.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
+#include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -261,6 +264,28 @@ TEST_F(CGameLuaListenerSampleTest, TheShipRamsTheNamedObjectAtTheGivenSpeed)
     EXPECT_NE(pShip->GetShipState().m_iCurrentState, SSeaVehicleState::RAMMING) << "no target, no run";
     m_pMission->ShipKamikaze("Convoy_LST", "Hangar_1", 12.0f);
     EXPECT_EQ(pShip->GetShipState().m_iCurrentState, SSeaVehicleState::RAMMING);
+}
+
+// A script asking a plane's type and camouflage reads its record's two names: the model id and
+// the camouflage id; a plane the mission lacks answers nothing.
+TEST_F(CGameLuaListenerSampleTest, APlanesTypeAndCamouflageAreItsRecordsModelAndCamouflageIds)
+{
+    const CBasePlane* pPlane = m_pMission->GetPlane("Player");
+    ASSERT_NE(pPlane, nullptr);
+    const SBasePlaneConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(pPlane->GetPlaneType());
+    ASSERT_NE(pRecord, nullptr);
+    ASSERT_GT(pRecord->m_sMenuName.GetLength(), 0);
+    const char* szType = m_pMission->GetPlaneType("Player");
+    ASSERT_NE(szType, nullptr);
+    EXPECT_EQ(std::string(szType), pRecord->m_sMenuName.AsChar());
+    const char* szCamouflage = m_pMission->GetPlaneCamouflage("Player");
+    ASSERT_NE(szCamouflage, nullptr);
+    EXPECT_EQ(std::string(szCamouflage), "STR_PLANE_CAMO_RAF");
+    EXPECT_EQ(m_pMission->GetReportedNameCount(), 0u);
+    CReportCapture reports; // the missing plane is named
+    EXPECT_EQ(m_pMission->GetPlaneType("Nobody"), nullptr);
+    EXPECT_EQ(m_pMission->GetPlaneCamouflage("Nobody"), nullptr);
+    EXPECT_EQ(m_pMission->GetReportedNameCount(), 2u);
 }
 
 TEST_F(CGameLuaListenerSampleTest, TheScenesPlaneShadowLightTakesTheScriptsCascadeRange)

@@ -329,9 +329,9 @@ TEST_F(CVehicleNativesTest, APlayersPlaneOfTheAceCamouflageTakesNoneOfItsProfile
     {
         SBasePlaneConfig* m_pRecord;
         OrvexString m_sKey;
-        ~SKeyBack() { m_pRecord->m_sCamouflageKey = m_sKey; }
-    } keyBack{pRecord, pRecord->m_sCamouflageKey};
-    pRecord->m_sCamouflageKey = CBasePlane::ACE_CAMOUFLAGE_KEY;
+        ~SKeyBack() { m_pRecord->m_sListName = m_sKey; }
+    } keyBack{pRecord, pRecord->m_sListName};
+    pRecord->m_sListName = CBasePlane::ACE_CAMOUFLAGE_KEY;
     OrvexSetRunLogEnabled(true);
     for (int32_t iSlot : {1, 2})
     {

@@ -4,6 +4,7 @@
 #include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/SimpleCurtain.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/StartupShutdownCourtain.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Useful/FunctionCaller.h"
@@ -122,6 +123,46 @@ TEST_F(CEngineFrameTest, SecondaryUpdateRunsItsStepsInOrderAndKeepsTheTimerCurre
     m_pEngine->SetRenderingEnabled(false);
     m_pEngine->SecondaryUpdate();
     EXPECT_EQ(Vision::GetTimer()->GetUpdateCount(), uTimerUpdates + 2);
+}
+
+// The frames move the scene curtain on in their own time: a curtain fading in over a tenth of a
+// second covers after a tenth of a second of frames, though no secondary tick came (a headless
+// run's frames may be many between two ticks, and the scene change waits for the curtain).
+TEST_F(CEngineFrameTest, TheFramesFadeTheSceneCurtainInTheirOwnTime)
+{
+    auto* pCurtain = new CSimpleCurtain(0.0f, 0.0f, 0.0f, 1.0f, 0.1f); // the engine's from here on
+    m_pEngine->GetSceneManager()->SetCurtain(pCurtain);
+    pCurtain->FadeIn();
+    int iFrames = 0;
+    for (; iFrames < 60 && pCurtain->GetState() != COverlayCurtain::CURTAIN_COVERING; ++iFrames)
+    {
+        VisionTestAccess::AdvanceTestClock(1.0 / 60.0);
+        EXPECT_EQ(m_pEngine->Update(), 0);
+    }
+    EXPECT_EQ(pCurtain->GetState(), COverlayCurtain::CURTAIN_COVERING);
+    EXPECT_GE(iFrames, 6);
+    EXPECT_LE(iFrames, 8) << "a tenth of a second of frames, and the first frame's own";
+}
+
+// Frames and secondary ticks together move the curtain on by the clock's time once: each by the
+// time since either of them last moved it.
+TEST_F(CEngineFrameTest, FramesAndSecondaryTicksCountTheCurtainsTimeOnce)
+{
+    auto* pCurtain = new CRecordingCurtain("scene", nullptr);
+    m_pEngine->GetSceneManager()->SetCurtain(pCurtain);
+    m_pEngine->Update(); // the first measures from itself
+    VisionTestAccess::AdvanceTestClock(0.05);
+    m_pEngine->SecondaryUpdate();
+    VisionTestAccess::AdvanceTestClock(0.03);
+    m_pEngine->Update();
+    m_pEngine->SecondaryUpdate();
+    VisionTestAccess::AdvanceTestClock(0.02);
+    m_pEngine->Update();
+    const std::vector<float> vSteps = pCurtain->Steps();
+    ASSERT_EQ(vSteps.size(), 5u);
+    const float afExpected[] = {0.0f, 0.05f, 0.03f, 0.0f, 0.02f};
+    for (size_t i = 0; i < vSteps.size(); ++i)
+        EXPECT_NEAR(vSteps[i], afExpected[i], 1.5e-3f) << "step " << i;
 }
 
 TEST_F(CEngineFrameTest, TheCurtainStandsStillWhileTheSystemOverlayIsOpen)

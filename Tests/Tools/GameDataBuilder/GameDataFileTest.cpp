@@ -127,7 +127,9 @@ TEST_F(GameDataFileTest, TheSampleDataHoldsAircraftTurretsSkillsAWeatherTerrainA
     const SBasePlaneConfig* pSpitfire = read.GetBasePlaneConfig(1);
     EXPECT_TRUE(pSpitfire->m_bLoaded);
     EXPECT_STREQ(pSpitfire->m_sMenuName.AsChar(), "Spitfire");
-    EXPECT_STREQ(pSpitfire->m_sListName.AsChar(), "Fighters");
+    EXPECT_STREQ(pSpitfire->m_sListName.AsChar(), "STR_PLANE_CAMO_RAF");
+    for (uint8_t bAvailable : pSpitfire->m_abAvailable)
+        EXPECT_EQ(bAvailable, 1);
     EXPECT_FLOAT_EQ(pSpitfire->m_ObjectDesc.m_fMaxHitPoints, 120.0f);
     EXPECT_FLOAT_EQ(pSpitfire->m_PlayerMotion.m_fEngineMaxSpeed, 160.0f);
     EXPECT_FLOAT_EQ(pSpitfire->m_AIMotion.m_fEngineInertia, 0.8f);

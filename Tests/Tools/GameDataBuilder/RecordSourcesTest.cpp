@@ -221,6 +221,42 @@ TEST_F(RecordSourcesTest, TheSourcesListNamesRecordsAsTheGamesTablesDo)
 }
 } // namespace
 
+// An aircraft's availability flags come from "available", in order, "1" set and anything
+// else clear; flags it leaves out (all of them without it) stay clear.
+TEST_F(RecordSourcesTest, TheSourcesListGivesEachAircraftItsThreeAvailabilityFlags)
+{
+    CopySampleFixedSources();
+    const struct
+    {
+        const char* m_szName;
+        const char* m_szAttribute; // null: no "available"
+        uint8_t m_abFlags[SBasePlaneConfig::AVAILABILITY_FLAGS];
+    } aCases[] = {{"ENG_Spitfire", "111", {1, 1, 1}}, {"ENG_Hurricane", "010", {0, 1, 0}},
+                  {"GER_Me109", "001", {0, 0, 1}},    {"GER_Bf110", nullptr, {0, 0, 0}},
+                  {"GER_Stuka", "1", {1, 0, 0}},      {"GER_HE111", "x1y", {0, 1, 0}}};
+    std::string sSources = "<GameDataSources>";
+    for (const auto& c : aCases)
+    {
+        Write(std::string("XML/PlaneConfig/") + c.m_szName + ".xml", "<PlaneConfig/>");
+        sSources += std::string("<Plane name=\"") + c.m_szName + "\"" +
+                    (c.m_szAttribute ? std::string(" available=\"") + c.m_szAttribute + "\"" : std::string()) + "/>";
+    }
+    Write(GameDataSources::SOURCES_FILE_NAME, sSources + "</GameDataSources>");
+    std::unique_ptr<CGlobalData> pData(new CGlobalData);
+    CSourceDiagnostics diagnostics;
+    GameDataSources::Read(*pData, diagnostics);
+    for (const auto& c : aCases)
+    {
+        const int32_t iPlane =
+            pData->m_gameData.GetPlaneEnumByName((std::string("XML\\PlaneConfig\\") + c.m_szName + ".xml").c_str());
+        ASSERT_LT(iPlane, PLANE_COUNT) << c.m_szName;
+        const SBasePlaneConfig& plane = pData->m_gameData.m_aPlanes[iPlane];
+        ASSERT_TRUE(plane.m_bLoaded) << c.m_szName;
+        for (int i = 0; i < SBasePlaneConfig::AVAILABILITY_FLAGS; ++i)
+            EXPECT_EQ(plane.m_abAvailable[i], c.m_abFlags[i]) << c.m_szName << " flag " << i;
+    }
+}
+
 TEST_F(RecordSourcesTest, FogColourSamplesAreReadInTheirOrderWithTheirAnglesAndColours)
 {
     Write("XML/TerrainConfig/T.xml", R"(<TerrainConfig><FogColors>

@@ -4,6 +4,7 @@
 
 #include "OrvexEngine/Implementation/Managers/SoundManager/SoundObject_XPW.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundObject.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/FMOD/FmodEvent.h"
 #include "Platform/FMOD/FmodEventProject.h"
 #include "Platform/FMOD/FmodSound.h"
@@ -159,7 +160,40 @@ bool CSoundManagerImpl::PlayEvent(const char* szEventName, float fVolume, float 
         m_vPlayingEvents.PushBack(pEntry);
     }
     pEvent->start();
+    m_pCurrentEvent = pEvent;
     return true;
+}
+
+void CSoundManagerImpl::ReleaseCurrentEvent()
+{
+    if (!m_pCurrentEvent)
+        return;
+    FMOD::Event* pEvent = m_pCurrentEvent;
+    m_pCurrentEvent = nullptr;
+    OrvexString sName;
+    bool bKept = false;
+    for (int32_t i = 0; !bKept && i < m_vPlayingEvents.GetCount(); ++i)
+        if (m_vPlayingEvents[i]->m_pEvent == pEvent)
+        {
+            sName = m_vPlayingEvents[i]->m_sEventName;
+            delete m_vPlayingEvents[i];
+            m_vPlayingEvents.RemoveAt(i);
+            bKept = true;
+        }
+    for (int32_t i = 0; !bKept && i < m_vTimedEvents.GetCount(); ++i)
+        if (m_vTimedEvents[i]->m_pEvent == pEvent)
+        {
+            sName = m_vTimedEvents[i]->m_sEventName;
+            delete m_vTimedEvents[i];
+            m_vTimedEvents.RemoveAt(i);
+            bKept = true;
+        }
+    if (!bKept)
+        return;
+    pEvent->stop(true);
+    pEvent->release();
+    LowerPlayCount(sName);
+    OrvexRunLog("sound: event %s stopped and given up", sName.GetBuffer());
 }
 
 void CSoundManagerImpl::DeleteMusic(ISoundObject*& pMusic)
@@ -226,6 +260,7 @@ void CSoundManagerImpl::ClearEventTables()
         delete pEntry;
     }
     m_vTimedEvents.Clear();
+    m_pCurrentEvent = nullptr;
 }
 
 int32_t CSoundManagerImpl::CountPlayingEvents(const char* szEventName) const

@@ -274,6 +274,8 @@ void CSoundManagerImpl::ReapPlayingEvents()
             continue;
         }
         LowerPlayCount(pEntry->m_sEventName);
+        if (pEntry->m_pEvent == m_pCurrentEvent)
+            m_pCurrentEvent = nullptr;
         m_vPlayingEvents.RemoveAt(i);
         delete pEntry;
     }
@@ -295,6 +297,8 @@ void CSoundManagerImpl::ReapTimedEvents(float fDt)
         }
         pEntry->m_pEvent->stop(false);
         LowerPlayCount(pEntry->m_sEventName);
+        if (pEntry->m_pEvent == m_pCurrentEvent)
+            m_pCurrentEvent = nullptr;
         m_vTimedEvents.RemoveAt(i);
         delete pEntry;
     }

@@ -195,6 +195,11 @@ public:
     // The events of that name now sounding: those held by sound objects and the fire-and-forget
     // ones, each once; 0 for a null or empty name.
     int32_t CountPlayingEvents(const char* szEventName) const;
+    // The current event: the one PlayEvent started last, while it is kept (until it ends, its
+    // time runs out or the tables are cleared); null when there is none.
+    FMOD::Event* GetCurrentEvent() const { return m_pCurrentEvent; }
+    // Stops the current event at once and gives it up; nothing when there is none.
+    void ReleaseCurrentEvent();
 
     // Voices the sound objects gave up (stopped, finished, handed back): one more each time, so
     // that whoever was refused one knows when to ask again.
@@ -240,6 +245,7 @@ private:
     FMOD::MusicSystem* m_pMusicSystem = nullptr;
     FMOD::DSP* m_pCurrentCompressor = nullptr;         // one of m_vCompressors; not owned apart
     ISoundObject* m_pCurrentMusic = nullptr;           // owned
+    FMOD::Event* m_pCurrentEvent = nullptr;            // of m_vPlayingEvents or m_vTimedEvents
     ISoundObject* m_pPreviousMusic = nullptr;          // owned
     FMOD::DSP* m_pMusicLowPass = nullptr;
     CVectorSimple<FMOD::DSP*> m_vCompressors{5, 1.5f}; // owned: released by ReleaseCompressors

@@ -11,6 +11,8 @@
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
+#include <algorithm>
+
 namespace
 {
 // Raises the engine's pause counter for the life of a scope (nothing without an engine).
@@ -113,6 +115,16 @@ void COrvexSceneManager::UpdateCurtain(float fDt)
     std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
     if (m_pCurrentCurtain)
         m_pCurrentCurtain->Update(fDt);
+}
+
+void COrvexSceneManager::AdvanceCurtainToClock(int64_t iNowMs, bool bHeld)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
+    const int64_t iLastMs = m_iCurtainClockMs;
+    m_iCurtainClockMs = std::max(iNowMs, iLastMs);
+    const bool bMoves = !bHeld && iLastMs >= 0 && iNowMs > iLastMs;
+    if (m_pCurrentCurtain)
+        m_pCurrentCurtain->Update(bMoves ? static_cast<float>(iNowMs - iLastMs) * 0.001f : 0.0f);
 }
 
 void COrvexSceneManager::Render(int32_t iScreenIndex)

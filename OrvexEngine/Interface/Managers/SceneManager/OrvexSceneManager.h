@@ -101,6 +101,12 @@ public:
     void Update(float fDt);
     // Secondary thread: the current curtain's Update when there is one.
     void UpdateCurtain(float fDt);
+    // Either thread: the current curtain moves on by the engine clock's time (ms) since it last
+    // moved on, whichever thread moved it; the first call, and a call while bHeld (the curtain
+    // stands still), move it by 0. So the main frames and the secondary thread both drive it
+    // without counting any time twice, and a curtain fades in the frames' time even where those
+    // run faster than the secondary thread ticks.
+    void AdvanceCurtainToClock(int64_t iNowMs, bool bHeld);
     // Before the 3D engine renders screen viewport iScreenIndex: the render delegate, then the
     // current scene's Render under the scene lock.
     void Render(int32_t iScreenIndex);
@@ -147,6 +153,7 @@ private:
     mutable std::recursive_mutex m_CurtainMutex;
     COverlayCurtain* m_pCurrentCurtain = nullptr;   // owned
     COverlayCurtain* m_pPendingCurtain = nullptr;   // owned; never initialised
+    int64_t m_iCurtainClockMs = -1;                 // under the curtain lock: when it last moved on
     std::atomic<COrvexScene*> m_pCurrentScene{nullptr}; // owned
     COrvexScene* m_pReleasingScene = nullptr;       // owned
     COrvexScene* m_pNextScene = nullptr;            // owned

@@ -59,6 +59,8 @@ bool CSoundManager::PlayEvent(const char* szEventName, float fVolume, float fTim
     return GetImplementation()->PlayEvent(szEventName, fVolume, fTimeLimit);
 }
 
+void CSoundManager::ReleaseCurrentEvent() { GetImplementation()->ReleaseCurrentEvent(); }
+
 void CSoundManager::SetEventPlayLimit(const char* szEventName, int32_t iMaximum) { GetImplementation()->SetEventPlayLimit(szEventName, iMaximum); }
 
 void CSoundManager::PlayMusic(const char* szEventName, float fFadeTime, float fVolumeFactor)

@@ -73,6 +73,9 @@ public:
     // otherwise (also when the event's play limit or a missing project keeps it silent).
     void PlayEvent3D(const char* szEventName, const OrvexVector3f& vPosition, float fVolume, float fTimeLimit);
     bool PlayEvent(const char* szEventName, float fVolume, float fTimeLimit);
+    // Stops at once and gives up the current event, the one PlayEvent started last while it
+    // still plays; nothing when there is none.
+    void ReleaseCurrentEvent();
     // A wave file of the data ("Sound\\weapon_sound_44.wav") played once at a place through the
     // project's 3D programmer-sound event "weapons/wave".
     void PlayWaveFile3D(const char* szFileName, const OrvexVector3f& vPosition, float fVolume);

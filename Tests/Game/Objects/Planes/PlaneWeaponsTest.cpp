@@ -252,7 +252,7 @@ TEST_F(CPlaneWeaponsTest, AnAcesCamouflageAlwaysShowsTheFirstDecals)
 {
     for (const char* szKey : {"", "STR_PLANE_CAMO_Green", "STR_PLANE_CAMO_Ace"})
     {
-        m_pRecord->m_sCamouflageKey = szKey;
+        m_pRecord->m_sListName = szKey;
         CBasePlane& plane = MakePlane({});
         plane.SetCamouflage(3, 4, 5);
         const bool bAce = std::string(szKey) == "STR_PLANE_CAMO_Ace";

@@ -5,9 +5,11 @@
 #include "Game/Scenes/FrontEnd/FrontEndScenes.h"
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Video/Subtitles.h"
 #include "Game/Video/VideoPlayer_W.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/StorageAccessIndicator.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "Platform/FMOD/FmodTestAccess.h"
@@ -108,6 +110,29 @@ TEST_F(CFMVSceneTest, OnlyMenuButtonOneOfPlayerZeroSkipsAndTheMenuComesOnce)
     EXPECT_EQ(scene.GetPlayer(), nullptr);
     EXPECT_NE(pMain->GetRenderLoop(), pMovieLoop) << "the movie's render loop is gone";
     EXPECT_EQ(CInputAdapter::GetInstance()->GetButtonInfoFunctors().GetCount(), 0) << "no button handler is left";
+}
+
+// The profile's storage icon turns on each frame of the intro, with or without its movie.
+TEST_F(CFMVSceneTest, EachFrameOfTheIntroUpdatesTheStorageIndicator)
+{
+    const CStorageAccessIndicator* pIndicator = CGlobalData::GetInstance()->GetProfileData()->GetStorageIndicator();
+    ASSERT_NE(pIndicator, nullptr);
+    for (bool bMovie : {true, false})
+    {
+        std::error_code error;
+        std::filesystem::remove_all("DvdRoot_XBOX", error);
+        if (bMovie)
+            WriteIntro(0);
+        CReportCapture reports; // no movie in the second round
+        CFMVScene scene;
+        scene.Init();
+        EXPECT_EQ(scene.IsLeaving(), !bMovie) << "a missing intro ends at once";
+        const int32_t iFrames = pIndicator->GetFramesUpdated();
+        for (int i = 0; i < 3; ++i)
+            scene.OnNextFrame(0.02f);
+        EXPECT_EQ(pIndicator->GetFramesUpdated(), iFrames + 3) << (bMovie ? "with the movie" : "without it");
+        scene.DeInit();
+    }
 }
 
 TEST_F(CFMVSceneTest, TheMovieEndingByItselfChangesToTheMenu)
@@ -225,4 +250,59 @@ INSTANTIATE_TEST_SUITE_P(Table, CMenuMusicTest,
                          ::testing::Values(SMenuMusicCase{"the intro skipped", -1, 0.5f},
                                            SMenuMusicCase{"the menu at start point 0", 0, 0.25f},
                                            SMenuMusicCase{"the menu at start point 1", 1, 0.25f}));
+
+// A sound the screen before left playing (the last one started) ends when the main menu opens;
+// sounds started before it play on.
+TEST_F(CFMVSceneTest, TheMainMenuEndsTheSoundLeftPlayingWhenItOpens)
+{
+    CSoundManager* pSound = GetOrvexEngine()->GetSoundManager();
+    if (!pSound->GetProject())
+        pSound->LoadProject("Sound/MissionSounds/PC/Vorenna.fev");
+    const char* szEarlier = "menu sounds/switch option";
+    const char* szLast = "menu sounds/accomplished";
+    ASSERT_TRUE(pSound->PlayEvent(szEarlier, 1.0f, 0.0f));
+    ASSERT_TRUE(pSound->PlayEvent(szLast, 1.0f, 0.0f));
+    pSound->Update(0.0f);
+    ASSERT_EQ(pSound->CountPlayingEvents(szLast), 1);
+    ASSERT_EQ(pSound->CountPlayingEvents(szEarlier), 1);
+    {
+        CReportCapture reports; // no menu movie in this data
+        CMainMenuFlashScene menu(0);
+        menu.Init();
+        EXPECT_EQ(pSound->CountPlayingEvents(szLast), 0);
+        EXPECT_EQ(pSound->CountPlayingEvents(szEarlier), 1) << "only the last one";
+        menu.DeInit();
+    }
+}
+
+// The menu's achievement managers: one for each player whose last profile operation succeeded.
+TEST_F(CFMVSceneTest, TheMainMenuMakesAnAchievementManagerForEachPlayerWhoseProfileOperationSucceeded)
+{
+    CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData();
+    const struct
+    {
+        uint8_t m_bSucceeded;
+        uint8_t m_bAchievementsAllowed;
+        bool m_bManager;
+    } aCases[] = {{1, 1, true}, {1, 0, true}, {0, 1, false}, {0, 0, false}};
+    for (const auto& c : aCases)
+    {
+        CProfileData::SStorageOperationStatus status;
+        status.m_iOperation = 2;
+        status.m_bSucceeded = c.m_bSucceeded;
+        status.m_bAchievementsAllowed = c.m_bAchievementsAllowed;
+        status.m_iPlayer = 0;
+        pProfiles->SetLastStorageStatus(0, status);
+        status.m_iPlayer = 1;
+        status.m_bSucceeded = !c.m_bSucceeded;
+        pProfiles->SetLastStorageStatus(1, status);
+        CReportCapture reports; // no menu movie in this data
+        CMainMenuFlashScene menu(0);
+        menu.Init();
+        EXPECT_EQ(menu.GetTrophyManager(0) != nullptr, c.m_bManager)
+            << "succeeded " << int(c.m_bSucceeded) << ", allowed " << int(c.m_bAchievementsAllowed);
+        EXPECT_EQ(menu.GetTrophyManager(1) != nullptr, !c.m_bManager) << "player 1";
+        menu.DeInit();
+    }
+}
 } // namespace

@@ -9,6 +9,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Scenes/FrontEnd/FlashCommunicationComponent.h"
 #include "Game/Scenes/FrontEnd/FrontEndScenes.h"
 #include "Game/Scenes/FrontEnd/MainMenuDataHandler.h"
 #include "Game/Scenes/FrontEnd/MainMenuStart.h"
@@ -18,6 +19,8 @@
 #include "Game/Scenes/QuickPlay/SkyduelSingle.h"
 #include "Game/Scenes/QuickPlay/SurvivalFightSingle.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
+#include "Game/VNManagers/TrophyManager/Trophy.h"
+#include "Game/VNManagers/TrophyManager/TrophyManager.h"
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
@@ -812,6 +815,108 @@ TEST_F(CMainMenuStartTest, ASecondDevicePressedWhileTheCurtainCoversDoesNotJoinU
     m_pMenu->CompletePendingJoin();
     EXPECT_FALSE(m_pMenu->IsSecondPlayerJoinPending());
     EXPECT_TRUE(pProfiles->IsSecondPlayerJoined()) << "the join completes in the next frame";
+}
+
+// "EnableCoopJoin" lets a second device join (true) or not (false) until the second player has
+// joined; after that it changes nothing.
+TEST_F(CMainMenuStartTest, EnableCoopJoinOpensAndClosesTheJoinUntilTheSecondPlayerHasJoined)
+{
+    if (!IsSetUp())
+        return;
+    CReportCapture reports; // the test's button comes from no device
+    CInputAdapter* pInput = CInputAdapter::GetInstance();
+    CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData();
+    pProfiles->SetPlayerChannel(1, -1);
+    const CInputAdapter::SBaseButtonInfo join{0, CMainMenuFlashScene::JOIN_BUTTON, {}, -1};
+    const int iListeners = pInput->GetButtonInfoFunctors().GetCount();
+    Call(&CMainMenuFlashScene::OnEnableCoopJoin, {B(true)});
+    Call(&CMainMenuFlashScene::OnEnableCoopJoin, {B(false)});
+    EXPECT_EQ(pInput->GetButtonInfoFunctors().GetCount(), iListeners);
+    pInput->GetButtonInfoFunctors().Fire(join);
+    EXPECT_FALSE(m_pMenu->IsSecondPlayerJoinPending()) << "closed";
+    Call(&CMainMenuFlashScene::OnEnableCoopJoin, {B(true)});
+    Call(&CMainMenuFlashScene::OnEnableCoopJoin, {B(true)});
+    EXPECT_EQ(pInput->GetButtonInfoFunctors().GetCount(), iListeners + 1) << "open once however often asked";
+    pInput->GetButtonInfoFunctors().Fire(join);
+    EXPECT_TRUE(m_pMenu->IsSecondPlayerJoinPending());
+    m_pMenu->CompletePendingJoin();
+    ASSERT_TRUE(pProfiles->IsSecondPlayerJoined());
+
+    Call(&CMainMenuFlashScene::OnEnableCoopJoin, {B(true)});
+    EXPECT_EQ(pInput->GetButtonInfoFunctors().GetCount(), iListeners) << "joined: nothing opens";
+    pInput->GetButtonInfoFunctors().Fire(join);
+    EXPECT_FALSE(m_pMenu->IsSecondPlayerJoinPending());
+}
+
+// The second player leaving the lobby ("OnCoopPlayerLeft") or the co-op menu being left
+// ("OnLeaveCoopMenu") both take player 1 out: its profile back to the defaults, no channel, no
+// presence, not joined. Only the first opens the join again.
+TEST_F(CMainMenuStartTest, ASecondPlayerLeavingTakesItOutAndOnlyTheLobbyOpensTheJoinAgain)
+{
+    if (!IsSetUp())
+        return;
+    CReportCapture reports; // the test's button comes from no device
+    CInputAdapter* pInput = CInputAdapter::GetInstance();
+    CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData();
+    const CInputAdapter::SBaseButtonInfo join{0, CMainMenuFlashScene::JOIN_BUTTON, {}, -1};
+    const struct
+    {
+        const char* m_szName;
+        CMenuHandler m_pHandler;
+        bool m_bJoinOpen;
+    } aCases[] = {{"OnCoopPlayerLeft", &CMainMenuFlashScene::OnCoopPlayerLeft, true},
+                  {"OnLeaveCoopMenu", &CMainMenuFlashScene::OnLeaveCoopMenu, false}};
+    for (const auto& c : aCases)
+    {
+        pProfiles->SetPlayerChannel(1, 3);
+        pProfiles->SetSecondPlayerJoined();
+        pProfiles->SetPresence(CMainMenuFlashScene::PRESENCE_IN_MENU, 1);
+        pProfiles->GetProfile(1)->SetDifficulty(2);
+        pProfiles->GetProfile(0)->SetDifficulty(2);
+        Call(c.m_pHandler, {});
+        EXPECT_FALSE(pProfiles->IsSecondPlayerJoined()) << c.m_szName;
+        EXPECT_EQ(pProfiles->GetPlayerChannel(1), -1) << c.m_szName;
+        EXPECT_EQ(pProfiles->GetPresence(1), CMainMenuFlashScene::PRESENCE_NONE) << c.m_szName;
+        EXPECT_EQ(pProfiles->GetProfile(1)->GetDifficulty(), pProfiles->GetDefaultProfile().GetDifficulty())
+            << c.m_szName;
+        EXPECT_EQ(pProfiles->GetProfile(0)->GetDifficulty(), 2) << c.m_szName << ": player 0 stays";
+        pInput->GetButtonInfoFunctors().Fire(join);
+        EXPECT_EQ(m_pMenu->IsSecondPlayerJoinPending(), c.m_bJoinOpen) << c.m_szName;
+        pInput->GetButtonInfoFunctors().Remove(m_pMenu.get(), &CMainMenuFlashScene::OnSecondPlayerButton);
+        m_pMenu->CompletePendingJoin();
+    }
+}
+
+// "CreditsWatchedAchievementUnlocked" unlocks the credits' achievement on player 0's manager,
+// and does nothing without one.
+TEST_F(CMainMenuStartTest, TheWatchedCreditsUnlockTheirAchievementOnPlayerZerosManager)
+{
+    if (!IsSetUp())
+        return;
+    CReportCapture reports;
+    Call(&CMainMenuFlashScene::OnCreditsWatchedAchievementUnlocked, {}); // no manager: nothing
+    // Every achievement has its platform name, so the managers make them all.
+    for (int32_t i = 0; i < CTrophy::TROPHY_COUNT; ++i)
+        CTrophyManager::AddAdditionalAchievement(CTrophy::GetTrophyName(i), nullptr);
+    CProfileData::SStorageOperationStatus loaded;
+    loaded.m_iOperation = 2;
+    loaded.m_bSucceeded = 1;
+    for (int32_t iPlayer : {0, 1})
+    {
+        loaded.m_iPlayer = iPlayer;
+        m_pMenu->OnStorageOperation(loaded);
+    }
+    m_pMenu->OnNextFrame(0.0f);
+    CTrophyManager* pFirst = m_pMenu->GetTrophyManager(0);
+    CTrophyManager* pSecond = m_pMenu->GetTrophyManager(1);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    ASSERT_FALSE(pFirst->IsAchievedById(CMainMenuFlashScene::CREDITS_WATCHED_ACHIEVEMENT));
+    Call(&CMainMenuFlashScene::OnCreditsWatchedAchievementUnlocked, {});
+    EXPECT_TRUE(pFirst->IsAchievedById(CMainMenuFlashScene::CREDITS_WATCHED_ACHIEVEMENT));
+    EXPECT_FALSE(pSecond->IsAchievedById(CMainMenuFlashScene::CREDITS_WATCHED_ACHIEVEMENT)) << "player 0's only";
+    m_pMenu.reset();
+    CTrophyManager::ClearAdditionalAchievements();
 }
 
 TEST_F(CMainMenuStartTest, AProfileResetOfPlayerOneOutsideTheLobbyFreesItsDevice)

@@ -28,6 +28,8 @@
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <iterator>
 
 #include <memory>
 #include <string>
@@ -230,6 +232,39 @@ TEST_F(CMenuPagesTest, TheHangarListsOfferedPlanesByModelGroupWithPlayerZerosUnl
     EXPECT_EQ(Call("GetPlaneStatistics", {"s:" + sSpit, "s:" + Camo(m_iSpitfire)}),
               "[" + std::to_string(a[0]) + "," + std::to_string(a[1]) + "," + std::to_string(a[2]) + "," +
                   std::to_string(a[3]) + "]");
+}
+
+// The aircraft lists offer a plane when any of its three availability flags is set, and leave
+// it out, names and all, when none is.
+TEST_F(CMenuPagesTest, APlaneIsOfferedWhenAnyOfItsThreeAvailabilityFlagsIsSet)
+{
+    if (!IsSetUp())
+        return;
+    CReportCapture reports;
+    Add(new CMissionMenuDataCommunicationComponent(m_pMovie.get(), m_pData.get()));
+    SBasePlaneConfig* pSpitfire = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(m_iSpitfire);
+    const std::string sSpit = Model(m_iSpitfire);
+    const std::string sSide = pSpitfire->m_ObjectDesc.m_eConflictSide == 0 ? "true" : "false";
+    uint8_t abSaved[SBasePlaneConfig::AVAILABILITY_FLAGS];
+    std::copy(std::begin(pSpitfire->m_abAvailable), std::end(pSpitfire->m_abAvailable), abSaved);
+    const struct
+    {
+        uint8_t m_abFlags[SBasePlaneConfig::AVAILABILITY_FLAGS];
+        bool m_bOffered;
+    } aCases[] = {{{0, 0, 0}, false}, {{1, 0, 0}, true}, {{0, 1, 0}, true}, {{0, 0, 1}, true}, {{1, 1, 1}, true}};
+    for (const auto& c : aCases)
+    {
+        std::copy(std::begin(c.m_abFlags), std::end(c.m_abFlags), pSpitfire->m_abAvailable);
+        const std::string sFlags = std::to_string(c.m_abFlags[0]) + std::to_string(c.m_abFlags[1]) +
+                                   std::to_string(c.m_abFlags[2]);
+        EXPECT_EQ(IsPlaneOffered(m_iSpitfire), c.m_bOffered) << sFlags;
+        EXPECT_EQ(Call("GetAllPlanesId").find("[s:" + sSpit + ",") != std::string::npos, c.m_bOffered) << sFlags;
+        EXPECT_EQ(Call("GetAllPlaneCamosId", {"s:" + sSpit}).find("s:" + Camo(m_iSpitfire)) != std::string::npos,
+                  c.m_bOffered)
+            << sFlags;
+        EXPECT_EQ(Call("GetQuickPlayPlanes", {sSide}).find("s:" + sSpit) != std::string::npos, c.m_bOffered) << sFlags;
+    }
+    std::copy(std::begin(abSaved), std::end(abSaved), pSpitfire->m_abAvailable);
 }
 
 // --- statistics

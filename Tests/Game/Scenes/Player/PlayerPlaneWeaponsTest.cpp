@@ -44,7 +44,7 @@ protected:
         ASSERT_NE(m_pRecord, nullptr);
         m_SavedRecord = *m_pRecord;
         m_pRecord->m_bPhysicalModelDataPresent = false;
-        m_pRecord->m_sCamouflageKey = "STR_PLANE_CAMO_Green";
+        m_pRecord->m_sListName = "STR_PLANE_CAMO_Green";
         // A bomb rack and a rocket rail; the player's delays shorter than the AI's.
         SPlaneWeaponsConfig& weapons = m_pRecord->m_Weapons;
         weapons.m_Slots.Clear();
@@ -128,7 +128,7 @@ TEST_F(CPlayerPlaneWeaponsTest, ThePlayersPlaneTakesItsNumberItsProfilesDecalsAn
 
 TEST_F(CPlayerPlaneWeaponsTest, AnAcesPlaneShowsTheFirstDecalsWhateverThePlayersProfile)
 {
-    m_pRecord->m_sCamouflageKey = CBasePlane::ACE_CAMOUFLAGE_KEY;
+    m_pRecord->m_sListName = CBasePlane::ACE_CAMOUFLAGE_KEY;
     m_pPlane->SetPlayer(m_pSecond.get());
     ExpectDecals(0, 0, 0, "an ace's camouflage");
     EXPECT_FLOAT_EQ(Reload(EWT_BOMB), 2.0f);
