@@ -130,7 +130,7 @@ bool CEnterLeaveFrustumGoal::GetPlayerView(int32_t iPlayer, SGoalView& view) con
     if (!pRender || iPlayer < -1 || pRender->GetScreenViewportCount() <= iPlayer + 1)
         return false;
     const SScreenViewport* pScreen = pRender->GetScreenViewport(iPlayer + 1);
-    const CCamera* pCamera = pScreen ? pScreen->m_pCamera : nullptr;
+    const CCamera* pCamera = pScreen ? pScreen->m_pCamera.Get() : nullptr;
     if (!pCamera)
         return false;
     view.m_vPosition = pCamera->GetGlobalPosition();

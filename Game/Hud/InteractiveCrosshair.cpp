@@ -403,7 +403,7 @@ bool HudProjection::GetCameraPosition(int32_t iViewport, OrvexVector3f& vPositio
 bool HudProjection::Project(int32_t iViewport, const OrvexVector3f& vPoint, OrvexVector2f& vScreen)
 {
     const SScreenViewport* pViewport = CrossFindViewport(iViewport);
-    const CCamera* pCamera = pViewport ? pViewport->m_pCamera : nullptr;
+    const CCamera* pCamera = pViewport ? pViewport->m_pCamera.Get() : nullptr;
     if (!pCamera)
         return false;
     // Camera space: x forward, y left, z up.

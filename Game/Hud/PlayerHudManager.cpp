@@ -489,7 +489,7 @@ bool CPlayerHudManager::ProjectToScreen(const OrvexVector3f& vPoint, OrvexVector
     COrvexEngine* pEngine = GetOrvexEngine();
     CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr;
     const SScreenViewport* pViewport = pRender ? pRender->GetScreenViewport(m_iViewport) : nullptr;
-    const CCamera* pCamera = pViewport ? pViewport->m_pCamera : nullptr;
+    const CCamera* pCamera = pViewport ? pViewport->m_pCamera.Get() : nullptr;
     if (!pCamera)
         return false;
     // Camera space: x forward, y left, z up.

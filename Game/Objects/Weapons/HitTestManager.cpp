@@ -78,7 +78,7 @@ public:
         COrvexEngine* pEngine = GetOrvexEngine();
         CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr;
         const SScreenViewport* pViewport = pRender ? pRender->GetScreenViewport(1) : nullptr;
-        const CCamera* pCamera = pViewport ? pViewport->m_pCamera : nullptr;
+        const CCamera* pCamera = pViewport ? pViewport->m_pCamera.Get() : nullptr;
         if (!pCamera)
             return false;
         vPosition = pCamera->GetGlobalPosition();

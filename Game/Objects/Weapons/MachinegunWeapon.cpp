@@ -353,7 +353,7 @@ bool CMachinegunWeapon::GetCrosshairDirection(const CInteractiveObject& owner, c
     if (!pRender || p < 0 || pRender->GetScreenViewportCount() <= p + 1)
         return false;
     const SScreenViewport* pViewport = pRender->GetScreenViewport(p + 1);
-    CCamera* pCamera = pViewport ? pViewport->m_pCamera : nullptr;
+    CCamera* pCamera = pViewport ? pViewport->m_pCamera.Get() : nullptr;
     if (!pCamera)
         return false;
     const OrvexVector2f& vFov = pCamera->GetFieldOfView();

@@ -567,7 +567,7 @@ void CVorennaSceneBaseGameObjects::RenderObjects(int32_t iScreenIndex)
     COrvexEngine* pEngine = GetOrvexEngine();
     const CRenderManager* pRenderManager = pEngine ? pEngine->GetRenderManager() : nullptr;
     const SScreenViewport* pScreen = pRenderManager ? pRenderManager->GetScreenViewport(iScreenIndex) : nullptr;
-    CCamera* pCamera = pScreen ? pScreen->m_pCamera : nullptr;
+    CCamera* pCamera = pScreen ? pScreen->m_pCamera.Get() : nullptr;
     ++m_iDetailScreens;
     if (!pCamera)
     {

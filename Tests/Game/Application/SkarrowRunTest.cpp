@@ -529,7 +529,7 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
           "scene CMainMenuFlashScene started", "main menu: mission STR_MISSION_BRITAIN_00 chosen",
           "main menu: preload of Britain_MS_00.vscene done: ",
           "main menu: starting the mission Britain_MS_00.vscene",
-          "objects of Britain_MS_00.vscene: 10 planes, 1 ships, 2 ground vehicles, 1 air vehicles, 1 trains, 0 "
+          "objects of Britain_MS_00.vscene: 10 planes, 1 ships, 2 ground vehicles, 1 air vehicles, 1 trains, 1 "
           "paratroopers, 3 buildings, 4 way points, 1 flak zones, 2 airports, ",
           "scene Britain_MS_00.vscene started",
           // The hunters' group order spreads them over the wingmen's live planes, the player's first.

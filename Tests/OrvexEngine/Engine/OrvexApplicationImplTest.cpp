@@ -438,7 +438,7 @@ TEST_F(CApplicationTest, FrameRendersContextsByPriorityThenNodesThen2D)
     VisRenderContext_cl::GetMainRenderContext()->SetVisibilityCollector(new IVisVisibilityCollector_cl);
     CRenderManager* pRenderManager = m_pEngine->GetRenderManager();
     int iCameraStandIn = 0;
-    pRenderManager->GetScreenViewport(1)->m_pCamera = reinterpret_cast<CCamera*>(&iCameraStandIn);
+    pRenderManager->GetScreenViewport(1)->m_pCamera.Assign(reinterpret_cast<CCamera*>(&iCameraStandIn), nullptr);
 
     // The start-up curtain exists from the secondary thread's first tick; make sure of it.
     m_pEngine->GetSceneManager()->GetStartupShutdownCurtain();

@@ -15,7 +15,7 @@ bool SSoundCameraDistance::IsFarFromEveryCamera(const CRenderManager* pRenderMan
     for (int32_t i = 1; i < pRenderManager->GetScreenViewportCount(); ++i)
     {
         const SScreenViewport* pViewport = pRenderManager->GetScreenViewport(i);
-        const CCamera* pCamera = pViewport ? pViewport->m_pCamera : nullptr;
+        const CCamera* pCamera = pViewport ? pViewport->m_pCamera.Get() : nullptr;
         if (!pCamera)
             continue;
         const OrvexVector3f vDelta = pCamera->GetGlobalPosition() - vPosition;

@@ -6,7 +6,6 @@
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Engine/WorldPlacement.h"
-#include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
@@ -319,7 +318,7 @@ void CSoundManagerImpl::UpdateListeners(float fDt)
     for (int32_t iScreen = 1; iScreen < iViewports && iScreen < LISTENER_POSITIONS; ++iScreen)
     {
         const SScreenViewport* pViewport = pRenderManager->GetScreenViewport(iScreen);
-        const CCamera* pCamera = pViewport ? pViewport->m_pCamera : nullptr;
+        const IWorldPlacement* pCamera = pViewport ? pViewport->m_pCamera.GetPlacement() : nullptr;
         if (!pCamera)
             continue;
         if (m_apListenerCameras[iScreen] != pCamera)

@@ -19,6 +19,7 @@
 #include <string>
 
 class CCamera;
+class IWorldPlacement;
 class COrvexEngine;
 
 class CSoundObject_XPW;
@@ -263,7 +264,7 @@ private:
     CVectorSimple<STimedEvent*> m_vTimedEvents{5, 1.5f};     // owned
     OrvexVector3f m_avListenerPositions[LISTENER_POSITIONS];  // last position sent per player view
     OrvexVector3f m_avHeldListenerVelocities[LISTENER_POSITIONS]; // units/s per player view, the velocity its ramp starts from
-    const CCamera* m_apListenerCameras[LISTENER_POSITIONS] = {}; // the camera each listener last followed (said in the run log)
+    const IWorldPlacement* m_apListenerCameras[LISTENER_POSITIONS] = {}; // the camera each listener last followed (said in the run log)
     float m_fMasterVolume = 1.0f;
     OrvexVectorHashTable<SSoundLimitData, CStringHashtableKey> m_PlayLimits{PLAY_LIMIT_BUCKETS}; // records owned
     uint8_t m_uUnusedFlag = 0;

@@ -24,9 +24,11 @@
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 class CCamera;
+class IWorldPlacement;
 class COverlayRenderer;
 class CRenderManagerImpl;
 class CRenderer;
@@ -48,6 +50,42 @@ enum EScreenLayout : int32_t
     SCREEN_LAYOUT_COUNT
 };
 
+// The camera a screen viewport shows. It keeps the camera as a world placement too, taken where
+// the camera is assigned (the assigner sees the camera's type), so that the core (the sound
+// listeners) follows it through its own interface, never through the 3D objects built above it.
+class CViewportCamera
+{
+public:
+    template <class TCamera>
+    CViewportCamera& operator=(TCamera* pCamera)
+    {
+        m_pCamera = pCamera;
+        m_pPlacement = pCamera;
+        return *this;
+    }
+    // Both given: where the camera's type is not known (a placement of null is no listener).
+    void Assign(CCamera* pCamera, const IWorldPlacement* pPlacement)
+    {
+        m_pCamera = pCamera;
+        m_pPlacement = pPlacement;
+    }
+    CViewportCamera& operator=(std::nullptr_t)
+    {
+        m_pCamera = nullptr;
+        m_pPlacement = nullptr;
+        return *this;
+    }
+    operator CCamera*() const { return m_pCamera; }
+    CCamera* operator->() const { return m_pCamera; }
+    CCamera* Get() const { return m_pCamera; }
+    // The same camera as a placement; null without a camera.
+    const IWorldPlacement* GetPlacement() const { return m_pPlacement; }
+
+private:
+    CCamera* m_pCamera = nullptr;
+    const IWorldPlacement* m_pPlacement = nullptr;
+};
+
 // One screen viewport: a rectangle of the back buffer with its own 2D reference coordinates,
 // 720 units high for the whole window (1.5 or 0.75 of the whole window's sizes for a half or a
 // quarter), origin at the viewport's centre, y up.
@@ -55,7 +93,7 @@ struct SScreenViewport
 {
     bool m_bPlayerView = false;     // false for the whole-window viewport at index 0; the game's
                                     // render loop clears a player's view before drawing it
-    CCamera* m_pCamera = nullptr;   // the camera rendered for this viewport; not owned
+    CViewportCamera m_pCamera;      // the camera rendered for this viewport; not owned
     float m_fLeft = 0.0f;           // pixels
     float m_fTop = 0.0f;            // pixels
     float m_fRight = 0.0f;          // pixels

@@ -198,7 +198,7 @@ TEST_F(CScreenViewportsTest, ALayoutChangeRebuildsThenTellsTheListenersAndTheSam
     EXPECT_EQ(listener.m_iViewportsSeen, 5) << "the listeners see the new viewports";
     // The same layout: the viewports are not rebuilt (a camera set on one stays) and nobody is told.
     int iCamera = 0;
-    renderManager.GetScreenViewport(1)->m_pCamera = reinterpret_cast<CCamera*>(&iCamera);
+    renderManager.GetScreenViewport(1)->m_pCamera.Assign(reinterpret_cast<CCamera*>(&iCamera), nullptr);
     renderManager.SetScreenLayout(SCREEN_LAYOUT_QUAD);
     EXPECT_EQ(listener.m_iCalls, 1);
     EXPECT_NE(renderManager.GetScreenViewport(1)->m_pCamera, nullptr);
