@@ -129,8 +129,11 @@ TEST_F(CRenderLoopPartsTest, StepsAreRecordedInOrderWithTheirContextAndArguments
 
 TEST_F(CRenderLoopPartsTest, VisibleObjectsComeOnlyFromACollector)
 {
-    VisBaseEntity_cl* pEntity = Vision::Game.CreateEntity("VisBaseEntity_cl", VisVector_cl(1.0f, 2.0f, 3.0f), nullptr);
-    ASSERT_NE(pEntity, nullptr);
+    // Held, so that the entity is gone when the test ends and later tests count none.
+    VSmartPtr<VisBaseEntity_cl> spEntity =
+        Vision::Game.CreateEntity("VisBaseEntity_cl", VisVector_cl(1.0f, 2.0f, 3.0f), nullptr);
+    ASSERT_NE(spEntity, nullptr);
+    VisBaseEntity_cl* pEntity = spEntity;
     m_spLoop->TakeVisibleObjects(nullptr, true);
     EXPECT_EQ(m_spLoop->GetVisibleEntityCount(), 0);
     EXPECT_TRUE(VisionTestAccess::GetOpenFrame().m_Contexts.empty());
