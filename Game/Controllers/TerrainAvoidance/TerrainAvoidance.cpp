@@ -22,7 +22,7 @@ constexpr float PROBE_START = 10.0f;
 constexpr float PROBE_STEP = 0.25f; // s
 constexpr int PROBE_MAX_STEPS = 26;
 
-float SignOf(float x) { return x < 0.0f ? -1.0f : 1.0f; }
+float TerrainFanSign(float x) { return x < 0.0f ? -1.0f : 1.0f; }
 
 bool IsSimulation(CBasePlane& plane)
 {
@@ -147,8 +147,8 @@ bool CTerrainAvoidance::IsTerrainAhead()
             const OrvexVector3f vOrigin = vPosition + vSide * (FAN_SIDE_STEP * static_cast<float>(i)) +
                                           vUp * (FAN_UP_STEP * static_cast<float>(j));
             const OrvexVector3f vDirection =
-                vForward + vSide * (FAN_SPREAD * s * (1.0f + static_cast<float>(i) * SignOf(s))) +
-                vUp * (FAN_SPREAD * v * (1.0f + static_cast<float>(j) * SignOf(v)));
+                vForward + vSide * (FAN_SPREAD * s * (1.0f + static_cast<float>(i) * TerrainFanSign(s))) +
+                vUp * (FAN_SPREAD * v * (1.0f + static_cast<float>(j) * TerrainFanSign(v)));
             SWorldTraceResult result;
             if (!TraceSegmentAgainstWorld(vOrigin - vDirection * FAN_BACK, vOrigin + vDirection * fLength, result,
                                           true, true, true) ||

@@ -620,10 +620,12 @@ TEST_F(CPlayerPlumbingTest, AHitsLookFadesBackAtTheNextUpdateTheSlowerTheMoreDam
     SGameSession& session = CGlobalData::GetInstance()->m_session;
     const int32_t iSavedScene = session.m_currentScene;
     session.m_currentScene = 0;
-    uint8_t* pBlock = &CGlobalData::GetInstance()->m_postProcessData[0].m_aBlocks[
-        CPostprocessManager::PLAYER_HIT * CPostProcessData::BLOCK_SIZE];
-    uint8_t aSaved[CPostProcessData::BLOCK_SIZE];
-    std::memcpy(aSaved, pBlock, sizeof(aSaved));
+    // Only the hit's look is set: whatever another test left in the scene's other looks (the
+    // death's own fade) stays out of the durations read here.
+    CPostProcessData& scene = CGlobalData::GetInstance()->m_postProcessData[0];
+    const CPostProcessData savedScene = scene;
+    std::memset(scene.m_aBlocks, 0, sizeof(scene.m_aBlocks));
+    uint8_t* pBlock = &scene.m_aBlocks[CPostprocessManager::PLAYER_HIT * CPostProcessData::BLOCK_SIZE];
     pBlock[CPostProcessData::DOF_ENABLED_OFFSET] = 1;
     const float fMaxBack = 2.0f;
     std::memcpy(pBlock + PostProcessBlockLayout::MAX_CHANGE_BACK_TIME, &fMaxBack, sizeof(fMaxBack));
@@ -651,7 +653,7 @@ TEST_F(CPlayerPlumbingTest, AHitsLookFadesBackAtTheNextUpdateTheSlowerTheMoreDam
     EXPECT_FALSE(pLook->IsRequested(CPostprocessManager::PLAYER_HIT)) << "the death takes the screen";
     EXPECT_FLOAT_EQ(pLook->GetToneMappingEffect().GetDuration(), 0.3f) << "at the minimum change-back time";
     m_pPlayer.reset();
-    std::memcpy(pBlock, aSaved, sizeof(aSaved));
+    scene = savedScene;
     session.m_currentScene = iSavedScene;
 }
 

@@ -1,6 +1,7 @@
 // The collision of a static object: one triangle-mesh object per submesh with its box, in a set
 // at the object's transform that follows it, and let go with the mesh.
 #include "Tests/OrvexEngine/Objects/ModelFixture.h"
+#include "Tests/OrvexEngine/Objects/Collisions/CollisionProbe.h"
 
 #include "OrvexEngine/Implementation/Objects/Collisions/StaticObjectCollisionBuilder.h"
 #include "OrvexEngine/Implementation/Objects/StaticObject3DImpl.h"
@@ -22,21 +23,10 @@ OrvexMatrix4x4 At(float fX, float fY, float fZ)
     return m;
 }
 
-// A small box probe around the point.
-CAabb3dBoundingVolume Probe(float fX, float fY, float fZ)
-{
-    return CAabb3dBoundingVolume(OrvexAabb3d(OrvexVector3f(fX - 0.25f, fY - 0.25f, fZ - 0.25f), OrvexVector3f(fX + 0.25f, fY + 0.25f, fZ + 0.25f)));
-}
-
 // The parts of the object's collision that the probe meets, by index.
 std::vector<int> PartsMet(CStaticObject3D& object, const CBoundigVolume& probe)
 {
-    std::vector<int> vMet;
-    CCollisional* pSet = object.GetCollisional();
-    for (int i = 0; pSet && i < pSet->GetObjectsCount(); ++i)
-        if (pSet->GetObject(i)->IsInCollision(&probe))
-            vMet.push_back(i);
-    return vMet;
+    return CollisionTest::ObjectsMet(object.GetCollisional(), probe);
 }
 
 typedef CModelFixture CStaticObjectCollisionBuilderTest;
@@ -52,10 +42,10 @@ TEST_F(CStaticObjectCollisionBuilderTest, EachSubmeshBecomesAPartWithItsBoxAtThe
     ASSERT_NE(pSet, nullptr);
     ASSERT_EQ(pSet->GetObjectsCount(), 2);
     EXPECT_EQ(hangar.GetImpl()->GetCollisionParts().GetCount(), 2);
-    EXPECT_EQ(PartsMet(hangar, Probe(55, 0, 3)), std::vector<int>{0});
-    EXPECT_EQ(PartsMet(hangar, Probe(55, 0, 7)), std::vector<int>{1});
-    EXPECT_EQ(PartsMet(hangar, Probe(5, 0, 3)), std::vector<int>{});  // where the mesh would be unmoved
-    EXPECT_EQ(PartsMet(hangar, Probe(50, 0, 9)), std::vector<int>{});  // above the roof
+    EXPECT_EQ(PartsMet(hangar, CollisionTest::Probe(55, 0, 3)), std::vector<int>{0});
+    EXPECT_EQ(PartsMet(hangar, CollisionTest::Probe(55, 0, 7)), std::vector<int>{1});
+    EXPECT_EQ(PartsMet(hangar, CollisionTest::Probe(5, 0, 3)), std::vector<int>{});  // where the mesh would be unmoved
+    EXPECT_EQ(PartsMet(hangar, CollisionTest::Probe(50, 0, 9)), std::vector<int>{});  // above the roof
 }
 
 TEST_F(CStaticObjectCollisionBuilderTest, ThePartsFollowTheObjectsTransform)
@@ -63,8 +53,8 @@ TEST_F(CStaticObjectCollisionBuilderTest, ThePartsFollowTheObjectsTransform)
     CStaticObject3D hangar(At(50, 0, 0), "Models/Hangar.model");
     ASSERT_TRUE(CStaticObjectCollisionBuilder::Build(hangar));
     hangar.SetTransform(At(-50, 20, 0));
-    EXPECT_EQ(PartsMet(hangar, Probe(55, 0, 3)), std::vector<int>{});
-    EXPECT_EQ(PartsMet(hangar, Probe(-45, 25, 3)), std::vector<int>{0});
+    EXPECT_EQ(PartsMet(hangar, CollisionTest::Probe(55, 0, 3)), std::vector<int>{});
+    EXPECT_EQ(PartsMet(hangar, CollisionTest::Probe(-45, 25, 3)), std::vector<int>{0});
 }
 
 TEST_F(CStaticObjectCollisionBuilderTest, ASecondBuildOrAnObjectWithoutAMeshIsRefused)
@@ -102,8 +92,8 @@ TEST_F(CStaticObjectCollisionBuilderTest, ATriangleMeshObjectTakesItsBoxFromTheM
     VSmartPtr<VisStaticMesh_cl> spMesh = VisStaticMesh_cl::LoadStaticMesh("Models/Hangar.model");
     ASSERT_NE(spMesh.GetPtr(), nullptr);
     ASSERT_EQ(spMesh->GetSubmeshCount(), 2);
-    const CAabb3dBoundingVolume inTheRoof = Probe(0, 0, 7);
-    const CAabb3dBoundingVolume inTheWalls = Probe(0, 0, 3);
+    const CAabb3dBoundingVolume inTheRoof = CollisionTest::Probe(0, 0, 7);
+    const CAabb3dBoundingVolume inTheWalls = CollisionTest::Probe(0, 0, 3);
     CTriangleMeshCollisionalObject3d roof(spMesh.GetPtr(), 1);
     ASSERT_EQ(roof.GetLodCount(), 1);
     ASSERT_EQ(roof.GetNodesCount(0, -1), 1);

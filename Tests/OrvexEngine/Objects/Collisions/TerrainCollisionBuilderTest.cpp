@@ -1,6 +1,7 @@
 // The collision of a terrain as boxes: one box per sector's collision mesh around its ground,
 // in a set the builder keeps with its boxes.
 #include "Tests/OrvexEngine/Objects/ModelFixture.h"
+#include "Tests/OrvexEngine/Objects/Collisions/CollisionProbe.h"
 
 #include "OrvexEngine/Implementation/Objects/Collisions/TerrainCollisionBuilder.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
@@ -12,22 +13,10 @@
 
 namespace
 {
-// A small box probe around the point.
-CAabb3dBoundingVolume Probe(float fX, float fY, float fZ)
-{
-    return CAabb3dBoundingVolume(
-        OrvexAabb3d(OrvexVector3f(fX - 0.25f, fY - 0.25f, fZ - 0.25f), OrvexVector3f(fX + 0.25f, fY + 0.25f, fZ + 0.25f)));
-}
-
 // The boxes of the set that the probe meets, by index.
 std::vector<int> BoxesMet(const CTerrainCollisionBuilder& builder, const CBoundigVolume& probe)
 {
-    std::vector<int> vMet;
-    CCollisional* pSet = builder.GetCollisional();
-    for (int i = 0; pSet && i < pSet->GetObjectsCount(); ++i)
-        if (pSet->GetObject(i)->IsInCollision(&probe))
-            vMet.push_back(i);
-    return vMet;
+    return CollisionTest::ObjectsMet(builder.GetCollisional(), probe);
 }
 
 void ExpectNear(const OrvexVector3f& v, const OrvexVector3f& vExpected)
@@ -86,8 +75,8 @@ TEST_F(CTerrainCollisionBuilderTest, EachSectorsCollisionMeshBecomesABoxAroundIt
         ExpectNear(builder.GetBoxes()[i]->GetMin(), aBoxes[i].m_vMin);
         ExpectNear(builder.GetBoxes()[i]->GetMax(), aBoxes[i].m_vMax);
     }
-    EXPECT_EQ(BoxesMet(builder, Probe(250, -50, 30)), std::vector<int>{3});
-    EXPECT_EQ(BoxesMet(builder, Probe(250, -50, 40)), std::vector<int>{}) << "above the ground";
+    EXPECT_EQ(BoxesMet(builder, CollisionTest::Probe(250, -50, 30)), std::vector<int>{3});
+    EXPECT_EQ(BoxesMet(builder, CollisionTest::Probe(250, -50, 40)), std::vector<int>{}) << "above the ground";
 
     // Building again starts afresh.
     builder.Build(*pTerrain);
