@@ -1280,7 +1280,7 @@ TEST_F(CFlightModelTest, TheEndOfAStallIsRelayedAndFadesBackToTheSchemesModel)
 TEST_F(CFlightModelTest, AStallFallsAwayRecoversAndHandsThePlaneBackToItsModel)
 {
     CBasePlane& plane = MakePlane(1, CControllerManager::EMCM_ARCADE);
-    Steer(plane, 0.6f, 0.0f, 0.4f, 0.5f); // rolling and yawing as the stall begins
+    Steer(plane, 0.6f, -0.3f, 0.4f, 0.5f); // rolling, pitching and yawing as the stall begins
     CFlyingControlManager* pFlying = Flying(plane);
     auto* pStall = Control<CPlayerStallPlaneControl>(plane, FCS_STALL);
     ASSERT_NE(pStall, nullptr);
@@ -1292,7 +1292,6 @@ TEST_F(CFlightModelTest, AStallFallsAwayRecoversAndHandsThePlaneBackToItsModel)
     } listener{&vRelayed};
     plane.GetControlManager()->GetStallEvent().Add(&listener, &SListener::OnStall);
 
-    const float fStartHeight = plane.GetGlobalPosition().z;
     pFlying->ChangeControl(FCS_STALL, 0.0f, PlaneBlendLinear);
     plane.Update(FRAME);
     ASSERT_EQ(pFlying->GetCurrentIndex(), FCS_STALL);
@@ -1303,12 +1302,16 @@ TEST_F(CFlightModelTest, AStallFallsAwayRecoversAndHandsThePlaneBackToItsModel)
     EXPECT_NEAR(pStall->GetRates().x, vEntry.x * 0.5f, 1e-5f);
     EXPECT_NEAR(pStall->GetRates().y, vEntry.y * 0.5f, 1e-5f);
     EXPECT_NEAR(pStall->GetRates().z, vEntry.z * 0.5f, 1e-5f);
-    plane.Update(FRAME);
-    EXPECT_EQ(pStall->GetState(), ESS_FALLING_AWAY) << "gravity alone has the plane sinking";
+    // With neither lift nor thrust the plane soon sinks, and the stall falls away.
+    int iFrames = 0;
+    while (pStall->GetState() == ESS_ENTRY && iFrames++ < 1000)
+        plane.Update(FRAME);
+    ASSERT_EQ(pStall->GetState(), ESS_FALLING_AWAY);
     EXPECT_LT(pStall->GetVelocity().z, 0.0f);
+    ASSERT_NE(pStall->GetRates().y, 0.0f);
+    const float fFallStart = plane.GetGlobalPosition().z;
 
     float fLowestNose = 1.0f;
-    int iFrames = 0;
     while (pStall->GetState() == ESS_FALLING_AWAY && iFrames++ < 2000)
     {
         plane.Update(FRAME);
@@ -1316,15 +1319,31 @@ TEST_F(CFlightModelTest, AStallFallsAwayRecoversAndHandsThePlaneBackToItsModel)
     }
     ASSERT_EQ(pStall->GetState(), ESS_RECOVERY);
     EXPECT_LT(fLowestNose, CPlayerStallPlaneControl::FALLEN_AWAY_NOSE_Z);
-    EXPECT_LT(plane.GetGlobalPosition().z, fStartHeight - 10.0f) << "the plane has fallen";
+    EXPECT_LT(plane.GetGlobalPosition().z, fFallStart) << "the plane has fallen";
     EXPECT_TRUE(vRelayed.empty());
 
-    // Recovery lasts until 1 - E passes 0.5: a second in the state.
+    // Recovery lasts until 1 - E passes 0.5: a second in the state. Each frame pulls the rates
+    // towards none by the share 1 - E and adds the roll sign times its square to the roll.
     const float fRecoveryStart = pStall->GetTotalTime();
+    const float fRollSign = vEntry.z > 0.0f ? 1.0f : -1.0f;
+    bool bChecked = false;
     while (pStall->GetState() == ESS_RECOVERY && iFrames++ < 4000)
+    {
+        const float fShare = 1.0f - pStall->GetE();
+        const OrvexVector3f vBefore = pStall->GetRates();
         plane.Update(FRAME);
+        if (!bChecked && fShare > 0.2f)
+        {
+            bChecked = true;
+            EXPECT_NEAR(pStall->GetRates().x, vBefore.x * (1.0f - fShare), 1e-5f);
+            EXPECT_NEAR(pStall->GetRates().y, vBefore.y * (1.0f - fShare), 1e-5f);
+            EXPECT_NEAR(pStall->GetRates().z, vBefore.z * (1.0f - fShare) + fRollSign * fShare * fShare, 1e-5f);
+        }
+    }
+    EXPECT_TRUE(bChecked);
     ASSERT_EQ(pStall->GetState(), ESS_OUT);
     EXPECT_NEAR(pStall->GetTotalTime() - fRecoveryStart, 1.0f, 2.0f * FRAME);
+    EXPECT_LT(plane.GetGlobalPosition().z, fFallStart - 10.0f) << "and falls on through the recovery";
     EXPECT_LT(std::fabs(pStall->GetRates().x), std::fabs(vEntry.x)) << "the turn has died out";
     plane.Update(FRAME);
     ASSERT_FALSE(vRelayed.empty());
@@ -1334,6 +1353,41 @@ TEST_F(CFlightModelTest, AStallFallsAwayRecoversAndHandsThePlaneBackToItsModel)
     Fly(plane, 1.1f);
     EXPECT_EQ(pFlying->GetCurrentIndex(), FCS_VIRTUAL);
     plane.GetControlManager()->GetStallEvent().Remove(&listener, &SListener::OnStall);
+}
+
+// A stall entered climbing keeps half the turn the plane had, each axis' turn growing with its
+// sign by 1 - E, E = 1 / (time in the entry + 1), until the plane starts to sink.
+TEST_F(CFlightModelTest, AStallEnteredClimbingTurnsOnByItsEntrysShareUntilThePlaneSinks)
+{
+    CBasePlane& plane = MakePlane(1, CControllerManager::EMCM_ARCADE);
+    const float c = std::cos(0.5f), s = std::sin(0.5f);
+    plane.SetOrientation(OrvexVector3f(c, 0.0f, s), OrvexVector3f(-s, 0.0f, c)); // nose 29 degrees up
+    Steer(plane, -0.6f, -0.5f, -0.4f, 0.3f);
+    CFlyingControlManager* pFlying = Flying(plane);
+    auto* pStall = Control<CPlayerStallPlaneControl>(plane, FCS_STALL);
+    ASSERT_NE(pStall, nullptr);
+    pFlying->ChangeControl(FCS_STALL, 0.0f, PlaneBlendLinear);
+    plane.Update(FRAME);
+    ASSERT_EQ(pFlying->GetCurrentIndex(), FCS_STALL);
+    const OrvexVector3f vEntry = pStall->GetEntryRates();
+    ASSERT_NE(vEntry.x, 0.0f);
+    ASSERT_NE(vEntry.y, 0.0f);
+    ASSERT_NE(vEntry.z, 0.0f);
+    const auto sign = [](float f) { return f > 0.0f ? 1.0f : -1.0f; };
+    int iFrames = 1;
+    while (pStall->GetState() == ESS_ENTRY && iFrames < 12)
+    {
+        const float fShare = 1.0f - pStall->GetE();
+        plane.Update(FRAME);
+        ++iFrames;
+        EXPECT_NEAR(pStall->GetRates().x, vEntry.x * 0.5f + fShare * sign(vEntry.x), 1e-5f) << iFrames;
+        EXPECT_NEAR(pStall->GetRates().y, vEntry.y * 0.5f, 1e-5f) << iFrames;
+        EXPECT_NEAR(pStall->GetRates().z, vEntry.z * 0.5f + fShare * sign(vEntry.z), 1e-5f) << iFrames;
+    }
+    EXPECT_EQ(pStall->GetState(), ESS_ENTRY) << "still climbing after 12 frames";
+    EXPECT_NEAR(pStall->GetTotalTime(), static_cast<float>(iFrames) * FRAME, 1e-4f);
+    EXPECT_NEAR(pStall->GetStateTime(ESS_ENTRY), static_cast<float>(iFrames) * FRAME, 1e-4f);
+    EXPECT_GT(pStall->GetVelocity().z, 0.0f);
 }
 
 // Taking off fades into the flight model over the record's taking-off time, the model moving
