@@ -95,6 +95,10 @@ TEST_F(CSampleMissionTrophiesTest, AFighterShotDownByThePlayersRocketUnlocksAnAc
     EXPECT_TRUE(GetOrvexEngine()->GetTrophySystem()->GetImplementation()->IsUnlocked("A_CONFIRMED_KILL"));
     EXPECT_NE(StoredRecord().find("achievement A_CONFIRMED_KILL"), std::string::npos) << StoredRecord();
     EXPECT_EQ(pPlayer->GetTrophyManager()->GetUnlockCount(), 1);
+    // The unlocked achievement stops listening at the player's next update.
+    EXPECT_TRUE(pPlayer->GetTrophyManager()->IsStopPending(CTrophy::A_CONFIRMED_KILL));
+    pPlayer->Update(0.01f);
+    EXPECT_FALSE(pPlayer->GetTrophyManager()->IsStopPending(CTrophy::A_CONFIRMED_KILL));
 
     // The mission's end says what was unlocked.
     testing::internal::CaptureStdout();
