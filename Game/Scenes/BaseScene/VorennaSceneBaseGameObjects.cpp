@@ -126,6 +126,15 @@ bool CVorennaSceneBaseGameObjects::AddPlane(CBasePlane* pPlane, CInteractiveObje
     return true;
 }
 
+void CVorennaSceneBaseGameObjects::RemovePlane(CBasePlane* pPlane)
+{
+    const auto it = m_AsObject.find(pPlane);
+    if (it == m_AsObject.end())
+        return;
+    m_Planes.Remove(pPlane, NameOf(it->second));
+    m_AsObject.erase(it);
+}
+
 void CVorennaSceneBaseGameObjects::BindHitsOf(CInteractiveObject* pObject)
 {
     IMissionSoundManager* pSound = GetMissionSoundManager();

@@ -75,6 +75,8 @@ public:
     // their head, which the mission binds. The hits of planes, ships, ground vehicles and
     // buildings go to the mission sound; a plane's AI pilot keeps to the AI's box.
     bool AddPlane(CBasePlane* pPlane, CInteractiveObject* pObject);
+    // Takes a plane the scene was handed out of its planes again (before the plane goes).
+    void RemovePlane(CBasePlane* pPlane);
     bool AddShip(CBaseShip* pShip, CInteractiveObject* pObject);
     bool AddGroundVehicle(CBaseGroundVehicle* pVehicle, CInteractiveObject* pObject);
     bool AddAirVehicle(CBaseAirVehicle* pVehicle, CInteractiveObject* pObject);

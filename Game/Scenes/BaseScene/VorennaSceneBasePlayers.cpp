@@ -309,9 +309,12 @@ void CVorennaSceneBasePlayers::DeInit()
 
 void CVorennaSceneBasePlayers::DeleteExtraPlanes()
 {
-    // All leave the world before any goes.
+    // All leave the world, and the scene's planes, before any goes.
     for (CBasePlane* pPlane : m_vExtraPlanes)
+    {
         pPlane->SetEnabled(false);
+        RemovePlane(pPlane);
+    }
     for (CBasePlane* pPlane : m_vExtraPlanes)
         delete pPlane;
     m_vExtraPlanes.clear();

@@ -30,6 +30,19 @@ public:
     T* Find(const OrvexString& sName) const { return m_Table.FindByView(CStringHashtableKeyView(sName)); }
     T* Find(const CStringHashtableKey& key) const { return m_Table.Find(key); }
 
+    // Takes the object out of the array, and out of the table when it is the one found under
+    // the name; false when the array did not hold it.
+    bool Remove(T* pObject, const char* szName)
+    {
+        if (m_vObjects.Find(pObject) >= m_vObjects.GetCount())
+            return false;
+        m_vObjects.Remove(pObject);
+        const CStringHashtableKey key(szName);
+        if (m_Table.Find(key) == pObject)
+            m_Table.Remove(key);
+        return true;
+    }
+
     int GetCount() const { return m_vObjects.GetCount(); }
     // The i-th object in the order added; the caller keeps the index below the count.
     T* GetAt(int iIndex) const { return m_vObjects[iIndex]; }
