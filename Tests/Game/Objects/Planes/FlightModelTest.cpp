@@ -1236,16 +1236,28 @@ TEST_F(CFlightModelTest, AContactWithAnotherPlaneBumpsThePlayersModelUpOrDown)
 
 // --- Stall relay and cross-fades ---
 
+namespace
+{
+// The stall states the plane's control manager relays, heard while it lives.
+struct CRelayedStalls
+{
+    explicit CRelayedStalls(CBasePlane& plane) : m_Plane(plane)
+    {
+        m_Plane.GetControlManager()->GetStallEvent().Add(this, &CRelayedStalls::OnStall);
+    }
+    ~CRelayedStalls() { m_Plane.GetControlManager()->GetStallEvent().Remove(this, &CRelayedStalls::OnStall); }
+    void OnStall(EStallState eState) { m_vStates.push_back(eState); }
+
+    CBasePlane& m_Plane;
+    std::vector<EStallState> m_vStates;
+};
+} // namespace
+
 TEST_F(CFlightModelTest, TheEndOfAStallIsRelayedAndFadesBackToTheSchemesModel)
 {
     CBasePlane& plane = MakePlane(1, CControllerManager::EMCM_ARCADE);
-    std::vector<EStallState> vRelayed;
-    struct SListener
-    {
-        std::vector<EStallState>* m_pRelayed;
-        void OnStall(EStallState eState) { m_pRelayed->push_back(eState); }
-    } listener{&vRelayed};
-    plane.GetControlManager()->GetStallEvent().Add(&listener, &SListener::OnStall);
+    CRelayedStalls relayed(plane);
+    const std::vector<EStallState>& vRelayed = relayed.m_vStates;
 
     auto* pStall = Control<CPlayerStallPlaneControl>(plane, FCS_STALL);
     ASSERT_NE(pStall, nullptr);
@@ -1270,7 +1282,6 @@ TEST_F(CFlightModelTest, TheEndOfAStallIsRelayedAndFadesBackToTheSchemesModel)
     Fly(plane, 0.55f);
     EXPECT_EQ(pFlying->GetCurrentIndex(), FCS_VIRTUAL);
     EXPECT_EQ(pFlying->GetNextIndex(), FCS_COUNT);
-    plane.GetControlManager()->GetStallEvent().Remove(&listener, &SListener::OnStall);
 }
 
 // Made the running control, the stall flies its sequence: the entry keeps half the turn the
@@ -1284,13 +1295,8 @@ TEST_F(CFlightModelTest, AStallFallsAwayRecoversAndHandsThePlaneBackToItsModel)
     CFlyingControlManager* pFlying = Flying(plane);
     auto* pStall = Control<CPlayerStallPlaneControl>(plane, FCS_STALL);
     ASSERT_NE(pStall, nullptr);
-    std::vector<EStallState> vRelayed;
-    struct SListener
-    {
-        std::vector<EStallState>* m_pRelayed;
-        void OnStall(EStallState eState) { m_pRelayed->push_back(eState); }
-    } listener{&vRelayed};
-    plane.GetControlManager()->GetStallEvent().Add(&listener, &SListener::OnStall);
+    CRelayedStalls relayed(plane);
+    const std::vector<EStallState>& vRelayed = relayed.m_vStates;
 
     pFlying->ChangeControl(FCS_STALL, 0.0f, PlaneBlendLinear);
     plane.Update(FRAME);
@@ -1352,7 +1358,6 @@ TEST_F(CFlightModelTest, AStallFallsAwayRecoversAndHandsThePlaneBackToItsModel)
     EXPECT_FLOAT_EQ(pFlying->GetBlendDuration(), 1.0f);
     Fly(plane, 1.1f);
     EXPECT_EQ(pFlying->GetCurrentIndex(), FCS_VIRTUAL);
-    plane.GetControlManager()->GetStallEvent().Remove(&listener, &SListener::OnStall);
 }
 
 // A stall entered climbing keeps half the turn the plane had, each axis' turn growing with its
