@@ -426,6 +426,7 @@ void CPlayer::LeavePlane(bool bTell)
     m_pPlane->SetPlayer(nullptr);
     m_pPlane = nullptr;
     m_pRumbleManager->ClearPlane();
+    m_pDirtManager->DetachFromPlane();
     m_pCameraManager->SetPlane(nullptr);
     if (bTell)
     {
@@ -490,6 +491,7 @@ void CPlayer::SetPlane(CBasePlane* pPlane)
     BindPlaneEvents(pPlane, true);
     m_pHudManager->SetPlane(pPlane);
     m_pHud->SetPlaneHealthTarget(pPlane);
+    m_pDirtManager->AttachToPlane(pPlane);
     m_TargetHighlighter.SetPlane(pPlane);
     m_pAceMode->SetPlane(pPlane);
     // The HUD markers take the mission's objects (the player's own plane excepted): they are
@@ -513,6 +515,7 @@ void CPlayer::SetParatrooper(CParatrooper* pParatrooper)
     if (pParatrooper)
         m_pHudManager->SetParatrooper(pParatrooper);
     m_pRumbleManager->SetParatrooper(pParatrooper);
+    m_pDirtManager->SetControlledObject(pParatrooper);
     m_pCameraManager->SetPlane(nullptr);
     if (CParatrooperControllerManager* pControllers = pParatrooper ? pParatrooper->GetControllerManager() : nullptr)
     {
@@ -533,6 +536,7 @@ CParatrooper* CPlayer::ReleaseParatrooper()
     m_pParatrooper = nullptr;
     m_pHudManager->ClearParatrooper();
     m_pRumbleManager->ClearParatrooper();
+    m_pDirtManager->ClearControlledObject();
     pParatrooper->Dismiss();
     return pParatrooper;
 }

@@ -1,5 +1,7 @@
 #include "Game/VNManagers/DirtManager/DirtManager.h"
 
+#include "Game/Objects/Planes/BasePlane.h"
+
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/VertexBuffer.h"
@@ -498,7 +500,30 @@ void CDirtManager::Release()
         delete pDirt;
     m_Active.clear();
     m_Free.clear();
+    DetachFromPlane();
+    m_pControlledObject = nullptr;
 }
+
+void CDirtManager::AttachToPlane(CBasePlane* pPlane)
+{
+    if (pPlane == m_pPlane)
+        return;
+    DetachFromPlane();
+    m_pPlane = pPlane;
+    if (m_pPlane)
+        m_pPlane->GetPlaneStateEvent().Add(this, &CDirtManager::OnPlaneState);
+}
+
+void CDirtManager::DetachFromPlane()
+{
+    if (m_pPlane)
+        m_pPlane->GetPlaneStateEvent().Remove(this, &CDirtManager::OnPlaneState);
+    m_pPlane = nullptr;
+}
+
+// No kind of dirt follows the plane's state yet (an engine on fire or a dive through dust
+// would start here).
+void CDirtManager::OnPlaneState(const SPlaneState&) {}
 
 void CDirtManager::SetEnabled(bool bEnabled)
 {

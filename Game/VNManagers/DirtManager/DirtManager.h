@@ -5,7 +5,9 @@
 // exist per manager. Positions are in 2D reference units from the centre of the screen. The
 // rain owns one manager per screen and adds drops while it rains; each player owns one too.
 // While the manager is suspended (SetEnabled(true), the kill camera plays) no first oil sprite
-// is made; SetEnabled(false) clears the screen.
+// is made; SetEnabled(false) clears the screen. A player's manager follows the player's plane
+// (it listens to the plane's state, which no kind of dirt reacts to yet) or the paratrooper
+// the player steers, and lets go of the plane before it goes.
 //
 // A dirt texture that does not load is reported once per sprite and the sprite stays hidden.
 // Random numbers come from the game's generator (MsvcRand) in the order the kinds draw them.
@@ -17,9 +19,12 @@
 #include <cstdint>
 #include <vector>
 
+class CBasePlane;
+class CInteractiveObject;
 class CPlayerVNCameraManager;
 class CSprite2D;
 class CTexture;
+struct SPlaneState;
 
 enum EDirtType : int32_t
 {
@@ -187,8 +192,17 @@ public:
     // Counts the oil cooldown down and ages the sprites; those whose time is over are hidden
     // and kept for reuse.
     void Update(float fDt);
-    // Deletes every sprite.
+    // Deletes every sprite and lets go of the plane and the controlled object.
     void Release();
+    // Listens to the plane's state from now on (once, whatever the calls); another plane
+    // attached before is let go first.
+    void AttachToPlane(CBasePlane* pPlane);
+    void DetachFromPlane();
+    CBasePlane* GetPlane() const { return m_pPlane; }
+    // The object the player steers when it is not a plane (a paratrooper).
+    void SetControlledObject(CInteractiveObject* pObject) { m_pControlledObject = pObject; }
+    void ClearControlledObject() { m_pControlledObject = nullptr; }
+    CInteractiveObject* GetControlledObject() const { return m_pControlledObject; }
     // Stores the suspended flag; clearing it hides every sprite (kept for reuse).
     void SetEnabled(bool bEnabled);
     bool IsEnabled() const { return m_bEnabled; }
@@ -207,6 +221,10 @@ public:
     const std::vector<CBaseDirt*>& GetActive() const { return m_Active; }
 
 private:
+    void OnPlaneState(const SPlaneState& state);
+
+    CBasePlane* m_pPlane = nullptr;                     // not owned
+    CInteractiveObject* m_pControlledObject = nullptr; // not owned
     CPlayerVNCameraManager* m_pCameraManager; // not owned
     int32_t m_iScreen;
     bool m_bEnabled = false;

@@ -317,6 +317,45 @@ TEST_F(CPlayerPlumbingTest, ThePlayersScreenDirtWearsOffWithItsUpdates)
     EXPECT_EQ(pDirt->GetActiveCount(EDT_EARTH), 0) << "earth lasts 5 s";
 }
 
+// The screen dirt follows what the player steers: it listens to the state of the plane flown
+// (one subscription however often the plane is taken) and to no plane once it is left, and it
+// knows the paratrooper steered.
+TEST_F(CPlayerPlumbingTest, ThePlayersScreenDirtFollowsThePlaneOrParatrooperItSteers)
+{
+    MakePlayer();
+    CDirtManager* pDirt = m_pPlayer->GetDirtManager();
+    CBasePlane* pFirst = MakePlane();
+    CBasePlane* pSecond = MakePlane();
+    const int iFirstListeners = pFirst->GetPlaneStateEvent().GetCount();
+    const int iSecondListeners = pSecond->GetPlaneStateEvent().GetCount();
+
+    m_pPlayer->SetPlane(pFirst);
+    m_pPlayer->SetPlane(pFirst);
+    EXPECT_EQ(pDirt->GetPlane(), pFirst);
+    const int iFlown = pFirst->GetPlaneStateEvent().GetCount();
+    pDirt->DetachFromPlane();
+    EXPECT_EQ(pFirst->GetPlaneStateEvent().GetCount(), iFlown - 1) << "the dirt listened, once";
+    pDirt->AttachToPlane(pFirst);
+    pDirt->AttachToPlane(pFirst);
+    EXPECT_EQ(pFirst->GetPlaneStateEvent().GetCount(), iFlown);
+    m_pPlayer->SetPlane(pSecond);
+    EXPECT_EQ(pDirt->GetPlane(), pSecond);
+    EXPECT_EQ(pFirst->GetPlaneStateEvent().GetCount(), iFirstListeners) << "the plane left hears from none of the player's";
+    EXPECT_EQ(pSecond->GetPlaneStateEvent().GetCount(), iFlown - iFirstListeners + iSecondListeners);
+
+    CParatrooper* pParatrooper = MakeParatrooper();
+    m_pPlayer->SetParatrooper(pParatrooper);
+    EXPECT_EQ(pDirt->GetPlane(), nullptr);
+    EXPECT_EQ(pDirt->GetControlledObject(), pParatrooper);
+    EXPECT_EQ(pSecond->GetPlaneStateEvent().GetCount(), iSecondListeners);
+    m_pPlayer->ReleaseParatrooper();
+    EXPECT_EQ(pDirt->GetControlledObject(), nullptr);
+
+    m_pPlayer->SetPlane(pFirst);
+    m_pPlayer.reset();
+    EXPECT_EQ(pFirst->GetPlaneStateEvent().GetCount(), iFirstListeners) << "a player gone leaves no listener on its plane";
+}
+
 namespace
 {
 // What the player tells of its plane's end.
