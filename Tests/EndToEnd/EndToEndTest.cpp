@@ -126,9 +126,11 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
                      // A target ahead attacked in ace mode for three seconds.
                      "player 0 target: [A-Za-z_0-9]+\n", "ace mode of player 0: on, attacking [A-Za-z_0-9]+\n",
                      "ace mode of player 0: off\n", "hud timer of player 0: stopped with ",
-                     // The finale's cut-scene, letterboxed with its skip hint, skipped.
-                     std::string(MISSION) + "cut-scene starts\n", "cut-scene: skip hint shown \\(STR_INF_Enter_To_Skip\\)\n",
-                     "letterbox of viewport 1: bars in over ", std::string(MISSION) + "cut-scene skipped: ",
+                     // The finale's cut-scene, letterboxed; the first press shows the skip hint, the
+                     // second skips it.
+                     std::string(MISSION) + "cut-scene starts\n", "letterbox of viewport 1: bars in over ",
+                     "cut-scene: skip hint shown \\(STR_INF_Enter_To_Skip\\)\n", "cut-scene: skip hint hidden ",
+                     std::string(MISSION) + "cut-scene skipped: ",
                      std::string(MISSION) + "cut-scene ends \\(skipped\\)\n",
                      std::string(MISSION) + "ended with success \\(score [0-9]+, [1-9][0-9]* kills, [1-9][0-9]* hits\\)\n",
                      "mission statistics of Britain_MS_00\\.vscene: score [0-9]+, rating [0-9]+, medal ",

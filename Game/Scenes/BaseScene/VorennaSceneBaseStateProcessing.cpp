@@ -425,6 +425,7 @@ void CVorennaSceneBaseStateProcessing::SetGameSuspended(bool bSuspended)
         if (!pPlayer)
             continue;
         pPlayer->SetPauseEffect(bSuspended);
+        pPlayer->GetHudManager()->SetTimerPaused(bSuspended);
         CBasePlane* pPlane = pPlayer->GetPlane();
         if (CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr)
             pControllers->SetInputLocked(bSuspended);
@@ -442,6 +443,19 @@ void CVorennaSceneBaseStateProcessing::SetGameSuspended(bool bSuspended)
         else
             pTimer->Stop();
     }
+}
+
+void CVorennaSceneBaseStateProcessing::ShowPlayersPauseViews()
+{
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+        if (CPlayer* pPlayer = GetScenePlayer(i))
+            pPlayer->GetHudManager()->OnPauseMenu(true, PAUSE_VIEW_FADE_TIME);
+}
+
+void CVorennaSceneBaseStateProcessing::SetSkipHintVisible(bool bVisible)
+{
+    if (CCutscenesComponent* pHint = GetCommonHud() ? GetCommonHud()->GetCutscenes() : nullptr)
+        pHint->SetSkipHintVisible(bVisible);
 }
 
 void CVorennaSceneBaseStateProcessing::SetPlayersPaused(bool bPaused)
@@ -592,8 +606,6 @@ void CVorennaSceneBaseStateProcessing::OnPlayStateEvent(int32_t iEvent)
             pSession->m_bCinematicMode = true;
         if (CCommonHudManager* pHud = GetCommonHudManager())
             pHud->SetCutsceneMode(true);
-        if (CCutscenesComponent* pHint = GetCommonHud() ? GetCommonHud()->GetCutscenes() : nullptr)
-            pHint->SetSkipHintVisible(true);
         SetPlayersPaused(true);
         if (IMissionSoundManager* pSound = GetMissionSoundManager())
         {
@@ -626,6 +638,8 @@ void CVorennaSceneBaseStateProcessing::OnCinematicStateEvent(int32_t iEvent)
         break;
     case CStateMachine::STATE_EVENT_LEAVE:
         SetControlledObjectsImmortal(false);
+        if (m_bSkipPromptShown)
+            SetSkipHintVisible(false);
         m_bSkipPromptShown = false;
         if (pScenes)
             pScenes->m_bCurtainRequested = false;
@@ -657,8 +671,6 @@ void CVorennaSceneBaseStateProcessing::OnCinematicStateEvent(int32_t iEvent)
             pSession->m_bCinematicMode = false;
         if (CCommonHudManager* pHud = GetCommonHudManager())
             pHud->SetCutsceneMode(false);
-        if (CCutscenesComponent* pHint = GetCommonHud() ? GetCommonHud()->GetCutscenes() : nullptr)
-            pHint->SetSkipHintVisible(false);
         SetPlayersPaused(false);
         if (m_iPendingSuspendedPlayer >= 0)
             SuspendPlayer(m_iPendingSuspendedPlayer);
@@ -668,7 +680,10 @@ void CVorennaSceneBaseStateProcessing::OnCinematicStateEvent(int32_t iEvent)
         {
             const COverlayCurtain* pCurtain = pScenes ? pScenes->GetCurrentCurtain() : nullptr;
             if (pCurtain && pCurtain->GetState() == COverlayCurtain::CURTAIN_HIDDEN)
+            {
+                SetSkipHintVisible(true);
                 m_bSkipPromptShown = true;
+            }
             break;
         }
         if (COrvexEngine* pEngine = GetOrvexEngine())
@@ -682,6 +697,7 @@ void CVorennaSceneBaseStateProcessing::OnCinematicStateEvent(int32_t iEvent)
             pScenes->ShowCurtain(true);
         }
         PhysXSetSimulationPaused(true);
+        SetSkipHintVisible(false);
         if (CVNDialogManager* pDialogs = GetDialogManager())
             pDialogs->SetVoiceSuppressed(true);
         m_bSkipPromptShown = false;
@@ -710,9 +726,7 @@ void CVorennaSceneBaseStateProcessing::OnPauseMenuStateEvent(int32_t iEvent)
             pMeter->SetPaused(true);
         if (CCommonHudManager* pHud = GetCommonHudManager())
             pHud->OnPauseMenu(true);
-        for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
-            if (CPlayer* pPlayer = GetScenePlayer(i))
-                pPlayer->GetHudManager()->OnPauseMenu(true, 0.5f);
+        ShowPlayersPauseViews();
         if (m_pGameMenu)
             m_pGameMenu->ShowMenu(CGameMenuFlash::MENU_PAUSE, m_iPausingPlayer);
         if (IMissionSoundManager* pSound = GetMissionSoundManager())
@@ -732,7 +746,7 @@ void CVorennaSceneBaseStateProcessing::OnPauseMenuStateEvent(int32_t iEvent)
             pHud->OnPauseMenu(false);
         for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
             if (CPlayer* pPlayer = GetScenePlayer(i))
-                pPlayer->GetHudManager()->OnPauseMenu(false, 0.5f);
+                pPlayer->GetHudManager()->OnPauseMenu(false, PAUSE_VIEW_FADE_TIME);
         if (IMissionSoundManager* pSound = GetMissionSoundManager())
         {
             pSound->SetVoiceChannelsState(0);
@@ -777,6 +791,7 @@ void CVorennaSceneBaseStateProcessing::OnMissionCompleteStateEvent(int32_t iEven
         RecordMissionResults();
         if (m_pGameMenu)
             m_pGameMenu->ShowMenu(GetGameType(), 0);
+        ShowPlayersPauseViews();
         m_bMenuEntered = true;
         break;
     }
@@ -829,6 +844,7 @@ void CVorennaSceneBaseStateProcessing::OnMissionFailedStateEvent(int32_t iEvent)
         LogOutcome(false);
         if (m_pGameMenu)
             m_pGameMenu->ShowMenu(CGameMenuFlash::MENU_FAILED, 0);
+        ShowPlayersPauseViews();
         for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
             if (CPlayer* pPlayer = GetScenePlayer(i))
                 pPlayer->DeleteRumbleEffects();

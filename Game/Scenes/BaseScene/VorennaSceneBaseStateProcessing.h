@@ -65,6 +65,8 @@ public:
     // The engine's fixed step while a cut-scene is skipped, s: time runs fast behind the
     // curtain until the script leaves cinematic mode.
     static constexpr float SKIP_FIXED_TIME_STEP = 0.1f;
+    // The players' HUDs fade to and from their pause views over this time.
+    static constexpr float PAUSE_VIEW_FADE_TIME = 0.5f;
     // The next-mission values of the profile that lead to the main menu's special start
     // points 4, 5 and 6.
     static constexpr int32_t NEXT_MISSION_NONE = -1;
@@ -160,6 +162,10 @@ private:
     void KeepResources();
     void SetControlledObjectsImmortal(bool bImmortal);
     void SetPlayersPaused(bool bPaused);
+    // Every player's HUD shows its pause view (under the pause, success and failure menus).
+    void ShowPlayersPauseViews();
+    // The common HUD's cut-scene skip prompt.
+    void SetSkipHintVisible(bool bVisible);
     void UnfreezeTime();
     void BindSignals(bool bBind);
     void SendEvent(int32_t iEvent);

@@ -216,11 +216,11 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     for (const char* szLine :
          {"goal CTimerGoal of Britain_MS_00.lua fired: OnEscortDone", "hud timer of player 0: stopped with ",
           "mission Britain_MS_00.vscene: objective STR_OBJ_BRITAIN_00_ESCORT accomplished",
-          "mission Britain_MS_00.vscene: cut-scene starts", "cut-scene: skip hint shown (STR_INF_Enter_To_Skip)",
+          "mission Britain_MS_00.vscene: cut-scene starts",
           "camera of player 0: Player (steering far) -> FinaleCamera",
-          "goal CTimerGoal of Britain_MS_00.lua fired: OnFinaleOver", "mission Britain_MS_00.vscene: cut-scene ends\n",
-          "cut-scene: skip hint hidden (STR_INF_Enter_To_Skip)"})
+          "goal CTimerGoal of Britain_MS_00.lua fired: OnFinaleOver", "mission Britain_MS_00.vscene: cut-scene ends\n"})
         EXPECT_NE(sFinaleLog.find(szLine), std::string::npos) << szLine << "\n" << sFinaleLog;
+    EXPECT_EQ(sFinaleLog.find("skip hint"), std::string::npos) << "no skip asked for, no prompt" << sFinaleLog;
     testing::internal::CaptureStdout();
     // Success waits for Control's last line to be said (the voices do not play here: each line
     // lasts its 4 s and its 1 s hold); the briefing's last line called the script back long ago.

@@ -16,6 +16,7 @@
 #include "Game/Hud/CommonHud.h"
 #include "Game/Hud/HudComponents.h"
 #include "Game/Hud/PlayerHud.h"
+#include "Game/Hud/PlayerHudManager.h"
 #include "Game/Hud/GameMenuFlash.h"
 #include "Game/Hud/HealthBar.h"
 #include "Game/Objects/Paratrooper/Paratrooper.h"
@@ -341,6 +342,10 @@ TEST_F(CMissionStatesTest, SkippingACutSceneNeedsTwoPressesWithTheCurtainHidden)
     ASSERT_NE(pCurtain, nullptr);
     ASSERT_EQ(pCurtain->GetState(), COverlayCurtain::CURTAIN_HIDDEN);
 
+    const std::string sStartLog = testing::internal::GetCapturedStdout();
+    EXPECT_NE(sStartLog.find("[skarrow] mission Nowhere.vscene: cut-scene starts\n"), std::string::npos) << sStartLog;
+    EXPECT_EQ(sStartLog.find("skip hint"), std::string::npos) << "no prompt before a press" << sStartLog;
+    testing::internal::CaptureStdout();
     mission.Signal(S::SIGNAL_SKIP);
     EXPECT_TRUE(mission.IsSkipPromptShown());
     EXPECT_FALSE(mission.IsSkipping());
@@ -348,7 +353,7 @@ TEST_F(CMissionStatesTest, SkippingACutSceneNeedsTwoPressesWithTheCurtainHidden)
     EXPECT_FALSE(mission.IsSkipping());
     const std::string sPromptLog = testing::internal::GetCapturedStdout();
     EXPECT_EQ(sPromptLog.find("cut-scene skipped"), std::string::npos) << "the prompt alone skips nothing" << sPromptLog;
-    EXPECT_NE(sPromptLog.find("[skarrow] mission Nowhere.vscene: cut-scene starts\n"), std::string::npos) << sPromptLog;
+    EXPECT_NE(sPromptLog.find("[skarrow] cut-scene: skip hint shown"), std::string::npos) << sPromptLog;
     testing::internal::CaptureStdout();
     mission.Signal(S::SIGNAL_SKIP);
     EXPECT_TRUE(mission.IsSkipping());
@@ -375,6 +380,25 @@ TEST_F(CMissionStatesTest, SkippingACutSceneNeedsTwoPressesWithTheCurtainHidden)
     const size_t uEnds = sSkipLog.find("[skarrow] mission Nowhere.vscene: cut-scene ends (skipped)\n");
     EXPECT_NE(uEnds, std::string::npos) << sSkipLog;
     EXPECT_GT(uEnds, uSkipped) << sSkipLog;
+    const size_t uHidden = sSkipLog.find("[skarrow] cut-scene: skip hint hidden");
+    EXPECT_LT(uHidden, uSkipped) << "the skip takes the prompt away" << sSkipLog;
+    EXPECT_EQ(sSkipLog.find("skip hint", uSkipped), std::string::npos) << "once" << sSkipLog;
+}
+
+// A prompt asked for and never followed by a skip goes with the cut-scene.
+TEST_F(CMissionStatesTest, ASkipPromptLeftUnansweredGoesWithTheCutScene)
+{
+    CStatesTestMission& mission = Start();
+    mission.Send(S::EVENT_ENTER_CINEMATIC);
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    mission.Signal(S::SIGNAL_SKIP);
+    mission.Send(S::EVENT_LEAVE_CINEMATIC);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_FALSE(mission.IsSkipPromptShown());
+    EXPECT_LT(sLog.find("[skarrow] cut-scene: skip hint shown"), sLog.find("cut-scene ends\n")) << sLog;
+    EXPECT_NE(sLog.find("[skarrow] cut-scene: skip hint hidden"), std::string::npos) << sLog;
 }
 
 // A cut-scene the player lets run ends without a skip, and the run log says so.
@@ -463,6 +487,54 @@ TEST_F(CMissionStatesTest, FailureShowsTheFailureMenuAndFailsTheOpenObjectives)
     EXPECT_EQ(mission.GetLeaveCode(), S::LEAVE_QUIT);
     EXPECT_EQ(mission.m_vMenuStartPoints, std::vector<int32_t>{1});
 }
+
+// Under each of the mission's menus the players' HUDs show their pause views and their timers
+// hold; the pause menu left, both come back.
+struct SMenuHudCase
+{
+    const char* m_szName;
+    std::function<void(CStatesTestMission&)> m_Open;
+    int32_t m_iState;
+};
+
+class CMenuHudTest : public CMissionStatesTest, public ::testing::WithParamInterface<SMenuHudCase>
+{
+};
+
+TEST_P(CMenuHudTest, EachMenuShowsThePlayersPauseViewsAndHoldsTheirTimers)
+{
+    const SMenuHudCase& c = GetParam();
+    CStatesTestMission& mission = Start(2);
+    for (int32_t i = 0; i < 2; ++i)
+        mission.GetPlayer(i)->GetHud()->GetTimer()->Start("STR_HUD_TIME", 60, 60);
+    const uint32_t uShown = mission.GetPlayer(1)->GetHud()->GetVisibility();
+    ASSERT_NE(uShown & ~CPlayerHudManager::MASK_PAUSE_MENU_KEEP, 0u) << "something for the pause view to hide";
+    c.m_Open(mission);
+    ASSERT_EQ(mission.GetMissionState(), c.m_iState);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        CPlayerHud* pHud = mission.GetPlayer(i)->GetHud();
+        EXPECT_TRUE(pHud->GetTimer()->IsPaused()) << "player " << i;
+        const float fRemaining = pHud->GetTimer()->GetRemaining();
+        mission.GetPlayer(i)->GetHudManager()->Update(2.0f);
+        EXPECT_FLOAT_EQ(pHud->GetTimer()->GetRemaining(), fRemaining) << "player " << i << "'s countdown waits";
+    }
+    EXPECT_EQ(mission.GetPlayer(1)->GetHud()->GetVisibility(), uShown & CPlayerHudManager::MASK_PAUSE_MENU_KEEP);
+    if (c.m_iState != S::STATE_PAUSE_MENU)
+        return;
+    mission.OnPauseMenuLeave(CGameMenuFlash::LEAVE_RESUME);
+    EXPECT_FALSE(mission.GetPlayer(1)->GetHud()->GetTimer()->IsPaused());
+    EXPECT_EQ(mission.GetPlayer(1)->GetHud()->GetVisibility(), uShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CMenuHudTest,
+    ::testing::Values(SMenuHudCase{"Pause", [](CStatesTestMission& m) { m.Send(S::EVENT_PAUSE); }, S::STATE_PAUSE_MENU},
+                      SMenuHudCase{"Success", [](CStatesTestMission& m) { m.MissionAccomplished(0.0f); m.OnNextFrame(0.1f); },
+                                   S::STATE_MISSION_COMPLETE},
+                      SMenuHudCase{"Failure", [](CStatesTestMission& m) { m.MissionFailed("STR_FAIL", 0.0f); },
+                                   S::STATE_MISSION_FAILED}),
+    [](const ::testing::TestParamInfo<SMenuHudCase>& info) { return info.param.m_szName; });
 
 struct SNextMissionCase
 {
@@ -561,7 +633,8 @@ TEST_F(CMissionStatesTest, APlayersHudTimerHoldsOnlyInAOnePlayerGameOffTheHostAn
         {"suspend, split screen, off the host", GAME_TYPE_SPLIT_SCREEN, false, SUSPEND, false, false},
         {"resume off the host", GAME_TYPE_SINGLE_SCREEN, false, RESUME, true, false},
         {"resume on the host", GAME_TYPE_SINGLE_SCREEN, true, RESUME, true, true},
-        {"crash on the host", GAME_TYPE_SINGLE_SCREEN, true, CRASH, true, false},
+        // (In survival: elsewhere a crash fails the mission, whose menu holds every timer.)
+        {"crash on the host", GAME_TYPE_SURVIVAL, true, CRASH, true, false},
     };
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
     const bool bWasHost = pGlobalData->m_bIsHost;
