@@ -247,10 +247,12 @@ void CVorennaSceneBaseStateProcessing::StartScript()
         CStatistics* pStatistics = (GetScenePlayer(i) && pProfiles) ? pProfiles->GetStatistics(i) : nullptr;
         if (!pStatistics)
             continue;
+        // A fresh start leaves nothing of the missions before: the flags the medals and
+        // achievements judge and the count of checkpoint restarts start again.
         if (szCheckpoint)
             pStatistics->RestoreCheckpoint();
         else
-            pStatistics->m_Current.Reset();
+            pStatistics->Reset();
     }
     COrvexEngine* pEngine = GetOrvexEngine();
     CLuaScriptManager* pScripts = pEngine ? pEngine->GetLuaScriptManager() : nullptr;
@@ -1013,7 +1015,7 @@ void CVorennaSceneBaseStateProcessing::RestartFromCheckpoint()
     if (CProfileData* pProfiles = StateProfiles())
         for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
             if (CStatistics* pStatistics = GetScenePlayer(i) ? pProfiles->GetStatistics(i) : nullptr)
-                ++pStatistics->m_iCheckpointRestarts;
+                pStatistics->AddCheckpointRestart();
     ReleaseMissionState();
 }
 

@@ -24,6 +24,7 @@
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
+#include "Game/Scenes/BaseScene/SceneTables.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/Scenes/BaseScene/VNDialogManager.h"
 #include "Game/Sound/MissionSoundManager.h"
@@ -176,11 +177,12 @@ protected:
         m_bRunning = false;
     }
     CStatesTestMission& Start(int32_t iPlayers = 1,
-                              std::function<void(CStatesTestMission&, int32_t)> beforeCreatePlayer = nullptr)
+                              std::function<void(CStatesTestMission&, int32_t)> beforeCreatePlayer = nullptr,
+                              const char* szScene = "Nowhere.vscene")
     {
         EndRunningMission();
         m_bRunning = true;
-        m_vMissions.push_back(std::make_unique<CStatesTestMission>("Nowhere.vscene", iPlayers));
+        m_vMissions.push_back(std::make_unique<CStatesTestMission>(szScene, iPlayers));
         m_vMissions.back()->m_BeforeCreatePlayer = std::move(beforeCreatePlayer);
         m_vMissions.back()->Init();
         return *m_vMissions.back();
@@ -664,8 +666,10 @@ TEST_F(CMissionStatesTest, RestartClearsTheCheckpointMemoryAndRestartFromCheckpo
 {
     CStatistics* pStatistics = CGlobalData::GetInstance()->GetProfileData()->GetStatistics(0);
     const int32_t iRestarts = pStatistics->m_iCheckpointRestarts;
+    // A mission's own scene: its checkpoint is kept for it.
+    const char* szScene = GetSceneFileNameForMission(3);
     {
-        CStatesTestMission& mission = Start();
+        CStatesTestMission& mission = Start(1, nullptr, szScene);
         CLuaMemoryManager::GetInstance().SetEntry("bridge", "down");
         mission.MissionFailed("", 0.0f);
         mission.Send(S::EVENT_RESTART_FROM_CHECKPOINT);
@@ -673,7 +677,7 @@ TEST_F(CMissionStatesTest, RestartClearsTheCheckpointMemoryAndRestartFromCheckpo
         EXPECT_STREQ(CLuaMemoryManager::GetInstance().GetEntry("bridge"), "down");
         EXPECT_EQ(pStatistics->m_iCheckpointRestarts, iRestarts + 1);
     }
-    CStatesTestMission& second = Start();
+    CStatesTestMission& second = Start(1, nullptr, szScene);
     second.Signal(S::SIGNAL_PAUSE);
     second.OnPauseMenuLeave(CGameMenuFlash::LEAVE_RESTART);
     EXPECT_EQ(second.GetLeaveCode(), S::LEAVE_RESTART);
@@ -682,7 +686,40 @@ TEST_F(CMissionStatesTest, RestartClearsTheCheckpointMemoryAndRestartFromCheckpo
     // Each restart handed the scene manager a new mission of the same scene.
     COrvexScene* pNext = Scenes()->GetNextScene();
     ASSERT_NE(pNext, nullptr);
-    EXPECT_STREQ(pNext->GetName(), "Nowhere.vscene");
+    EXPECT_STREQ(pNext->GetName(), szScene);
+}
+
+// A mission started afresh judges its medals and achievements on itself alone: the flags and
+// the checkpoint restarts of the missions before are gone; a start from a checkpoint keeps them.
+TEST_F(CMissionStatesTest, AFreshStartForgetsTheMissionsBeforeAndACheckpointStartKeepsThem)
+{
+    CStatistics* pStatistics = CGlobalData::GetInstance()->GetProfileData()->GetStatistics(0);
+    const auto mark = [pStatistics]() {
+        pStatistics->SetAllSecondaryObjectivesDone();
+        pStatistics->SetBestRatingImproved();
+        pStatistics->SetControlsChanged();
+        pStatistics->SetAllOrderKindsUsed(true);
+        pStatistics->AddCheckpointRestart();
+        pStatistics->m_iQuickPlayScore = 7;
+    };
+    const auto marked = [pStatistics]() {
+        return std::vector<int32_t>{pStatistics->m_bAllSecondaryObjectivesDone, pStatistics->m_bBestRatingImproved,
+                                    pStatistics->m_bControlsChanged,            pStatistics->m_bAllOrderKindsUsed,
+                                    pStatistics->m_iCheckpointRestarts,         pStatistics->m_iQuickPlayScore};
+    };
+    // A mission's own scene: its checkpoint is kept for it.
+    const char* szScene = GetSceneFileNameForMission(3);
+    CGlobalData::GetInstance()->m_session.m_currentScene = 3;
+    CLuaMemoryManager::GetInstance().Clear();
+    CLuaMemoryManager::GetInstance().SetCheckpoint("OnBridgeReached");
+    mark();
+    const std::vector<int32_t> vMarked = marked();
+    Start(1, nullptr, szScene);
+    EXPECT_EQ(marked(), vMarked) << "the same mission from its checkpoint";
+    EndRunningMission();
+    CLuaMemoryManager::GetInstance().Clear();
+    Start(1, nullptr, szScene);
+    EXPECT_EQ(marked(), std::vector<int32_t>(6, 0)) << "a mission of its own";
 }
 
 TEST_F(CMissionStatesTest, QuitFromThePauseMenuLeavesWithCodeTwoForTheMainMenu)
