@@ -387,8 +387,8 @@ public:
     TFunctorArrayOneArg<IBullet*>& GetPlaneBulletCreatedEvent() override { return m_BulletCreatedEvent; }
     TFunctorArrayOneArg<CBasePlane*>& GetNextTargetRequest() { return m_NextTargetRequest; }
     TFunctorArrayOneArg<CBasePlane*>& GetAttackerTargetRequest() { return m_AttackerTargetRequest; }
-    // The first fires on every change of the cockpit state; the second when the target camera
-    // changes or an order is given.
+    // The first fires on every change of the cockpit state; the second only when an order is
+    // given (its listener hands the state's order on, so another change would repeat it).
     TFunctorArrayOneArg<const SCockpitState&>& GetCockpitStateEvent() { return m_CockpitStateEvent; }
     TFunctorArrayOneArg<const SCockpitState&>& GetSecondCockpitStateEvent() { return m_SecondCockpitStateEvent; }
     // The mission's sound listens to it.

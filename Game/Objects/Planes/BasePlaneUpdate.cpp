@@ -488,13 +488,13 @@ void CBasePlane::UpdateCockpitState(float fDeltaTime)
     {
         cockpit.m_bTargetCamera = true;
         cockpit.m_bAttackerView = false;
-        FireCockpitState(true);
+        FireCockpitState(false);
     }
     else if (cockpit.m_bTargetCamera && !bTargetCamera)
     {
         cockpit.m_bTargetCamera = false;
         cockpit.m_bAttackerView = false;
-        FireCockpitState(true);
+        FireCockpitState(false);
     }
 
     const bool bAttacker = GetButton(CB_ATTACKER_TARGET);

@@ -574,12 +574,13 @@ TEST_F(CPlaneObjectTest, TheCockpitStateFollowsItsButtonsAndEachChangeIsToldOnce
     EXPECT_EQ(log.Take(), (V{"attacker target", "first attacker"}));
     plane.SetButton(CB_TARGET_CAMERA, true);
     plane.Update(0.01f);
-    EXPECT_EQ(log.Take(), (V{"first target", "second", "attacker target", "first target attacker"}))
-        << "the target camera clears the attacker view, which the held button sets again";
+    EXPECT_EQ(log.Take(), (V{"first target", "attacker target", "first target attacker"}))
+        << "the target camera clears the attacker view, which the held button sets again; the second "
+           "event is the orders' alone";
     plane.SetButton(CB_ATTACKER_TARGET, false);
     plane.SetButton(CB_TARGET_CAMERA, false);
     plane.Update(0.01f);
-    EXPECT_EQ(log.Take(), (V{"first", "second"}));
+    EXPECT_EQ(log.Take(), (V{"first"}));
 
     plane.SetOrder(ICockpit::ECO_FOLLOW_ME);
     plane.Update(0.01f);
