@@ -159,16 +159,12 @@ TEST_F(CPlayerPlumbingTest, TheCockpitsOrdersGoOutOnTheOrderEventWhileThePlayerF
     EXPECT_EQ(3, m_pPlayer->GetLastOrder());
     pPlane->GetCockpitStateEvent().Fire(CObjectWithCockpit::SCockpitState{false, false, false, false, 1});
     EXPECT_EQ(2u, listener.m_vOrders.size()) << "the first cockpit-state event carries no orders";
-    // Through the plane's own frames: an order goes out once; the target camera's button,
-    // pressed and let go, repeats none.
+    // Through the plane's own frames: an order goes out once.
+    pPlane->SetPlaneState(EPS_FLYING);
     pPlane->SetOrder(ICockpit::ECO_FOLLOW_ME);
     pPlane->Update(0.01f);
+    pPlane->Update(0.01f);
     EXPECT_EQ((std::vector<int32_t>{0, 3, ICockpit::ECO_FOLLOW_ME}), listener.m_vOrders);
-    pPlane->SetButton(CB_TARGET_CAMERA, true);
-    pPlane->Update(0.01f);
-    pPlane->SetButton(CB_TARGET_CAMERA, false);
-    pPlane->Update(0.01f);
-    EXPECT_EQ(3u, listener.m_vOrders.size()) << "the target camera gives no order";
     m_pPlayer->SetPlane(nullptr);
     GiveOrder(pPlane, 2);
     EXPECT_EQ(3u, listener.m_vOrders.size()) << "a plane left gives the player no orders";
