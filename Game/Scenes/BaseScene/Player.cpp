@@ -136,7 +136,7 @@ CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, boo
     m_pCameraManager = new CPlayerVNCameraManager(pObjects, iIndex);
     m_pPostprocess = new CPostprocessManager(m_pCameraManager);
     m_pDOFManager = m_pPostprocess->GetDOFManager();
-    m_pDirtManager = new CDirtManager(m_pCameraManager, iIndex);
+    m_pDirtManager = new CDirtManager(m_pCameraManager, iViewport);
     m_pRumbleManager = new CRumbleManager(m_pCameraManager, iIndex);
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     const CPhysicsData::SCloudParticles clouds =
@@ -602,6 +602,8 @@ void CPlayer::RefreshPostprocessEffects() { m_pPostprocess->AttachToRenderer(); 
 void CPlayer::SetViewportIndex(int32_t iViewport)
 {
     m_iViewport = iViewport;
+    m_pDirtManager->SetScreen(iViewport);
+    m_pCloudIndicator->SetViewportIndex(iViewport);
     m_pHud->SetViewport(iViewport);
     m_pHudManager->SetViewportIndex(iViewport);
 }

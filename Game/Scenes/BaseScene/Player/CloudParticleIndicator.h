@@ -53,6 +53,7 @@ public:
     SCloudIndicatorView GetView() const;
 
     CParticleEmitterCached* GetEmitter() const { return m_pEmitter.get(); }
+    void SetViewportIndex(int32_t iViewport) { m_iViewport = iViewport; }
     int32_t GetViewportIndex() const { return m_iViewport; }
     int32_t GetPlayerIndex() const { return m_iPlayer; }
 

@@ -25,6 +25,7 @@
 #include "Game/GlobalData/BaseBuildingConfig.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Scenes/BaseScene/Player/CloudParticleIndicator.h"
 #include "Game/Scenes/BaseScene/Player/AceModeControllerManager.h"
 #include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
@@ -321,6 +322,19 @@ TEST_F(CPlayerPlumbingTest, ThePlayersScreenDirtWearsOffWithItsUpdates)
     EXPECT_EQ(pDirt->GetActiveCount(EDT_EARTH), 1);
     m_pPlayer->Update(1.5f);
     EXPECT_EQ(pDirt->GetActiveCount(EDT_EARTH), 0) << "earth lasts 5 s";
+}
+
+// A player made before its view is known (a one-player game) draws its screen dirt and its
+// HUD on the view it is given later; the clouds around it are of that view too.
+TEST_F(CPlayerPlumbingTest, AViewGivenLaterTakesThePlayersDirtHudAndClouds)
+{
+    m_pPlayer = std::make_unique<CPlayer>(&m_Objects, 0, -1, true);
+    EXPECT_EQ(m_pPlayer->GetDirtManager()->GetScreen(), -1);
+    m_pPlayer->SetViewportIndex(2);
+    EXPECT_EQ(m_pPlayer->GetViewportIndex(), 2);
+    EXPECT_EQ(m_pPlayer->GetDirtManager()->GetScreen(), 2);
+    EXPECT_EQ(m_pPlayer->GetCloudIndicator()->GetViewportIndex(), 2);
+    EXPECT_EQ(m_pPlayer->GetHud()->GetViewport(), 2);
 }
 
 // The screen dirt follows what the player steers: it listens to the state of the plane flown
