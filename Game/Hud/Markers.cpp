@@ -905,21 +905,23 @@ CInteractiveObject* CMarkers::GetNextTarget(const CInteractiveObject* pPrevious)
         if ((IsObjectiveTarget(target) || !m_bObjectivesPass) && target.m_fScreenDistance2 > fFrom &&
             (!pNext || target.m_fScreenDistance2 < pNext->m_fScreenDistance2))
             pNext = &target;
-    if (!pNext && m_bObjectivesPass)
-    {
-        // No objective farther out: every target onward.
-        m_bObjectivesPass = false;
-        for (const STarget& target : m_Targets)
-            if (target.m_fScreenDistance2 > fFrom && (!pNext || target.m_fScreenDistance2 < pNext->m_fScreenDistance2))
-                pNext = &target;
-    }
     if (!pNext)
     {
-        // Nothing farther out: again from the nearest.
+        // Nothing farther out (no objective, once the objectives are done): every target from
+        // the nearest. When the nearest is the target the player has (an objective nearest the
+        // centre), "next" goes on to the one after it rather than give the same target back.
         m_bObjectivesPass = false;
         for (const STarget& target : m_Targets)
             if (!pNext || target.m_fScreenDistance2 < pNext->m_fScreenDistance2)
                 pNext = &target;
+        if (pPrevious && pNext->m_pObject == pPrevious)
+        {
+            const STarget* pNearest = pNext;
+            for (const STarget& target : m_Targets)
+                if (target.m_fScreenDistance2 > pNearest->m_fScreenDistance2 &&
+                    (pNext == pNearest || target.m_fScreenDistance2 < pNext->m_fScreenDistance2))
+                    pNext = &target;
+        }
     }
     return TakeTarget(*pNext);
 }

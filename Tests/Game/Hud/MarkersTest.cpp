@@ -237,9 +237,12 @@ TEST_F(CMarkersOnScreenTest, NextTargetWalksTheObjectivesOutwardThenEveryTarget)
         {"objective beyond an ordinary target", {10.0f, 3.0f}, {true, false}, {0, 1, 0, 1}},
         {"no objective", {20.0f, 10.0f, 30.0f}, {false, false, false}, {1, 0, 2, 1, 0}},
         {"objectives between ordinary targets", {10.0f, 20.0f, 30.0f, 40.0f}, {false, true, false, true}, {1, 3, 0, 1, 2, 3, 0}},
-        // On a tie the best is the later target, the next one (and the nearest when the walk
-        // comes round) the earlier.
-        {"tied objectives", {10.0f, 10.0f, 20.0f}, {true, true, false}, {1, 2, 0, 2}},
+        // The objectives done, the walk starts again from the nearest target, not onward from
+        // the last objective.
+        {"an ordinary target beyond the objective", {10.0f, 50.0f, 100.0f}, {false, true, false}, {1, 0, 1, 2, 0}},
+        // On a tie the best is the later target, the nearest when the walk comes round the
+        // earlier.
+        {"tied objectives", {10.0f, 10.0f, 20.0f}, {true, true, false}, {1, 0, 2, 0}},
         {"tied farther out", {5.0f, 20.0f, 20.0f}, {false, false, false}, {0, 1, 0}},
     };
     for (const SWalkCase& c : aCases)
