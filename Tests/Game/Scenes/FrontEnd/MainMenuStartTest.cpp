@@ -3,6 +3,7 @@
 // scene names that leave the data, "GetStartPointParameters" and "SetDifficultyLevel", the
 // background preload behind the curtain (a second choice, the deadline, the cancel that waits,
 // the start that ends the preload first) and the co-op join while a curtain covers the menu.
+#include "Game/FileSystem/ContentManager.h"
 #include "Game/FileSystem/PreCachedResources.h"
 #include "Game/FileSystem/VNFileSystemManager.h"
 #include "Game/GlobalData/GameDataTables.h"
@@ -1037,3 +1038,32 @@ TEST_F(CMainMenuQuickPlayTest, ADogFightStartedFromTheMenuRunsAndLeavesForTheMen
     m_pScenes->DestroyScenes();
 }
 } // namespace
+
+// The menu asks which content packs there are: none before the first player's profile is
+// loaded; once it is, the packs whose achievement lists the data holds (the sample data holds
+// both packs' lists: both bits); none again once that profile is reset.
+TEST_F(CMainMenuStartTest, TheMenuAnswersThePacksFoundForTheLoadedProfile)
+{
+    if (!IsSetUp())
+        return;
+    // The game's start names its data folder the file layer's data root (the fixture mounted
+    // the folder already); without a root the file layer answers no file at all.
+    CVNFileSystemManager* pFileSystem = CVNFileSystemManager::GetInstance();
+    pFileSystem->SetDataRoot(SKARROW_BINARY_DIR "/run");
+    CContentManager* pContent = pFileSystem->GetContentManager();
+    ASSERT_NE(pContent, nullptr);
+    pContent->Start();
+    const auto answer = [this] {
+        CVectorAnimationArgs args = Call(&CMainMenuFlashScene::OnGetDLC, {});
+        return args.GetCount() == 1 ? static_cast<int>(args[0].GetNumber()) : -1;
+    };
+    EXPECT_EQ(answer(), 0);
+    CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData();
+    pProfiles->LoadProfile();
+    ASSERT_TRUE(pProfiles->IsProfileLoaded());
+    pContent->Join();
+    EXPECT_EQ(answer(), AVAILABLE_CONTENT_RUSSIA | AVAILABLE_CONTENT_AFRICA);
+    pProfiles->ResetProfile(0);
+    pContent->Join();
+    EXPECT_EQ(answer(), 0);
+}
