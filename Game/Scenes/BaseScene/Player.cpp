@@ -802,7 +802,6 @@ void CPlayer::OnKillEffectStarted(CInteractiveObject* pVictim)
     pVictim->MarkKillCredited();
     CInteractiveObject::LogKill(m_pPlane, pVictim, m_iKillEffectWeaponType);
     m_KillEffectKill.pTarget = pVictim;
-    m_KillEffectKill.pBullet = nullptr;
     OnKill(&m_KillEffectKill);
 }
 

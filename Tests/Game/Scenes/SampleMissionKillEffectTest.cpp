@@ -14,6 +14,7 @@
 #include "Game/GlobalData/KillCamData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/GlobalData/ProfileData/Statistics.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/PlayerHudManager.h"
 #include "Game/Objects/PhysicalPartInfo.h"
@@ -359,9 +360,11 @@ TEST_F(CSampleMissionKillEffectTest, AnEffectsKillCountsAtItsStartButNotTowardTh
     {
         const char* m_szName;
         const char* m_szVictim;
-        int32_t m_iState; // the victim's state when the effect starts
+        int32_t m_iState;     // the victim's state when the effect starts
+        bool m_bKillerInverted; // the killer flies upside down when the effect starts
     };
-    const SCase aCases[] = {{"in flight", "Enemy_2", EPS_FLYING}, {"landed", "Enemy_1", EPS_LANDED}};
+    const SCase aCases[] = {{"in flight", "Enemy_2", EPS_FLYING, false}, {"landed", "Enemy_1", EPS_LANDED, true}};
+    const OrvexVector3f vForward = killer.GetGlobalDirection();
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.m_szName);
@@ -369,14 +372,24 @@ TEST_F(CSampleMissionKillEffectTest, AnEffectsKillCountsAtItsStartButNotTowardTh
         ASSERT_NE(pVictim, nullptr);
         pVictim->SetPosition(killer.GetGlobalPosition() + killer.GetGlobalDirection() * 100.0f);
         pVictim->SetPlaneState(c.m_iState);
+        killer.SetOrientation(vForward, OrvexVector3f(0.0f, 0.0f, c.m_bKillerInverted ? -1.0f : 1.0f));
         told.m_vKills.clear();
-        const int32_t iKills = pPlayer->GetStatistics()->m_Current.m_iCountedKills + 1;
+        const SMissionStatistics& current = pPlayer->GetStatistics()->m_Current;
+        const int32_t iKills = current.m_iCountedKills + 1;
+        const int32_t iInverted = current.m_iInvertedKills + (c.m_bKillerInverted ? 1 : 0);
         ASSERT_TRUE(pEffect->Start(pVictim, &killer));
+        killer.SetOrientation(vForward, OrvexVector3f(0.0f, 0.0f, 1.0f));
         EXPECT_EQ(told.m_vKills, (std::vector<std::pair<CInteractiveObject*, IBullet*>>{{pVictim, nullptr}}));
-        EXPECT_EQ(pPlayer->GetStatistics()->m_Current.m_iCountedKills, iKills);
+        EXPECT_EQ(current.m_iCountedKills, iKills);
+        EXPECT_EQ(current.m_iInvertedKills, iInverted) << "judged as the killer flew at the start";
         EXPECT_EQ(pEffect->GetKillsToPlay(), 4) << "the effect's own kill";
         pEffect->Stop();
-        EXPECT_EQ(pPlayer->GetStatistics()->m_Current.m_iCountedKills, iKills) << "once";
+        EXPECT_EQ(current.m_iCountedKills, iKills) << "once";
+        // Another effect on the same victim counts nothing more.
+        ASSERT_TRUE(pEffect->Start(pVictim, &killer));
+        pEffect->Stop();
+        EXPECT_EQ(current.m_iCountedKills, iKills);
+        EXPECT_EQ(told.m_vKills.size(), 1u);
         // Another enemy brought down from flight is one kill closer to the next effect.
         CBasePlane* pOther = mission.GetPlane("Enemy_3");
         ASSERT_NE(pOther, nullptr);

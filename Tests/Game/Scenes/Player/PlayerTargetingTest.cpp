@@ -1226,6 +1226,11 @@ TEST_F(CPlayerTargetingTest, AHitTakesTheObjectAsTargetWhenItsOwnTestTakesItForT
         m_pOwn->GetHitSomethingEvent().Call(&hit);
         EXPECT_EQ(m_pPlayer->GetTarget(), c.m_bTaken ? pHit : nullptr);
     }
+    // Only the two local players have targets.
+    m_pA->SetEffectFlag(0, 1);
+    m_pA->SetEffectFlag(1, 1);
+    EXPECT_FALSE(m_pA->IsTargetForPlayer(-1));
+    EXPECT_FALSE(m_pA->IsTargetForPlayer(2));
     // A hit on the current target holds it for two seconds against hits on others.
     m_pPlayer->SetTarget(m_pA);
     const CInteractiveObject::SIOHitInfo onTarget{m_pA, &bullet};
@@ -1265,6 +1270,10 @@ TEST_F(CPlayerTargetingTest, AHitOnAnEnemyHighlightsItWhenNothingIsHighlightedAf
     m_pC->GetDesc().m_bEnabled = false;
     hitOn(m_pC);
     EXPECT_EQ(highlighter.GetTarget(), nullptr) << "disabled";
+    m_pA->GetDesc().m_bDestroyed = true;
+    hitOn(m_pA);
+    EXPECT_EQ(highlighter.GetTarget(), nullptr) << "destroyed";
+    m_pA->GetDesc().m_bDestroyed = false;
     hitOn(m_pA);
     EXPECT_EQ(highlighter.GetTarget(), m_pA);
     EXPECT_EQ(m_pPlayer->GetTarget(), nullptr) << "the player's own test refused it";
