@@ -256,6 +256,15 @@ TEST_F(CFormationOrderTest, EscortsDefendTheirBomberOnePerShooter)
     auto& order = Running<CGroupOrder_Escort_PP>(m_Flight);
     EXPECT_EQ(Pilot(lead).GetOrderType(), EPOT_FOLLOW);
     EXPECT_EQ(order.GetLeaderPlane(), &lead);
+    // The leader flies with the bomber itself (a plane is escorted in its wake, not from above).
+    const auto* pFollow = dynamic_cast<CFollowOrder_PP*>(Pilot(lead).GetOrders().m_spFollow.get());
+    ASSERT_NE(pFollow, nullptr);
+    EXPECT_EQ(pFollow->GetFollowed(), &bomber);
+    const OrvexVector3f vPoint = pFollow->GetFollowPoint();
+    const OrvexVector3f vBomber = bomber.GetGlobalPosition();
+    EXPECT_FLOAT_EQ(vPoint.x, vBomber.x);
+    EXPECT_FLOAT_EQ(vPoint.y, vBomber.y);
+    EXPECT_FLOAT_EQ(vPoint.z, vBomber.z);
 
     struct SHit
     {
