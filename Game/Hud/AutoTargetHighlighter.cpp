@@ -15,12 +15,26 @@ void CAutoTargetHighlighter::SetTarget(CInteractiveObject* pTarget)
 {
     if (m_pTarget && !pTarget)
         SendNoTarget();
+    if (pTarget != m_pTarget)
+        m_fSinceChange = 0.0f;
     m_TargetEvent.Call(pTarget);
     m_pTarget = pTarget;
 }
 
-void CAutoTargetHighlighter::Update(float /*fDt*/)
+void CAutoTargetHighlighter::OnTargetHit(CInteractiveObject* pObject)
 {
+    if (!pObject || !m_pPlane || m_pTarget || m_fSinceChange <= HIT_COOL_DOWN)
+        return;
+    const SInteractiveObjectDesc& desc = pObject->GetDesc();
+    if (desc.m_bDestroyed || !desc.m_bEnabled || (desc.m_uFlags & SInteractiveObjectDesc::FLAG_TARGETABLE) == 0 ||
+        desc.m_eConflictSide == m_pPlane->GetDesc().m_eConflictSide)
+        return;
+    SetTarget(pObject);
+}
+
+void CAutoTargetHighlighter::Update(float fDt)
+{
+    m_fSinceChange += fDt;
     if (!m_pPlane || !m_pTarget)
         return;
     const SInteractiveObjectDesc& desc = m_pTarget->GetDesc();

@@ -4,7 +4,9 @@
 // is in range). The point is the target's position, or for a plane shot at from a plane the point
 // where the machine gun's bullets meet the target's course. A dead, disabled or friendly target
 // gives an info marked as having no target, and so does losing the target. The mission answers
-// the player's target from it. Main thread only.
+// the player's target from it. A hit of the player's weapons on an object of another side
+// highlights that object when nothing is highlighted, unless the highlighted object changed
+// within the last HIT_COOL_DOWN s. Main thread only.
 #pragma once
 
 #include "OrvexEngine/Interface/Math/Vector3f.h"
@@ -41,6 +43,12 @@ public:
     // without target first; the target handler then gets the object.
     void SetTarget(CInteractiveObject* pTarget);
     CInteractiveObject* GetTarget() const { return m_pTarget; }
+    // s after a change of the highlighted object before a hit may highlight another.
+    static constexpr float HIT_COOL_DOWN = 2.0f;
+    // The player's weapons hit the object: a living, enabled object of another side than the
+    // plane's, with its marker shown, becomes the highlighted target when nothing is
+    // highlighted and the cool-down has passed.
+    void OnTargetHit(CInteractiveObject* pObject);
     IObjectAccess* GetObjectAccess() const { return m_pObjects; }
     // The info last handed out.
     const SHighlightInfo& GetInfo() const { return m_Info; }
@@ -54,4 +62,5 @@ private:
     CBasePlane* m_pPlane = nullptr;          // not owned
     CInteractiveObject* m_pTarget = nullptr; // not owned
     SHighlightInfo m_Info;
+    float m_fSinceChange = HIT_COOL_DOWN + 1.0f; // s since the highlighted object changed
 };

@@ -201,3 +201,11 @@ char RecordInitialOf(const CInteractiveObject* pObject)
     }
     return szName ? szName[0] : 0;
 }
+
+bool CInteractiveObject::IsTargetForPlayer(int iPlayer) const
+{
+    if (iPlayer < 0 || iPlayer > 1)
+        return false;
+    return m_Desc.m_bEnabled && (m_Desc.m_uFlags & SInteractiveObjectDesc::FLAG_TARGETABLE) != 0 &&
+           m_abEffectFlags[iPlayer] != 0;
+}

@@ -133,6 +133,9 @@ public:
     void SetExplosionRange(float fRange) { m_Desc.m_fExplosionRange = fRange; }
     bool IsDestroyed() const { return m_Desc.m_bDestroyed; }
     bool IsEnabled() const { return m_Desc.m_bEnabled; }
+    // Whether the object takes being the target of the local player iPlayer (0 or 1): it is
+    // enabled, its marker is shown (flag bit 0) and shown to that player.
+    bool IsTargetForPlayer(int iPlayer) const;
     // m_uFlags &= mask.
     void ClearFlags(uint32_t uMask) { m_Desc.m_uFlags &= uMask; }
     // Nothing when unchanged; becoming destroyed hides the marker and fires the destroyed event.

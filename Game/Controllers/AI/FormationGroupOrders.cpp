@@ -224,10 +224,12 @@ void CGroupOrder_Escort_PP::Start()
 
 void CGroupOrder_Escort_PP::GiveOrder(IAIPlaneControllerGroupInterface* pMember)
 {
-    // Escorting needs a plane to fly with; any other object is refused.
+    if (!pMember || !m_params.m_pEscorted)
+        return;
     if (CBasePlane* pEscorted = GroupOrders::AsPlaneTarget(m_params.m_pEscorted))
-        if (pMember)
-            pMember->OrderEscort(pEscorted, 0.0f, 0.0f, 0.0f, 1.0f);
+        pMember->OrderEscort(pEscorted, 0.0f, 0.0f, 0.0f, 1.0f);
+    else
+        pMember->OrderFollow(m_params.m_pEscorted, 0.0f, 0.0f, SURFACE_ESCORT_HEIGHT, 1.0f);
 }
 
 void CGroupOrder_Escort_PP::Update(float /*fDeltaTime*/)

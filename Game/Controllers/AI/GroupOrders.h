@@ -383,13 +383,18 @@ IAIPlaneControllerGroupInterface* ChooseDefender(const CAIGroupController* pCont
 CInteractiveObject* ShooterOf(IBullet* pBullet);
 } // namespace GroupOrders
 
-// The leader escorts one plane; the formation keeps the others behind it. A hit on the escorted
-// plane by an enemy plane sends one free escort after the shooter; friendly fire, a shooter that
-// is no plane and an escorted object that is no plane send nobody (the leader only escorts a
-// plane). Finished when the escorted object is destroyed or not enabled.
+// The leader escorts one plane; the formation keeps the others behind it. Any other object (a
+// ship, a vehicle, a point) is escorted from above: the leader follows the point
+// SURFACE_ESCORT_HEIGHT over it and the formation lays the others out from the leader. A hit on
+// the escorted plane by an enemy plane sends one free escort after the shooter; friendly fire, a
+// shooter that is no plane and an escorted object that is no plane send nobody. Finished when
+// the escorted object is destroyed or not enabled.
 class CGroupOrder_Escort_PP : public CLedFormationOrder<SGroupOrder_Escort>
 {
 public:
+    // m above an escorted object that is no plane at which the leader flies.
+    static constexpr float SURFACE_ESCORT_HEIGHT = 200.0f;
+
     ~CGroupOrder_Escort_PP() override;
     void Start() override;
     void Update(float fDeltaTime) override;

@@ -798,14 +798,7 @@ void CMasterAI::GroupEscort(const char* szGroup, const char* szTarget, const cha
     }
     if (CInteractiveObject* pTarget = FindObject("CMasterAI::GroupEscort", szTarget, "target group or object"))
     {
-        // Escorting means flying with a plane: any other object is refused.
-        if (!GroupOrders::AsPlaneTarget(pTarget))
-        {
-            ORVEX_REPORT_BAD_INPUT("CMasterAI::GroupEscort", OrderScript(),
-                                   "CMasterAI::GroupEscort: \"%s\" is no plane; groups escort planes only; nothing done",
-                                   OrderName(szTarget));
-            return;
-        }
+        // A plane is escorted in its wake, any other object from above.
         SGroupOrder_Escort record;
         record.m_pEscorted = pTarget;
         record.m_eFormation = iFormation;

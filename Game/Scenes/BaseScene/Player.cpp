@@ -201,10 +201,16 @@ CPlayer::~CPlayer()
 void CPlayer::SetKillEffect(CKillEffect* pKillEffect)
 {
     if (m_pKillEffect)
+    {
+        m_pKillEffect->GetStartedEvent().Remove(this, &CPlayer::OnKillEffectStarted);
         m_pKillEffect->GetFinishedEvent().Unbind();
+    }
     m_pKillEffect = pKillEffect;
     if (m_pKillEffect)
+    {
+        m_pKillEffect->GetStartedEvent().Add(this, &CPlayer::OnKillEffectStarted);
         m_pKillEffect->GetFinishedEvent().Bind(this, &CPlayer::OnKillEffectFinished);
+    }
 }
 
 void CPlayer::StopVibration()
@@ -770,22 +776,43 @@ void CPlayer::CountKill(CInteractiveObject* pVictim, IBullet* pBullet)
     m_ScoreCounter.CountKill(scored);
 }
 
+bool CPlayer::CountsTowardKillEffect(const CInteractiveObject* pVictim) const
+{
+    if (!m_pKillEffect || !pVictim || pVictim->GetDesc().m_eObjectType != EOT_PLANE || IsOnPlayerSide(pVictim))
+        return false;
+    const SPlaneState& state = static_cast<const CBasePlane*>(pVictim)->GetPlaneState();
+    return state.m_iState == EPS_FLYING || state.m_iPreviousState == EPS_FLYING;
+}
+
 void CPlayer::OnKill(const CInteractiveObject::SIOHitInfo* pKill)
 {
     // Each enemy plane brought down from flight counts toward the next kill effect (one that
-    // was landed, taking off or already falling does not).
-    if (pKill && m_pKillEffect && pKill->pTarget && pKill->pTarget->GetDesc().m_eObjectType == EOT_PLANE &&
-        !IsOnPlayerSide(pKill->pTarget) &&
-        static_cast<const CBasePlane*>(pKill->pTarget)->GetPlaneState().m_iPreviousState == EPS_FLYING)
+    // was landed, taking off or already falling does not); the effect's own kill only clears
+    // its announcement.
+    if (pKill && CountsTowardKillEffect(pKill->pTarget))
         m_pKillEffect->CountKill();
     if (pKill)
         CountKill(pKill->pTarget, pKill->pBullet);
 }
 
-void CPlayer::OnKillEffectFinished(CInteractiveObject* pVictim)
+void CPlayer::OnKillEffectStarted(CInteractiveObject* pVictim)
 {
     // The kill effect brings its victim down itself, with the weapon whose shot started it; the
-    // kill is the player's once, whatever hits the falling plane afterwards.
+    // kill is the player's from its start, once, whatever hits the falling plane afterwards.
+    if (!pVictim || pVictim->IsKillCredited())
+        return;
+    if (const CInteractiveObject* pOwn = GetControlledObject())
+        m_vKillEffectUp = pOwn->GetGlobalUpDirection();
+    if (CountsTowardKillEffect(pVictim))
+        m_pKillEffect->SkipNextKillCount();
+    pVictim->MarkKillCredited();
+    CInteractiveObject::LogKill(m_pPlane, pVictim, m_iKillEffectWeaponType);
+    m_KillEffectKill.pTarget = pVictim;
+    OnKill(&m_KillEffectKill);
+}
+
+void CPlayer::OnKillEffectFinished(CInteractiveObject* pVictim)
+{
     if (!pVictim || pVictim->IsKillCredited())
         return;
     pVictim->MarkKillCredited();
@@ -833,7 +860,6 @@ void CPlayer::OnHitSomething(const CInteractiveObject::SIOHitInfo* pHit)
                 if (m_pKillEffect->Start(pVictim, m_pPlane))
                 {
                     ClearHitLook();
-                    m_vKillEffectUp = m_pPlane->GetGlobalUpDirection();
                     if (bAceMode)
                         m_pCameraManager->SwitchToView(CPlayerVNCameraManager::VIEW_PLANE_TARGET, ACE_VIEW_BLEND);
                 }
@@ -842,6 +868,7 @@ void CPlayer::OnHitSomething(const CInteractiveObject::SIOHitInfo* pHit)
         if (CStatistics* pStatistics = GetStatistics())
             pStatistics->RecordHit(pWeapon->GetWeaponType());
     m_pLastCountedBullet = pHit->pBullet;
+    m_TargetHighlighter.OnTargetHit(pTarget);
     m_ScoreCounter.CountHit(DescribeObject(pTarget, pHit->pBullet));
     // The hit object may become the target.
     if (pTarget == m_pTarget)
@@ -851,8 +878,7 @@ void CPlayer::OnHitSomething(const CInteractiveObject::SIOHitInfo* pHit)
     }
     if (pTarget->IsDestroyed() || m_fTimeSinceTargetHit <= TARGET_HIT_HOLD)
         return;
-    if (bEnemy ? (pTarget->GetDesc().m_uFlags & SInteractiveObjectDesc::FLAG_TARGETABLE) != 0
-               : pTarget->GetDesc().m_iPlayer != 0)
+    if (bEnemy ? pTarget->IsTargetForPlayer(m_iIndex) : pTarget->GetDesc().m_iPlayer != 0)
         SetTarget(pTarget);
 }
 

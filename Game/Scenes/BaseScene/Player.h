@@ -149,12 +149,17 @@ public:
     CRumbleManager* GetRumbleManager() const override { return m_pRumbleManager; }
     CCloudParticleIndicator* GetCloudIndicator() const { return m_pCloudIndicator; }
 
-    // The player's kill effect (the scene's; not owned): the player listens to its finished
-    // event, and lets a previous one go first. Null: none.
+    // The player's kill effect (the scene's; not owned): the player listens to its started and
+    // finished events, and lets a previous one go first. Null: none.
     void SetKillEffect(CKillEffect* pKillEffect);
     CKillEffect* GetKillEffect() const { return m_pKillEffect; }
-    // The kill effect's finished event, with the victim: the kill it showed counts as the
-    // player's (an object of another side; statistics, kill event and counters).
+    // The kill effect's started event, with the victim: the kill it is about to show is the
+    // player's from now on (an object of another side; statistics, kill event and counters),
+    // judged with the plane's up axis of this moment. An enemy plane taken in flight is the
+    // effect's own kill: it does not bring the next effect closer.
+    void OnKillEffectStarted(CInteractiveObject* pVictim);
+    // The kill effect's finished event, with the victim: a victim destroyed without an effect
+    // played (the kill camera off) counts as the player's kill then.
     void OnKillEffectFinished(CInteractiveObject* pVictim);
 
     // A skip press in play: taken (true) by a respawn waiting once min_time_to_skip_respawn has
@@ -348,6 +353,9 @@ private:
     // The victim or hit object as the counters and statistics read it.
     SScoredObject DescribeObject(const CInteractiveObject* pObject, const IBullet* pBullet) const;
     void CountKill(CInteractiveObject* pVictim, IBullet* pBullet);
+    // A kill that counts toward the kill effect: an enemy plane flying, or brought down from
+    // flight.
+    bool CountsTowardKillEffect(const CInteractiveObject* pVictim) const;
     // Whether the object is on the side of the player's plane (or paratrooper).
     bool IsOnPlayerSide(const CInteractiveObject* pObject) const;
     void UpdateTargetValidity();
@@ -387,6 +395,7 @@ private:
     const IBullet* m_pLastCountedBullet = nullptr; // compared only, never followed
     int32_t m_iKillEffectWeaponType = -1;          // the kind of weapon whose shot started the kill effect
     OrvexVector3f m_vKillEffectUp{0.0f, 0.0f, 1.0f}; // the plane's up axis when the kill effect started
+    CInteractiveObject::SIOHitInfo m_KillEffectKill{nullptr, nullptr}; // the kill effect's victim, no bullet
     CInteractiveObject* m_pTarget = nullptr;       // not owned
     uint32_t m_uTargetFlags = 0;
     EPlayerState m_eRespawnState = EPLS_PLAYING;

@@ -1335,15 +1335,20 @@ TEST_F(CMissionStatesTest, APlayerGivenAnotherKillEffectLetsTheOldOneGo)
     CStatesTestMission& mission = Start();
     CPlayer* pPlayer = mission.GetPlayer(0);
     CKillEffect* pSceneEffect = mission.GetKillEffect(0);
+    const int iSceneListeners = pSceneEffect->GetStartedEvent().GetCount();
     {
         CKillEffect other(pPlayer->GetCameraManager(), 0);
         pPlayer->SetKillEffect(&other);
         EXPECT_FALSE(pSceneEffect->GetFinishedEvent().IsBound());
+        EXPECT_EQ(pSceneEffect->GetStartedEvent().GetCount(), iSceneListeners - 1);
         EXPECT_TRUE(other.GetFinishedEvent().IsBound());
+        EXPECT_EQ(other.GetStartedEvent().GetCount(), 1);
         pPlayer->SetKillEffect(pSceneEffect);
         EXPECT_FALSE(other.GetFinishedEvent().IsBound());
+        EXPECT_EQ(other.GetStartedEvent().GetCount(), 0);
     }
     EXPECT_TRUE(pSceneEffect->GetFinishedEvent().IsBound());
+    EXPECT_EQ(pSceneEffect->GetStartedEvent().GetCount(), iSceneListeners);
 }
 
 // The in-game menu holds its tutorial pop-ups while a kill effect of either player plays; the

@@ -11,8 +11,10 @@
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/KillCamData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/GlobalData/ProfileData/Statistics.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/PlayerHudManager.h"
 #include "Game/Objects/PhysicalPartInfo.h"
@@ -30,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -100,6 +104,10 @@ TEST_F(CSampleMissionKillEffectTest, AKillPlaysItsStepsBringsTheVictimDownAndGiv
     const std::string sLog = testing::internal::GetCapturedStdout();
     const std::string sLine = "kill effect of player 0: Enemy_2 by Player, record 0, 4.0 s";
     EXPECT_NE(sLog.find(sLine), std::string::npos) << sLog;
+    // The kill is the player's from the effect's start.
+    EXPECT_NE(sLog.find("kill: Player destroyed Enemy_2 with ", sLog.find(sLine)), std::string::npos) << sLog;
+    ASSERT_NE(pPlayer->GetStatistics(), nullptr);
+    EXPECT_EQ(pPlayer->GetStatistics()->m_Current.m_iCountedKills, 1);
     // Each test reads the game data again; the sample's three kill cameras stay three.
     EXPECT_EQ(CGlobalData::GetInstance()->m_killCamData.GetKillCameraCount(), 3);
     EXPECT_EQ(pEffect->GetRecord(), 0) << "the only record whose window holds 100";
@@ -151,8 +159,7 @@ TEST_F(CSampleMissionKillEffectTest, AKillPlaysItsStepsBringsTheVictimDownAndGiv
     testing::internal::CaptureStdout();
     play(2.1f);
     const std::string sKillLog = testing::internal::GetCapturedStdout();
-    EXPECT_NE(sKillLog.find("kill: Player destroyed Enemy_2 with "), std::string::npos) << sKillLog;
-    ASSERT_NE(pPlayer->GetStatistics(), nullptr);
+    EXPECT_EQ(sKillLog.find("kill: "), std::string::npos) << "counted at the start: " << sKillLog;
     EXPECT_EQ(pPlayer->GetStatistics()->m_Current.m_iCountedKills, 1);
     EXPECT_FALSE(pVictim->IsImmortal()) << "brought down after 2 s of real time";
     EXPECT_TRUE(pVictim->IsDestroyed()) << "no wreck left flying for the wingmen to fight";
@@ -328,4 +335,71 @@ TEST_F(CSampleMissionKillEffectTest, TheSampleSceneCamerasResolveWhatTheSceneHas
     EXPECT_NEAR(d.Length(), (OrvexVector3f(0.0f, 0.0f, 40.0f) - OrvexVector3f(1000.0f, -200.0f, 300.0f)).Length(), 1e-2f)
         << "it keeps its place in the way point's frame";
     EXPECT_NEAR(pConvoy->GetGlobalDirection().Dot(CameraGeometry::Normalise(-d)), 1.0f, 1e-4f) << "looking at it";
+}
+
+// The kill an effect starts on is the player's at once (kill event, statistics, counters, with
+// no bullet) and does not bring the next effect closer; the next enemy shot down from flight
+// does, however the effect's victim flew.
+TEST_F(CSampleMissionKillEffectTest, AnEffectsKillCountsAtItsStartButNotTowardTheNextEffect)
+{
+    CVorennaMission& mission = Begin();
+    CPlayer* pPlayer = mission.GetPlayer(0);
+    CKillEffect* pEffect = mission.GetKillEffect(0);
+    ASSERT_TRUE(pPlayer && pEffect && pPlayer->GetPlane() && pPlayer->GetStatistics());
+    CBasePlane& killer = *pPlayer->GetPlane();
+    CKillCamData& data = CGlobalData::GetInstance()->m_killCamData;
+    int32_t aiSavedRange[2] = {data.m_aiPlayRanges[3][0], data.m_aiPlayRanges[3][1]};
+    data.m_aiPlayRanges[3][0] = data.m_aiPlayRanges[3][1] = 4;
+    struct SKillRecord
+    {
+        void On(const CPlayer::SKillInfo& kill) { m_vKills.push_back({kill.m_pVictim, kill.m_pBullet}); }
+        std::vector<std::pair<CInteractiveObject*, IBullet*>> m_vKills;
+    } told;
+    pPlayer->GetKillEvent().Add(&told, &SKillRecord::On);
+    struct SCase
+    {
+        const char* m_szName;
+        const char* m_szVictim;
+        int32_t m_iState;     // the victim's state when the effect starts
+        bool m_bKillerInverted; // the killer flies upside down when the effect starts
+    };
+    const SCase aCases[] = {{"in flight", "Enemy_2", EPS_FLYING, false}, {"landed", "Enemy_1", EPS_LANDED, true}};
+    const OrvexVector3f vForward = killer.GetGlobalDirection();
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        CBasePlane* pVictim = mission.GetPlane(c.m_szVictim);
+        ASSERT_NE(pVictim, nullptr);
+        pVictim->SetPosition(killer.GetGlobalPosition() + killer.GetGlobalDirection() * 100.0f);
+        pVictim->SetPlaneState(c.m_iState);
+        killer.SetOrientation(vForward, OrvexVector3f(0.0f, 0.0f, c.m_bKillerInverted ? -1.0f : 1.0f));
+        told.m_vKills.clear();
+        const SMissionStatistics& current = pPlayer->GetStatistics()->m_Current;
+        const int32_t iKills = current.m_iCountedKills + 1;
+        const int32_t iInverted = current.m_iInvertedKills + (c.m_bKillerInverted ? 1 : 0);
+        ASSERT_TRUE(pEffect->Start(pVictim, &killer));
+        killer.SetOrientation(vForward, OrvexVector3f(0.0f, 0.0f, 1.0f));
+        EXPECT_EQ(told.m_vKills, (std::vector<std::pair<CInteractiveObject*, IBullet*>>{{pVictim, nullptr}}));
+        EXPECT_EQ(current.m_iCountedKills, iKills);
+        EXPECT_EQ(current.m_iInvertedKills, iInverted) << "judged as the killer flew at the start";
+        EXPECT_EQ(pEffect->GetKillsToPlay(), 4) << "the effect's own kill";
+        pEffect->Stop();
+        EXPECT_EQ(current.m_iCountedKills, iKills) << "once";
+        // Another effect on the same victim counts nothing more.
+        ASSERT_TRUE(pEffect->Start(pVictim, &killer));
+        pEffect->Stop();
+        EXPECT_EQ(current.m_iCountedKills, iKills);
+        EXPECT_EQ(told.m_vKills.size(), 1u);
+        // Another enemy brought down from flight is one kill closer to the next effect.
+        CBasePlane* pOther = mission.GetPlane("Enemy_3");
+        ASSERT_NE(pOther, nullptr);
+        pOther->SetPlaneState(EPS_FLYING);
+        pOther->SetPlaneState(EPS_FALLING);
+        const CInteractiveObject::SIOHitInfo kill{pOther, nullptr};
+        killer.GetKilledSomethingEvent().Fire(&kill);
+        EXPECT_EQ(pEffect->GetKillsToPlay(), 3);
+    }
+    pPlayer->GetKillEvent().Remove(&told, &SKillRecord::On);
+    data.m_aiPlayRanges[3][0] = aiSavedRange[0];
+    data.m_aiPlayRanges[3][1] = aiSavedRange[1];
 }

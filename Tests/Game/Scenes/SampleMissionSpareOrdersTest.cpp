@@ -4,10 +4,16 @@
 // Enemy_1 flies an inner loop over the top of its circle to the loop's end, the wingman's second
 // ground attack climbs to its run-in height over the barrage balloon and runs in with its first
 // jink, and, set on a straight run-in at the convoy's truck, fires its guns at it.
+#include "Game/Controllers/AI/AIGroupController.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/AI/GroupOrderStatistics.h"
+#include "Game/Controllers/AI/GroupOrders.h"
+#include "Game/Controllers/AI/MasterAI.h"
+#include "Game/Controllers/AI/Orders_PP/FollowOrder.h"
 #include "Game/Controllers/AI/Orders_PP/ActionSet.h"
 #include "Game/Controllers/AI/Orders_PP/ManoeuvreOrders.h"
 #include "Game/Controllers/AI/Orders_PP/SpareOrders.h"
+#include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/Weapons/Bullet.h"
 #include "Game/Objects/Weapons/BulletFabric.h"
@@ -276,4 +282,56 @@ TEST_F(CSampleMissionSpareOrdersTest, TheSecondGroundAttacksGunRunFiresAtTheTruc
     // Aimed within the guns' cosine of 0.99 from below 500, they pass within a few tens of it.
     EXPECT_LT(fNearest, 40.0f) << "fired at the truck";
     EXPECT_EQ(pPlane->GetPlaneState().m_iState, EPS_FLYING);
+}
+
+// The master AI has the hunters escort the convoy's truck, which is no plane: the formation's
+// leader follows the point 200 above the truck, moving with it (the formation lays the others
+// out behind the leader); the order runs while the truck lives, is counted as an escort, and
+// ends once the truck is destroyed.
+TEST_F(CSampleMissionSpareOrdersTest, AGroupEscortsTheConvoysTruckFromAbove)
+{
+    CVorennaMission& mission = Begin();
+    CMasterAI* pAI = mission.GetMasterAI();
+    CInteractiveObject* pTruck = mission.GetInteractiveObject("Convoy_Truck");
+    IInteractiveObjectsGroup* pHunters = mission.GetGroup("Hunters");
+    ASSERT_TRUE(pAI && pTruck && pHunters && pHunters->GetController());
+    ASSERT_NE(pTruck->GetDesc().m_eObjectType, EOT_PLANE);
+    CAIGroupController& controller = *pHunters->GetController();
+    const int64_t iEscorts = CAIGroupOrderCounter::Get().m_aiStarted[GO_ESCORT];
+    pAI->GroupEscort("Hunters", "Convoy_Truck", "V");
+    ASSERT_EQ(controller.GetCurrentOrderType(), GO_ESCORT);
+    EXPECT_EQ(CAIGroupOrderCounter::Get().m_aiStarted[GO_ESCORT], iEscorts + 1);
+    CBasePlane* pLeader = controller.GetCurrentOrderLeaderPlane();
+    ASSERT_NE(pLeader, nullptr);
+    const auto followOf = [](CBasePlane& plane) {
+        CAIPlaneController& pilot = *plane.GetControllerManager()->GetAIPilot();
+        EXPECT_EQ(pilot.GetOrderType(), EPOT_FOLLOW);
+        return dynamic_cast<CFollowOrder_PP*>(pilot.GetOrders().m_spFollow.get());
+    };
+    const CFollowOrder_PP* pFollow = followOf(*pLeader);
+    ASSERT_NE(pFollow, nullptr);
+    EXPECT_EQ(pFollow->GetFollowed(), pTruck);
+    const auto expectAbove = [&] {
+        const OrvexVector3f vPoint = pFollow->GetFollowPoint();
+        const OrvexVector3f vTruck = pTruck->GetGlobalPosition();
+        EXPECT_FLOAT_EQ(vPoint.x, vTruck.x);
+        EXPECT_FLOAT_EQ(vPoint.y, vTruck.y);
+        EXPECT_FLOAT_EQ(vPoint.z, vTruck.z + CGroupOrder_Escort_PP::SURFACE_ESCORT_HEIGHT);
+    };
+    expectAbove();
+    const OrvexVector3f vStart = pTruck->GetGlobalPosition();
+    for (int i = 0; i < 40; ++i)
+        m_pMission->OnNextFrame(0.05f);
+    EXPECT_EQ(controller.GetCurrentOrderType(), GO_ESCORT);
+    EXPECT_GT((pTruck->GetGlobalPosition() - vStart).Length(), 0.0f) << "the truck drives its route";
+    // The formation laid itself out at the order's first update, its leader chosen anew.
+    pLeader = controller.GetCurrentOrderLeaderPlane();
+    ASSERT_NE(pLeader, nullptr);
+    pFollow = followOf(*pLeader);
+    ASSERT_NE(pFollow, nullptr);
+    EXPECT_EQ(pFollow->GetFollowed(), pTruck);
+    expectAbove();
+    pTruck->SetDestroyed(true);
+    m_pMission->OnNextFrame(0.05f);
+    EXPECT_NE(controller.GetCurrentOrderType(), GO_ESCORT);
 }

@@ -6,6 +6,7 @@
 #include "Game/Controllers/AI/GroupOrderStatistics.h"
 #include "Game/Controllers/AI/GroupOrders.h"
 #include "Game/Controllers/AI/MasterAI.h"
+#include "Game/Controllers/AI/Orders_PP/FollowOrder.h"
 #include "Game/Controllers/AI/Orders_PP/PathOrders.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
@@ -255,6 +256,15 @@ TEST_F(CFormationOrderTest, EscortsDefendTheirBomberOnePerShooter)
     auto& order = Running<CGroupOrder_Escort_PP>(m_Flight);
     EXPECT_EQ(Pilot(lead).GetOrderType(), EPOT_FOLLOW);
     EXPECT_EQ(order.GetLeaderPlane(), &lead);
+    // The leader flies with the bomber itself (a plane is escorted in its wake, not from above).
+    const auto* pFollow = dynamic_cast<CFollowOrder_PP*>(Pilot(lead).GetOrders().m_spFollow.get());
+    ASSERT_NE(pFollow, nullptr);
+    EXPECT_EQ(pFollow->GetFollowed(), &bomber);
+    const OrvexVector3f vPoint = pFollow->GetFollowPoint();
+    const OrvexVector3f vBomber = bomber.GetGlobalPosition();
+    EXPECT_FLOAT_EQ(vPoint.x, vBomber.x);
+    EXPECT_FLOAT_EQ(vPoint.y, vBomber.y);
+    EXPECT_FLOAT_EQ(vPoint.z, vBomber.z);
 
     struct SHit
     {
@@ -364,7 +374,8 @@ TEST_F(CFormationOrderTest, AnEscortGroupFollowsTheEscortedLeaderAndItsSuccessor
     EXPECT_EQ(Pilot(escort).GetOrderType(), EPOT_KEEP_ALIVE) << "a stopped order listens no more";
 }
 
-// The master AI refuses to have a group escort an object that is not a plane.
+// The master AI has a group escort an object that is not a plane from above: the leader follows
+// the point over it.
 class CEscortObjects : public IObjectAccess
 {
 public:
@@ -382,17 +393,24 @@ public:
     CInteractiveObject* m_pShip = nullptr;
 };
 
-TEST_F(CFormationOrderTest, EscortingAnObjectThatIsNoPlaneIsRefused)
+TEST_F(CFormationOrderTest, AnObjectThatIsNoPlaneIsEscortedFromAbove)
 {
-    Plane(m_Flight, OrvexVector3f(0.0f, 0.0f, 600.0f));
+    CBasePlane& leader = Plane(m_Flight, OrvexVector3f(0.0f, 0.0f, 600.0f));
     CEscortObjects objects;
     objects.m_pFlight = &m_Flight;
-    objects.m_pShip = &Ground(m_Other, OrvexVector3f(0.0f, 0.0f, 0.0f));
+    GameObjectsTest::CPartsObject& ship = Ground(m_Other, OrvexVector3f(100.0f, 50.0f, 0.0f));
+    objects.m_pShip = &ship;
     CMasterAI ai(&objects);
-    CReportCapture capture;
     ai.GroupEscort("Flight", "Ship", "V");
-    EXPECT_EQ(m_Flight.GetController()->GetCurrentOrderType(), GO_NONE);
-    EXPECT_TRUE(capture.Contains("\"Ship\" is no plane"));
+    ASSERT_EQ(m_Flight.GetController()->GetCurrentOrderType(), GO_ESCORT);
+    EXPECT_EQ(Pilot(leader).GetOrderType(), EPOT_FOLLOW);
+    const auto* pFollow = dynamic_cast<CFollowOrder_PP*>(Pilot(leader).GetOrders().m_spFollow.get());
+    ASSERT_NE(pFollow, nullptr);
+    EXPECT_EQ(pFollow->GetFollowed(), &ship);
+    const OrvexVector3f vPoint = pFollow->GetFollowPoint();
+    EXPECT_FLOAT_EQ(vPoint.x, 100.0f);
+    EXPECT_FLOAT_EQ(vPoint.y, 50.0f);
+    EXPECT_FLOAT_EQ(vPoint.z, CGroupOrder_Escort_PP::SURFACE_ESCORT_HEIGHT);
 }
 
 // --- Bombing -----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // scene names that leave the data, "GetStartPointParameters" and "SetDifficultyLevel", the
 // background preload behind the curtain (a second choice, the deadline, the cancel that waits,
 // the start that ends the preload first) and the co-op join while a curtain covers the menu.
+#include "Game/FileSystem/ContentManager.h"
 #include "Game/FileSystem/PreCachedResources.h"
 #include "Game/FileSystem/VNFileSystemManager.h"
 #include "Game/GlobalData/GameDataTables.h"
@@ -29,6 +30,7 @@
 #include "OrvexEngine/Interface/Useful/FunctionCaller.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VThreadManager.h"
+#include "Tests/Game/Scenes/MenuMovieCalls.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -37,6 +39,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <thread>
@@ -1037,3 +1041,69 @@ TEST_F(CMainMenuQuickPlayTest, ADogFightStartedFromTheMenuRunsAndLeavesForTheMen
     m_pScenes->DestroyScenes();
 }
 } // namespace
+
+// The menu asks which content packs there are: none before the first player's profile is
+// loaded; once it is, the packs whose achievement lists the data holds (the sample data holds
+// both packs' lists: both bits); none again once that profile is reset.
+TEST_F(CMainMenuStartTest, TheMenuAnswersThePacksFoundForTheLoadedProfile)
+{
+    if (!IsSetUp())
+        return;
+    // The game's start names its data folder the file layer's data root (the fixture mounted
+    // the folder already); without a root the file layer answers no file at all.
+    CVNFileSystemManager* pFileSystem = CVNFileSystemManager::GetInstance();
+    pFileSystem->SetDataRoot(SKARROW_BINARY_DIR "/run");
+    CContentManager* pContent = pFileSystem->GetContentManager();
+    ASSERT_NE(pContent, nullptr);
+    pContent->Start();
+    const auto answer = [this] {
+        CVectorAnimationArgs args = Call(&CMainMenuFlashScene::OnGetDLC, {});
+        return args.GetCount() == 1 ? static_cast<int>(args[0].GetNumber()) : -1;
+    };
+    EXPECT_EQ(answer(), 0);
+    CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData();
+    pProfiles->LoadProfile();
+    ASSERT_TRUE(pProfiles->IsProfileLoaded());
+    pContent->Join();
+    EXPECT_EQ(answer(), AVAILABLE_CONTENT_RUSSIA | AVAILABLE_CONTENT_AFRICA);
+    pProfiles->ResetProfile(0);
+    pContent->Join();
+    EXPECT_EQ(answer(), 0);
+}
+
+// The movie's "ClearUnusedTextures" lets go of the textures of the images no frame of the movie
+// shows any more, and keeps those still shown.
+TEST_F(CMainMenuStartTest, ClearingUnusedTexturesDropsOnlyTheTexturesOfImagesNoLongerShown)
+{
+    if (!IsSetUp())
+        return;
+    // A menu configuration whose main menu is the test movie, found before the sample's.
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(SKARROW_BINARY_DIR) / "Testing" / "MainMenuTexturesData";
+    fs::create_directories(folder / "MenuScaleform");
+    std::ofstream(folder / "MenuScaleform" / "FlashMenuConfiguration.xml")
+        << "<MenuConfig><MainMenu filename=\"Movies/TestMovie.swf\"/>"
+           "<MissionData arcade=\"MenuScaleform/MissionData.xml\"/></MenuConfig>";
+    ASSERT_TRUE(Vision::File.RemoveDataDirectory(SKARROW_BINARY_DIR "/run"));
+    ASSERT_TRUE(Vision::File.AddDataDirectory(folder.string().c_str()));
+    OpenMenuScreen();
+    ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
+    CVNFileSystemManager::GetInstance()->SetDataRoot(SKARROW_BINARY_DIR "/run");
+    m_pMenu->LoadConfiguration();
+    CVectorAnimation* pMovie = m_pMenu->GetMovie();
+    ASSERT_NE(pMovie, nullptr);
+    Scaleform::GFx::MovieDef* pDef = MenuMovieTest::KitMovie(pMovie)->GetMovieDef();
+    MissionTest::CEngineFrames frames;
+    frames.Run();
+    EXPECT_TRUE(pDef->FindImage("Buttons.png")->HasTexture()) << "drawn";
+    Call(&CMainMenuFlashScene::OnClearUnusedTextures, {});
+    EXPECT_TRUE(pDef->FindImage("Buttons.png")->HasTexture()) << "still shown";
+    pMovie->Invoke("SetShowButtons", "%d", 0);
+    pMovie->Advance(0.1f);
+    Call(&CMainMenuFlashScene::OnClearUnusedTextures, {});
+    EXPECT_FALSE(pDef->FindImage("Buttons.png")->HasTexture());
+    EXPECT_TRUE(pDef->FindImage("Background.png")->HasTexture());
+    frames.Release();
+    Vision::File.RemoveDataDirectory(folder.string().c_str());
+    fs::remove_all(folder);
+}

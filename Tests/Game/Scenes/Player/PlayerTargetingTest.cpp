@@ -14,6 +14,7 @@
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Hud/AutoTargetHighlighter.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/SmallLabels.h"
 #include "Game/Objects/Buildings/Airport/Airport.h"
@@ -1178,4 +1179,115 @@ TEST_F(CPlayerTargetingTest, TheFirstAttackerIsKeptForItsThreeSecondsWhoeverHits
     m_pPlayer->SetTarget(m_pC);
     m_pPlayer->OnHitBy(m_pC);
     EXPECT_EQ(m_pPlayer->GetAttacker(), nullptr);
+}
+
+// A hit of the player's guns makes the hit object the target when the object itself takes
+// being the player's target (enabled, its marker shown, and shown to this player), or, on the
+// player's own side, when another player flies it; never within two seconds of the last hit
+// on the current target.
+TEST_F(CPlayerTargetingTest, AHitTakesTheObjectAsTargetWhenItsOwnTestTakesItForThePlayer)
+{
+    GameObjectsTest::CFakeWeapon gun(m_pOwn);
+    GameObjectsTest::CFakeBullet bullet(&gun, EBT_MACHINEGUN, 1.0f, 0.0f);
+    CBasePlane* pFriend = m_vPlanes.back().get();
+    struct SCase
+    {
+        const char* m_szName;
+        bool m_bFriend;
+        void (*m_Change)(CBasePlane&);
+        bool m_bTaken;
+    };
+    const SCase aCases[] = {
+        {"enemy, marker shown to the player", false, [](CBasePlane&) {}, true},
+        {"enemy, marker hidden from this player", false, [](CBasePlane& p) { p.SetEffectFlag(0, 0); }, false},
+        {"enemy, marker shown to the other player only", false,
+         [](CBasePlane& p) {
+             p.SetEffectFlag(0, 0);
+             p.SetEffectFlag(1, 1);
+         },
+         false},
+        {"enemy, disabled", false, [](CBasePlane& p) { p.GetDesc().m_bEnabled = false; }, false},
+        {"enemy, without a marker", false, [](CBasePlane& p) { p.GetDesc().m_uFlags = 0; }, false},
+        {"friend flown by the AI", true, [](CBasePlane&) {}, false},
+        {"friend flown by the second player", true, [](CBasePlane& p) { p.GetDesc().m_iPlayer = 2; }, true},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        m_pPlayer->SetTarget(nullptr);
+        CBasePlane* pHit = c.m_bFriend ? pFriend : m_pB;
+        pHit->GetDesc().m_bEnabled = true;
+        pHit->GetDesc().m_uFlags = SInteractiveObjectDesc::FLAG_TARGETABLE;
+        pHit->GetDesc().m_iPlayer = 0;
+        pHit->SetEffectFlag(0, 1);
+        pHit->SetEffectFlag(1, 0);
+        c.m_Change(*pHit);
+        const CInteractiveObject::SIOHitInfo hit{pHit, &bullet};
+        m_pOwn->GetHitSomethingEvent().Call(&hit);
+        EXPECT_EQ(m_pPlayer->GetTarget(), c.m_bTaken ? pHit : nullptr);
+    }
+    // Only the two local players have targets.
+    m_pA->SetEffectFlag(0, 1);
+    m_pA->SetEffectFlag(1, 1);
+    EXPECT_FALSE(m_pA->IsTargetForPlayer(-1));
+    EXPECT_FALSE(m_pA->IsTargetForPlayer(2));
+    // A hit on the current target holds it for two seconds against hits on others.
+    m_pPlayer->SetTarget(m_pA);
+    const CInteractiveObject::SIOHitInfo onTarget{m_pA, &bullet};
+    const CInteractiveObject::SIOHitInfo onOther{m_pC, &bullet};
+    m_pOwn->GetHitSomethingEvent().Call(&onTarget);
+    m_pPlayer->Update(1.9f);
+    m_pOwn->GetHitSomethingEvent().Call(&onOther);
+    EXPECT_EQ(m_pPlayer->GetTarget(), m_pA);
+    m_pPlayer->Update(0.2f);
+    m_pOwn->GetHitSomethingEvent().Call(&onOther);
+    EXPECT_EQ(m_pPlayer->GetTarget(), m_pC);
+}
+
+// The highlighter hears each hit of the player's guns: with nothing highlighted, a hit on a
+// living, enabled object of another side with its marker shown highlights it, even where the
+// player does not take it as target, but not within two seconds of the last change of what the
+// highlighter shows.
+TEST_F(CPlayerTargetingTest, AHitOnAnEnemyHighlightsItWhenNothingIsHighlightedAfterTheCoolDown)
+{
+    GameObjectsTest::CFakeWeapon gun(m_pOwn);
+    GameObjectsTest::CFakeBullet bullet(&gun, EBT_MACHINEGUN, 1.0f, 0.0f);
+    const CAutoTargetHighlighter& highlighter = m_pPlayer->GetAutoTargetHighlighter();
+    CBasePlane* pFriend = m_vPlanes.back().get();
+    // Markers hidden from this player: the player's own test refuses them all.
+    for (CBasePlane* pPlane : {m_pA, m_pB, m_pC, pFriend})
+        pPlane->SetEffectFlag(0, 0);
+    const auto hitOn = [&](CBasePlane* pPlane) {
+        const CInteractiveObject::SIOHitInfo hit{pPlane, &bullet};
+        m_pOwn->GetHitSomethingEvent().Call(&hit);
+    };
+    m_pPlayer->UpdateHud(CAutoTargetHighlighter::HIT_COOL_DOWN + 0.1f);
+    hitOn(pFriend);
+    EXPECT_EQ(highlighter.GetTarget(), nullptr) << "the player's own side";
+    m_pB->GetDesc().m_uFlags = 0;
+    hitOn(m_pB);
+    EXPECT_EQ(highlighter.GetTarget(), nullptr) << "no marker";
+    m_pC->GetDesc().m_bEnabled = false;
+    hitOn(m_pC);
+    EXPECT_EQ(highlighter.GetTarget(), nullptr) << "disabled";
+    m_pA->GetDesc().m_bDestroyed = true;
+    hitOn(m_pA);
+    EXPECT_EQ(highlighter.GetTarget(), nullptr) << "destroyed";
+    m_pA->GetDesc().m_bDestroyed = false;
+    hitOn(m_pA);
+    EXPECT_EQ(highlighter.GetTarget(), m_pA);
+    EXPECT_EQ(m_pPlayer->GetTarget(), nullptr) << "the player's own test refused it";
+    m_pC->GetDesc().m_bEnabled = true;
+    hitOn(m_pC);
+    EXPECT_EQ(highlighter.GetTarget(), m_pA) << "something is highlighted already";
+    // Dropped: the next hit waits for the cool-down.
+    m_pPlayer->SetTarget(nullptr);
+    hitOn(m_pC);
+    EXPECT_EQ(highlighter.GetTarget(), nullptr);
+    m_pPlayer->UpdateHud(CAutoTargetHighlighter::HIT_COOL_DOWN - 0.1f);
+    hitOn(m_pC);
+    EXPECT_EQ(highlighter.GetTarget(), nullptr);
+    m_pPlayer->UpdateHud(0.2f);
+    hitOn(m_pC);
+    EXPECT_EQ(highlighter.GetTarget(), m_pC);
 }
