@@ -19,6 +19,8 @@ WAVE_SECONDS = 30
 g_iTimedWave = -1
 g_iPlayersOut = 0
 g_iPlayers = 1
+-- The first wave comes this long after the match has started.
+FIRST_WAVE_SECONDS = 1
 
 -- The AI planes of a team at its three spawn points, in turn.
 function ReinforceTeam(iTeam, iCount)
@@ -42,6 +44,13 @@ function OnWaveDown()
     NextWave()
 end
 
+-- The wave group goes for the players' planes (the group "Survival"), spread over them; the
+-- order is given again with each wave, so that the new wave's planes take part in it.
+PLAYERS_GROUP = "Survival"
+function OrderWave()
+    ORDER_GroupAttack_QP(WAVE_GROUP, PLAYERS_GROUP)
+end
+
 -- The next survival wave, or the match won when every wave has come.
 function NextWave()
     if g_iNextWave >= SURVIVAL_WAVES then
@@ -49,6 +58,7 @@ function NextWave()
         return
     end
     QP_SpawnSurvivalWave(g_iNextWave)
+    OrderWave()
     g_iNextWave = g_iNextWave + 1
     WatchWave()
     if g_iNextWave < SURVIVAL_WAVES then
@@ -86,11 +96,24 @@ function OnMeetingOver()
     GAME_SwitchCinematicMode(false)
 end
 
+-- The radio's remarks on hits in the air: our side's hits on the enemy's planes (kind 2), the
+-- enemy's hits on planes of another side (kind 4) and its leaving one badly damaged (kind 11).
+function AddRadioRemarks()
+    SND_AddRandomVoice(2, "VO_WINGMAN_07")
+    SND_AddRandomVoice(4, "VO_WINGMAN_08")
+    SND_AddRandomVoice(11, "VO_WINGMAN_08")
+end
+
 function OnMissionStart()
+    AddRadioRemarks()
     if QP_IsSkyduelActive() then
         local iEnemies = QP_GetMaxAIEnemiesCount()
         ReinforceTeam(0, iEnemies)
         ReinforceTeam(1, iEnemies)
+        -- Each team's AI planes go for the other team (the group "Team0" or "Team1": its
+        -- player's plane first, and its AI planes), spread over its planes.
+        ORDER_GroupAttack_QP("SkyduelGroup0", "Team1")
+        ORDER_GroupAttack_QP("SkyduelGroup1", "Team0")
         if QP_IsSecondPlayerActive() then
             GOAL_CreateTimerGoal(MEETING_AFTER_SECONDS, 1, "OnMeeting")
         end
@@ -102,7 +125,9 @@ function OnMissionStart()
             GOAL_CreatePlaneCrashedGoal("Player_2", "OnPlayerDown")
         end
         g_iWaveGroupRest = GAME_GetNumOfActiveObjectsInGroup(WAVE_GROUP)
-        NextWave()
+        -- The players' planes join their group "Survival" once the match has started; the
+        -- first wave comes a moment later, so that its order finds them there.
+        GOAL_CreateTimerGoal(FIRST_WAVE_SECONDS, 1, "NextWave")
     end
 end
 
