@@ -19,8 +19,10 @@ WAVE_SECONDS = 30
 g_iTimedWave = -1
 g_iPlayersOut = 0
 g_iPlayers = 1
--- The first wave comes this long after the match has started.
-FIRST_WAVE_SECONDS = 1
+-- The players' planes join their group "Survival" once the match has started: the first
+-- wave's order waits this long for them.
+FIRST_ORDER_SECONDS = 1
+g_bPlayersGrouped = false
 
 -- The AI planes of a team at its three spawn points, in turn.
 function ReinforceTeam(iTeam, iCount)
@@ -51,6 +53,12 @@ function OrderWave()
     ORDER_GroupAttack_QP(WAVE_GROUP, PLAYERS_GROUP)
 end
 
+-- The players' planes are in their group: the waves in the air go for them.
+function OnPlayersGrouped()
+    g_bPlayersGrouped = true
+    OrderWave()
+end
+
 -- The next survival wave, or the match won when every wave has come.
 function NextWave()
     if g_iNextWave >= SURVIVAL_WAVES then
@@ -58,7 +66,9 @@ function NextWave()
         return
     end
     QP_SpawnSurvivalWave(g_iNextWave)
-    OrderWave()
+    if g_bPlayersGrouped then
+        OrderWave()
+    end
     g_iNextWave = g_iNextWave + 1
     WatchWave()
     if g_iNextWave < SURVIVAL_WAVES then
@@ -125,9 +135,8 @@ function OnMissionStart()
             GOAL_CreatePlaneCrashedGoal("Player_2", "OnPlayerDown")
         end
         g_iWaveGroupRest = GAME_GetNumOfActiveObjectsInGroup(WAVE_GROUP)
-        -- The players' planes join their group "Survival" once the match has started; the
-        -- first wave comes a moment later, so that its order finds them there.
-        GOAL_CreateTimerGoal(FIRST_WAVE_SECONDS, 1, "NextWave")
+        NextWave()
+        GOAL_CreateTimerGoal(FIRST_ORDER_SECONDS, 1, "OnPlayersGrouped")
     end
 end
 

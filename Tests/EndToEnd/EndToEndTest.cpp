@@ -225,8 +225,7 @@ TEST_F(CEndToEndTest, QuickPlaysSurvivalReachesItsSecondWaveAndTheSplitScreenDog
     const std::string sMissing = FirstMissingInOrder(
         run.m_sLog, {"main menu: quick play, survival over STR_MENU_QP_Location_1\n",
                      "main menu: starting the survival match QP_Dover\\.vscene\n",
-                     // The first wave comes a second into the match.
-                     "quick play QP_Dover\\.vscene: survival for 1 player\n", "survival: wave 0 \\(2 of aircraft 8\\): ",
+                     "survival: wave 0 \\(2 of aircraft 8\\): ", "quick play QP_Dover\\.vscene: survival for 1 player\n",
                      "survival: wave 1 \\(4 of aircraft 4\\): ", "in-game menu: shown \\(pause\\) for player 0\n",
                      "mission QP_Dover\\.vscene: quit to the main menu at start point 1\n",
                      "quick play QP_Dover\\.vscene ended: survival reached wave 1 with ",
