@@ -19,6 +19,10 @@ WAVE_SECONDS = 30
 g_iTimedWave = -1
 g_iPlayersOut = 0
 g_iPlayers = 1
+-- The players' planes join their group "Survival" once the match has started: the first
+-- wave's order waits this long for them.
+FIRST_ORDER_SECONDS = 1
+g_bPlayersGrouped = false
 
 -- The AI planes of a team at its three spawn points, in turn.
 function ReinforceTeam(iTeam, iCount)
@@ -42,6 +46,19 @@ function OnWaveDown()
     NextWave()
 end
 
+-- The wave group goes for the players' planes (the group "Survival"), spread over them; the
+-- order is given again with each wave, so that the new wave's planes take part in it.
+PLAYERS_GROUP = "Survival"
+function OrderWave()
+    ORDER_GroupAttack_QP(WAVE_GROUP, PLAYERS_GROUP)
+end
+
+-- The players' planes are in their group: the waves in the air go for them.
+function OnPlayersGrouped()
+    g_bPlayersGrouped = true
+    OrderWave()
+end
+
 -- The next survival wave, or the match won when every wave has come.
 function NextWave()
     if g_iNextWave >= SURVIVAL_WAVES then
@@ -49,6 +66,9 @@ function NextWave()
         return
     end
     QP_SpawnSurvivalWave(g_iNextWave)
+    if g_bPlayersGrouped then
+        OrderWave()
+    end
     g_iNextWave = g_iNextWave + 1
     WatchWave()
     if g_iNextWave < SURVIVAL_WAVES then
@@ -86,11 +106,24 @@ function OnMeetingOver()
     GAME_SwitchCinematicMode(false)
 end
 
+-- The radio's remarks on hits in the air: our side's hits on the enemy's planes (kind 2), the
+-- enemy's hits on planes of another side (kind 4) and its leaving one badly damaged (kind 11).
+function AddRadioRemarks()
+    SND_AddRandomVoice(2, "VO_WINGMAN_07")
+    SND_AddRandomVoice(4, "VO_WINGMAN_08")
+    SND_AddRandomVoice(11, "VO_WINGMAN_08")
+end
+
 function OnMissionStart()
+    AddRadioRemarks()
     if QP_IsSkyduelActive() then
         local iEnemies = QP_GetMaxAIEnemiesCount()
         ReinforceTeam(0, iEnemies)
         ReinforceTeam(1, iEnemies)
+        -- Each team's AI planes go for the other team (the group "Team0" or "Team1": its
+        -- player's plane first, and its AI planes), spread over its planes.
+        ORDER_GroupAttack_QP("SkyduelGroup0", "Team1")
+        ORDER_GroupAttack_QP("SkyduelGroup1", "Team0")
         if QP_IsSecondPlayerActive() then
             GOAL_CreateTimerGoal(MEETING_AFTER_SECONDS, 1, "OnMeeting")
         end
@@ -103,6 +136,7 @@ function OnMissionStart()
         end
         g_iWaveGroupRest = GAME_GetNumOfActiveObjectsInGroup(WAVE_GROUP)
         NextWave()
+        GOAL_CreateTimerGoal(FIRST_ORDER_SECONDS, 1, "OnPlayersGrouped")
     end
 end
 

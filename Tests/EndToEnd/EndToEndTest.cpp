@@ -252,5 +252,29 @@ TEST_F(CEndToEndTest, QuickPlaysSurvivalReachesItsSecondWaveAndTheSplitScreenDog
                      "the run ends: quit from the menu\n"});
     EXPECT_EQ(sMissing, "") << run.m_sLog;
     EXPECT_EQ(run.m_sLog.find("bad input"), std::string::npos) << run.m_sLog;
+
+    // The script's orders: each survival wave goes for the players' planes, each dog-fight team
+    // for the other team; the teams' AI planes fire, and the easy pilots of the dog fight break
+    // off into their simple evade by their skill's draw; a hit in the dog fight is heard as a
+    // remark over the radio.
+    EXPECT_EQ(FirstMissingInOrder(
+                  run.m_sLog, {"survival: wave 0 \\(2 of aircraft 8\\): ",
+                               "group SkyduelGroup0: ATTACK_GROUP_QP on Survival started, 2 members: AI1 -> Player, AI2 -> "
+                               "Player\n",
+                               "survival: wave 1 \\(4 of aircraft 4\\): ",
+                               "group SkyduelGroup0: ATTACK_GROUP_QP on Survival started, 6 members: ",
+                               "main menu: starting the split-screen dog fight QP_Dover\\.vscene\n",
+                               "group SkyduelGroup0: ATTACK_GROUP_QP on Team1 started, 3 members: ",
+                               "group SkyduelGroup1: ATTACK_GROUP_QP on Team0 started, 3 members: ",
+                               "split screen of QP_Dover\\.vscene: split for two players \\(the cut-scene is over\\)",
+                               "voice remark: VO_WINGMAN_0[78] ", "in-game menu: shown \\(pause\\) for player 0\n"}),
+              "")
+        << run.m_sLog;
+    const size_t uDogFight = run.m_sLog.find("main menu: starting the split-screen dog fight");
+    ASSERT_NE(uDogFight, std::string::npos) << run.m_sLog;
+    const std::string sDogFight = run.m_sLog.substr(uDogFight);
+    EXPECT_GT(FirstNumber(sDogFight, "AI orders: attack [0-9]+ \\(([0-9]+) bursts"), 0) << run.m_sLog;
+    EXPECT_GT(FirstNumber(sDogFight, "AI orders: [^\n]*, simple evade ([0-9]+), basic evade "), 0) << run.m_sLog;
+    EXPECT_GT(FirstNumber(sDogFight, "mission sound: [^\n]*remarks ([0-9]+)"), 0) << run.m_sLog;
 }
 } // namespace

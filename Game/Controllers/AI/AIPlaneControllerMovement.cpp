@@ -9,6 +9,7 @@
 #include "Game/Controllers/AI/Orders_PP/LandingOrders.h"
 #include "Game/Controllers/AI/Orders_PP/ManoeuvreOrders.h"
 #include "Game/Controllers/AI/Orders_PP/MovementOrderStatistics.h"
+#include "Game/Controllers/AI/Orders_PP/OrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/PathOrders.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "OrvexEngine/Interface/Math/MathFunctions.h"
@@ -151,6 +152,8 @@ void CAIPlaneController::StartEvasionManoeuvre(int32_t iIndex, int32_t iTable)
 
 CBaseOrder* CAIPlaneController::StartSimpleEvade()
 {
+    if (m_pCurrentOrder != m_Orders.m_spSimpleEvade.get())
+        ++CAIOrderCounter::Get().m_iSimpleEvades;
     if (auto* pEvade = MovementOrder<CEvadeOrder>(m_Orders.m_spSimpleEvade))
         pEvade->Init(dynamic_cast<CBasePlane*>(m_pTarget));
     return m_Orders.m_spSimpleEvade.get();

@@ -180,7 +180,7 @@ void CSimplEvade_AL::Start(float a)
     m_fAltitude = m_pPlane->GetGlobalPosition().z;
     m_bSide = (MsvcRand() & 1) != 0;
     m_fOffset = 100.0f * a;
-    ++CAIOrderCounter::Get().m_iSimpleEvades;
+    ++CAIOrderCounter::Get().m_iBasicEvades;
 }
 
 int32_t CSimplEvade_AL::GetState()

@@ -19,7 +19,8 @@ struct SAIOrderCounts
     int64_t m_iFollows = 0;      // follow orders given a plane to follow
     int64_t m_iLoops = 0;        // loop figures started
     int64_t m_iLoopsAbandoned = 0; // loop figures given up for want of height
-    int64_t m_iSimpleEvades = 0; // simple evades started
+    int64_t m_iSimpleEvades = 0; // times a pilot switched to its simple evade (away from its target)
+    int64_t m_iBasicEvades = 0;  // basic evades (the five-second side jink) started
     int64_t m_iFlyBacks = 0;     // fly-backs into the mission area started
 };
 
@@ -27,6 +28,6 @@ class CAIOrderCounter : public TAIOrderCounter<SAIOrderCounts>
 {
 public:
     // "AI orders: attack 2 (9 bursts, 1 side break), kill 0, kamikaze 0, fly-to 5 (3 arrived),
-    // follow 1, loops 0 (0 abandoned), simple evade 2, fly-back 0"
+    // follow 1, loops 0 (0 abandoned), simple evade 2, basic evade 1, fly-back 0"
     static std::string Describe();
 };

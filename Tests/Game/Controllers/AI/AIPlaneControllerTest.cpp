@@ -13,6 +13,7 @@
 #include "Game/Controllers/AI/Orders_PP/LandingOrders.h"
 #include "Game/Controllers/AI/Orders_PP/ManoeuvreOrders.h"
 #include "Game/Controllers/AI/Orders_PP/MovementOrderStatistics.h"
+#include "Game/Controllers/AI/Orders_PP/OrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/PathOrders.h"
 #include "Game/Controllers/AI/Orders_PP/SpareOrders.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
@@ -1599,4 +1600,55 @@ TEST_F(CAIPilotTest, ALandingRunwayWithADegenerateBoundaryIsNotHeld)
     auto* pLand = dynamic_cast<CLandOrder_PP*>(pilot.GetOrders().m_spLand.get());
     ASSERT_NE(pLand, nullptr);
     EXPECT_FLOAT_EQ(pLand->GetApproachPoint().y, 1500.0f);
+}
+
+// An attack whose skill record sets no time limit draws at each return from its reaction phase:
+// a failed draw switches the pilot to its simple evade against the target, which the run's
+// order line counts as a simple evade (once a switch) apart from the basic evade. A record with
+// a time limit always takes the attack.
+TEST_F(CAIPilotTest, AnAttackWithoutATimeLimitFallsBackOnTheSimpleEvadeByItsDraw)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        float m_fProbability;
+        float m_fMaxTime;
+        bool m_bEvades;
+    };
+    const SCase aCases[] = {
+        {"no time limit, the draw always fails", 0.0f, 0.0f, true},
+        {"no time limit, the draw always holds", 1.0f, 0.0f, false},
+        {"a time limit", 0.0f, 20.0f, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        CAIOrderCounter::Reset();
+        CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+        CTestPlane& enemy = Flying(0, OrvexVector3f(2000.0f, 0.0f, 800.0f), ECS_ENEMY);
+        CAIPlaneController& pilot = Pilot(plane);
+        const int32_t aiNone[SPilotSkillDesc::MANOEUVRES_COUNT] = {};
+        SPilotSkillDesc skill = Skill(aiNone, 0.0f);
+        skill.m_Attack = {1.0f, 2.0f, c.m_fProbability, 330.0f, c.m_fMaxTime};
+        pilot.SetPilotSkill(&skill);
+        pilot.OrderAttack(&enemy, false);
+        // Back to the reaction phase: the attack is drawn for again once it is over.
+        CAIPlaneControllerTestAccess::SetAttackClock(pilot, 0.0f);
+        CBaseOrder* pEvade = pilot.GetOrders().m_spSimpleEvade.get();
+        bool bFlownAgainstTheEnemy = false;
+        for (int i = 0; i < 60; ++i)
+        {
+            pilot.Update(0.05f);
+            bFlownAgainstTheEnemy |= pEvade->GetSteerAction() != nullptr;
+        }
+        EXPECT_EQ(bFlownAgainstTheEnemy, c.m_bEvades);
+        EXPECT_EQ(pilot.GetOrderType(), EPOT_ATTACK) << "the order stays the attack";
+        const SAIOrderCounts& counts = CAIOrderCounter::Get();
+        EXPECT_EQ(counts.m_iSimpleEvades > 0, c.m_bEvades);
+        EXPECT_EQ(counts.m_iBasicEvades, 0);
+        const std::string sLine = CAIOrderCounter::Describe();
+        EXPECT_NE(sLine.find(", simple evade " + std::to_string(counts.m_iSimpleEvades) + ", basic evade 0, fly-back "),
+                  std::string::npos)
+            << sLine;
+    }
 }

@@ -1020,7 +1020,8 @@ TEST_F(CPlaneOrdersTest, SimpleEvadeJinksToItsSideAtItsHeightAndClimbsFirstWhenL
                "climb");
     EXPECT_FALSE(m_spSet->Direction().IsLevelling());
     EXPECT_TRUE(evade.IsClimbing());
-    EXPECT_EQ(CAIOrderCounter::Get().m_iSimpleEvades, 6);
+    EXPECT_EQ(CAIOrderCounter::Get().m_iBasicEvades, 6);
+    EXPECT_EQ(CAIOrderCounter::Get().m_iSimpleEvades, 0) << "the basic evade is no simple evade";
 }
 
 // The fly-back: in point mode it aims at the point at the plane's height and ends after more than
