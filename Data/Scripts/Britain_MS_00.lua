@@ -296,8 +296,18 @@ function OnEscortDone()
         end
         GAME_SwitchCinematicMode(true)
         GAME_SwitchToCamera(FINALE_CAMERA, 1.0)
+        GOAL_CreateTimerGoal(FINALE_TOWN_SECONDS, 1, "OnFinaleTown")
         GOAL_CreateTimerGoal(FINALE_SECONDS, 1, "OnFinaleOver")
     end
+end
+
+-- The finale's last seconds: once the camera has come down the coast (its path takes
+-- FINALE_TOWN_SECONDS), the view cuts to the town's camera, which takes its place by the town's
+-- flak as the flak stands now and watches it until the finale is over.
+FINALE_TOWN_SECONDS = 5
+FINALE_TOWN_CAMERA = "TargetCamera"
+function OnFinaleTown()
+    GAME_SwitchToCamera(FINALE_TOWN_CAMERA, 1.0)
 end
 
 function OnFinaleOver()
