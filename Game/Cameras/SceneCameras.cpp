@@ -67,7 +67,6 @@ void CSceneCameraShowing::Finish(const OrvexString& sCamera, const OrvexString& 
         OrvexRunLog("scene camera %s: travelled %s from (%.0f, %.0f, %.0f) to (%.0f, %.0f, %.0f) in %.1f s", sCamera.AsChar(),
                     sPath.AsChar(), m_vFrom.x, m_vFrom.y, m_vFrom.z, vPosition.x, vPosition.y, vPosition.z, m_fTime);
     m_bOn = false;
-    m_bStarted = false;
 }
 
 // ---- CLookAtEntityCamera

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -138,12 +139,16 @@ void ExpectShowingLines(TCamera& camera)
     camera.Activate();
     camera.Deactivate(); // shown without an update
     camera.Activate();
+    EXPECT_TRUE(camera.IsActive());
     for (int i = 0; i < 30; ++i)
         camera.Update(0.1f);
     camera.Activate(); // on again while on: the same showing
     camera.Update(0.1f);
     camera.Deactivate();
+    EXPECT_FALSE(camera.IsActive());
     camera.Deactivate(); // off again: no second line
+    camera.Update(0.1f); // stepped while off: no showing
+    camera.Deactivate();
     camera.Activate();
     for (int i = 0; i < 20; ++i)
         camera.Update(0.1f);
@@ -151,7 +156,7 @@ void ExpectShowingLines(TCamera& camera)
     const std::string sLog = testing::internal::GetCapturedStdout();
     OrvexSetRunLogEnabled(false);
     EXPECT_EQ(sLog, "[skarrow] scene camera Sweep: travelled Track from (10, 0, 100) to (310, 0, 100) in 3.1 s\n"
-                    "[skarrow] scene camera Sweep: travelled Track from (320, 0, 100) to (510, 0, 100) in 2.0 s\n");
+                    "[skarrow] scene camera Sweep: travelled Track from (330, 0, 100) to (520, 0, 100) in 2.0 s\n");
 }
 
 TEST(CSceneCamerasTest, EachShowingOfAPathCameraIsARunLogLineOfItsTravel)
@@ -206,7 +211,7 @@ TEST(CSceneCamerasTest, AnActivatedOnTargetCameraTakesItsPlaceBehindTheTargetWhe
 {
     CSceneCameraObjects scene;
     CInteractiveObject& target = scene.m_Target;
-    target.SetGlobalOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+    target.SetGlobalOrientation(OrvexVector3f(0.0f, 1.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
     CActivatedOnTargetCamera camera;
     camera.GetName() = "Town";
     camera.SetTargetName("Target", 0, 0);
@@ -222,9 +227,11 @@ TEST(CSceneCamerasTest, AnActivatedOnTargetCameraTakesItsPlaceBehindTheTargetWhe
         OrvexVector3f m_vPosition;
         OrvexVector3f m_vDirection;
     };
+    // The last on the water: the place behind it, under z = 1, is lifted to z = 1.
     const SShowing SHOWINGS[] = {
-        {OrvexVector3f(600.0f, 700.0f, 100.0f), OrvexVector3f(0.0f, 1.0f, 0.0f)},
+        {OrvexVector3f(600.0f, 700.0f, 100.0f), OrvexVector3f(1.0f, 0.0f, 0.0f)},
         {OrvexVector3f(-300.0f, 200.0f, 150.0f), CameraGeometry::Normalise(OrvexVector3f(-1.0f, -1.0f, 0.0f))},
+        {OrvexVector3f(50.0f, 60.0f, 0.5f), OrvexVector3f(0.0f, -1.0f, 0.0f)},
     };
     for (const SShowing& showing : SHOWINGS)
     {
@@ -240,8 +247,9 @@ TEST(CSceneCamerasTest, AnActivatedOnTargetCameraTakesItsPlaceBehindTheTargetWhe
         std::snprintf(acLine, sizeof(acLine), "[skarrow] scene camera Town: switched on at (%.0f, %.0f, %.0f), watching Target\n",
                       camera.GetPlacement().x, camera.GetPlacement().y, camera.GetPlacement().z);
         EXPECT_EQ(sLog, acLine) << "one line, of the camera that found its target";
-        const OrvexVector3f vBehind = showing.m_vPosition - showing.m_vDirection * 20.0f;
+        OrvexVector3f vBehind = showing.m_vPosition - showing.m_vDirection * 20.0f;
         EXPECT_NEAR((camera.GetPlacement() - vBehind).Length(), 0.0f, 1e-3f);
+        vBehind.z = std::max(vBehind.z, CBaseCamera::MIN_GROUND_CLEARANCE);
         // The target sails on: the camera stays and turns after it.
         for (int i = 1; i <= 3; ++i)
         {
