@@ -88,6 +88,7 @@ end
 -- The truck has left the coast: the leader says so over the radio.
 function OnConvoyUnderway()
     DIALOG_EnqueueDialog(SPEAKER_LEADER, VO_CONVOY_UNDERWAY, 1.0, 3.0)
+    ShowConvoyInfo()
 end
 
 -- The convoy's radio on the HUD: its signal strengthens as the player closes on the truck (full
@@ -195,6 +196,38 @@ function ArmTheLeader()
     GAME_AddSecondaryWeapon(0, "B")
 end
 
+-- The coastal patrol: its group flies in V to its meeting point, and once it is there
+-- (COASTAL_ROUTE_SECONDS on) follows the coastal route in V, each point reached within
+-- COASTAL_POINT_RADIUS.
+COASTAL_GROUP = "Coastal"
+COASTAL_SPEED = 90
+COASTAL_ROUTE_SECONDS = 30
+COASTAL_POINT_RADIUS = 200
+function StartCoastalPatrol()
+    ORDER_GroupFlyTo(COASTAL_GROUP, "Coastal_Point", "V", COASTAL_SPEED)
+    GOAL_CreateTimerGoal(COASTAL_ROUTE_SECONDS, 1, "OnCoastalRoute")
+end
+
+function OnCoastalRoute()
+    ORDER_GroupForcePathFollowing(COASTAL_GROUP, "V", "Coastal_Route", COASTAL_SPEED, COASTAL_POINT_RADIUS)
+end
+
+-- Where the flight meets the convoy: the place and the day on the screen's lower left corner
+-- for DATA_PLACE_SECONDS, and the convoy's call sign kept on the screen for CONVOY_INFO_SECONDS
+-- once the convoy is under way.
+DATA_PLACE_TITLE = "STR_HUD_BRITAIN_00_PLACE"
+DATA_PLACE_TEXT = "STR_HUD_BRITAIN_00_DATE"
+DATA_PLACE_SECONDS = 5
+CONVOY_INFO = "STR_HUD_BRITAIN_00_CONVOY_INFO"
+CONVOY_INFO_SECONDS = 6
+function ShowRendezvousPlace()
+    HUD_EnableDataPlace(DATA_PLACE_TITLE, DATA_PLACE_TEXT, DATA_PLACE_SECONDS)
+end
+
+function ShowConvoyInfo()
+    HUD_ShowPersistentInfo(CONVOY_INFO, CONVOY_INFO_SECONDS)
+end
+
 function OnMissionStart()
     ArmTheLeader()
     -- The point where the Messerschmitt will turn up keeps its place on the player's nose.
@@ -204,6 +237,7 @@ function OnMissionStart()
     ORDER_GroupAttack("Hunters", "Wingmen")
     StartBombing()
     StartAirfieldTraffic()
+    StartCoastalPatrol()
     GAME_SetMarkerVisible("Convoy", true)
     GAME_MarkAsObjective("Rendezvous", true)
     GAME_SetCheckpointMemory("stage", "escort")
@@ -260,6 +294,7 @@ function OnRendezvousReached()
     GAME_SetCheckpointMemory("stage", "defence")
     GAME_RegisterCheckpoint("OnDefenceCheckpoint")
     rendezvousReached = true
+    ShowRendezvousPlace()
     StartEscortTime()
 end
 
@@ -296,8 +331,18 @@ function OnEscortDone()
         end
         GAME_SwitchCinematicMode(true)
         GAME_SwitchToCamera(FINALE_CAMERA, 1.0)
+        GOAL_CreateTimerGoal(FINALE_TOWN_SECONDS, 1, "OnFinaleTown")
         GOAL_CreateTimerGoal(FINALE_SECONDS, 1, "OnFinaleOver")
     end
+end
+
+-- The finale's last seconds: once the camera has come down the coast (its path takes
+-- FINALE_TOWN_SECONDS), the view cuts to the town's camera, which takes its place by the town's
+-- flak as the flak stands now and watches it until the finale is over.
+FINALE_TOWN_SECONDS = 5
+FINALE_TOWN_CAMERA = "TargetCamera"
+function OnFinaleTown()
+    GAME_SwitchToCamera(FINALE_TOWN_CAMERA, 1.0)
 end
 
 function OnFinaleOver()

@@ -5,6 +5,7 @@
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,37 @@ void SceneCameraLookAt(CEntity3D& camera, const OrvexVector3f& vFrom, const Orve
     camera.SetGlobalOrientation(OrvexMatrix3x3::FromColumns(d, vSide, d.Cross(vSide)));
 }
 
+// ---- CSceneCameraShowing
+
+void CSceneCameraShowing::Start()
+{
+    if (m_bOn)
+        return;
+    m_bOn = true;
+    m_bStarted = false;
+}
+
+void CSceneCameraShowing::Note(const OrvexVector3f& vPosition, float fDt)
+{
+    if (!m_bOn)
+        return;
+    if (!m_bStarted)
+    {
+        m_bStarted = true;
+        m_vFrom = vPosition;
+        m_fTime = 0.0f;
+    }
+    m_fTime += fDt;
+}
+
+void CSceneCameraShowing::Finish(const OrvexString& sCamera, const OrvexString& sPath, const OrvexVector3f& vPosition)
+{
+    if (m_bOn && m_bStarted)
+        OrvexRunLog("scene camera %s: travelled %s from (%.0f, %.0f, %.0f) to (%.0f, %.0f, %.0f) in %.1f s", sCamera.AsChar(),
+                    sPath.AsChar(), m_vFrom.x, m_vFrom.y, m_vFrom.z, vPosition.x, vPosition.y, vPosition.z, m_fTime);
+    m_bOn = false;
+}
+
 // ---- CLookAtEntityCamera
 
 CLookAtEntityCamera::CLookAtEntityCamera() = default;
@@ -56,6 +88,18 @@ void CLookAtEntityCamera::InitFromScene(IObjectAccess* pObjects)
     m_pWatched = SceneCameraObject(pObjects, m_sTargetName);
 }
 
+void CLookAtEntityCamera::Activate()
+{
+    CBaseCamera::Activate();
+    m_Showing.Start();
+}
+
+void CLookAtEntityCamera::Deactivate()
+{
+    CBaseCamera::Deactivate();
+    m_Showing.Finish(GetName(), m_sPathName, GetGlobalPosition());
+}
+
 void CLookAtEntityCamera::Update(float fDt)
 {
     if (!m_pWatched || !m_pPath)
@@ -70,6 +114,7 @@ void CLookAtEntityCamera::Update(float fDt)
     SetGlobalPosition(vPosition);
     SceneCameraLookAt(*this, vPosition, m_pWatched->GetGlobalPosition(), OrvexVector3f(0.0f, 0.0f, 1.0f));
     CBaseCamera::Update(fDt);
+    m_Showing.Note(GetGlobalPosition(), fDt);
 }
 
 // ---- CLookAtPathCamera
@@ -92,6 +137,18 @@ void CLookAtPathCamera::InitFromScene(IObjectAccess* pObjects)
     m_uSamePath = m_pPath && m_pLookAtPath && m_pPath->GetPath() == m_pLookAtPath->GetPath() ? 1 : 0;
 }
 
+void CLookAtPathCamera::Activate()
+{
+    CBaseCamera::Activate();
+    m_Showing.Start();
+}
+
+void CLookAtPathCamera::Deactivate()
+{
+    CBaseCamera::Deactivate();
+    m_Showing.Finish(GetName(), m_sPathName, GetGlobalPosition());
+}
+
 void CLookAtPathCamera::Update(float fDt)
 {
     if (!m_pPath || !m_pLookAtPath)
@@ -111,6 +168,7 @@ void CLookAtPathCamera::Update(float fDt)
     if (!bTooClose && !bLastStretch)
         SceneCameraLookAt(*this, vPosition, vAt, OrvexVector3f(0.0f, 0.0f, 1.0f));
     CBaseCamera::Update(fDt);
+    m_Showing.Note(GetGlobalPosition(), fDt);
 }
 
 // ---- CAttachToEntityCamera
@@ -158,8 +216,11 @@ void CActivatedOnTargetCamera::InitFromScene(IObjectAccess* pObjects)
 
 void CActivatedOnTargetCamera::Activate()
 {
-    if (m_pObject)
-        m_vPlacement = m_pObject->GetGlobalPosition() + m_vOffset.Transform(m_pObject->GetGlobalOrientationMatrix() * m_mStart);
+    if (!m_pObject)
+        return;
+    m_vPlacement = m_pObject->GetGlobalPosition() + m_vOffset.Transform(m_pObject->GetGlobalOrientationMatrix() * m_mStart);
+    OrvexRunLog("scene camera %s: switched on at (%.0f, %.0f, %.0f), watching %s", GetName().AsChar(), m_vPlacement.x,
+                m_vPlacement.y, m_vPlacement.z, m_sTargetName.AsChar());
 }
 
 void CActivatedOnTargetCamera::Update(float fDt)

@@ -9,6 +9,7 @@
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
 #include "OrvexEngine/Interface/Objects/2D/Text2D.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 namespace
 {
@@ -205,6 +206,8 @@ void CDataPlace::Enable(const char* szTitleKey, const char* szTextKey, int32_t i
     // towards the alpha of the old one.
     m_iPauseFade = PAUSE_NONE;
     OnViewportChanged();
+    OrvexRunLog("data place: %s / %s for %d s", szTitleKey ? szTitleKey : "-", szTextKey ? szTextKey : "-",
+                static_cast<int>(iSeconds));
 }
 
 void CDataPlace::SetPaused(bool bPaused)

@@ -84,7 +84,9 @@ public:
     int32_t CountVisibleLabels() const override;
 
     // The title and text keys' texts (empty for a key without one) for iSeconds s, then a 1 s
-    // fade; a pause fade left over from a menu opened while nothing was shown is dropped.
+    // fade; a pause fade left over from a menu opened while nothing was shown is dropped. Each
+    // text shown is a run-log line "data place: <title key> / <text key> for <seconds> s" ("-"
+    // for a missing key).
     void Enable(const char* szTitleKey, const char* szTextKey, int32_t iSeconds);
     // The pause menu opened (true) or closed.
     void SetPaused(bool bPaused);

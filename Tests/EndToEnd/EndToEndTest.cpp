@@ -113,10 +113,10 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
         run.m_sLog, {"main menu: starting the mission Britain_MS_00\\.vscene\n",
                      std::string(MISSION) + "objective STR_OBJ_BRITAIN_00_RENDEZVOUS accomplished\n",
                      // The Messerschmitt ahead taken as the target; beaten, it brings the escort's
-                     // time onto the HUD, and the kill camera shows it shot down.
+                     // time onto the HUD, and the kill camera shows it shot down (the kill below:
+                     // a burst that brings it down at once has the goals wait for the kill camera).
                      "player 0 target: Enemy_1\n",
                      "hud timer of player 0: STR_HUD_BRITAIN_00_ESCORT_TIME from 24 s, its bar from 24 s\n",
-                     "kill: Player destroyed Enemy_1 with machine gun\n",
                      // The leader's plane down and back.
                      "player 0: plane destroyed\n", "player 0: respawn 1\n",
                      "player 0: respawn 1 in play after [0-9.]+ s of the camera's switch\n",
@@ -142,6 +142,9 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
                      "main menu: movie MenuScaleform/MainMenu\\.swf at start point 1\n",
                      "the run ends: quit from the menu\n"});
     EXPECT_EQ(sMissing, "") << run.m_sLog;
+    EXPECT_NE(run.m_sLog.find("kill: Player destroyed Enemy_1 with machine gun\n", run.m_sLog.find("player 0 target: Enemy_1\n")),
+              std::string::npos)
+        << run.m_sLog;
     EXPECT_NE(run.m_sLog.find("profile saved (mission result)\n", run.m_sLog.find("mission statistics of ")),
               std::string::npos)
         << run.m_sLog;
@@ -172,6 +175,33 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
     // The sample mission's scene has no wingman to answer an order.
     EXPECT_NE(run.m_sLog.find("voice order 2: no wingman answers it in scene 0\n"), std::string::npos) << run.m_sLog;
     EXPECT_GT(FirstNumber(run.m_sLog, "post-process of player 0: [^\n]*SunGlare ([0-9]+)"), 0) << run.m_sLog;
+    // The scene cameras: the intro's travels its path over the airfield; once the rendezvous is
+    // reached the data place shows where and when, and once the convoy is under way the persistent
+    // info its call sign; the script awards the convoy's medal; the finale's camera travels its
+    // path and cuts to the camera by the town's flak, which takes its place there, and back to
+    // the player's plane.
+    EXPECT_EQ(FirstMissingInOrder(
+                  run.m_sLog,
+                  {"camera of player 0: none -> IntroCamera\n",
+                   "scene camera IntroCamera: travelled IntroPath from \\(-900, 600, 80\\) to \\(-1350, 1050, 320\\) in [0-9.]+ s\n",
+                   "camera of player 0: IntroCamera -> Player \\(steering far\\)\n",
+                   "data place: STR_HUD_BRITAIN_00_PLACE / STR_HUD_BRITAIN_00_DATE for 5 s\n",
+                   "persistent info display: STR_HUD_BRITAIN_00_CONVOY_INFO",
+                   "medal COMBAT_EFFICIENCY awarded by the mission's script\n",
+                   "camera of player 0: Player \\(steering far\\) -> FinaleCamera\n",
+                   "scene camera FinaleCamera: travelled FinalePath from \\(1300, -100, 300\\) to \\(2500, -1100, 150\\) in "
+                   "[0-9.]+ s\n",
+                   "camera of player 0: FinaleCamera -> TargetCamera\n",
+                   "scene camera TargetCamera: switched on at \\(200, 200, 60\\), watching Town_Flak\n",
+                   "camera of player 0: TargetCamera -> Player \\(steering far\\)\n"}),
+              "")
+        << run.m_sLog;
+    // The coastal patrol in V: its group flies to its meeting point, then follows its route.
+    EXPECT_EQ(FirstMissingInOrder(run.m_sLog, {"group Coastal: FLY_TO started, 2 members: Coastal_1, Coastal_2\n",
+                                               "group Coastal: FOLLOW_PATH started, 2 members: Coastal_1, Coastal_2\n",
+                                               "group orders: fly-to 1, follow path 1, "}),
+              "")
+        << run.m_sLog;
 
     // The saved profile holds the mission's result on the normal difficulty, with the score the
     // log gave, both primary objectives accomplished, the player's kill, and the next mission.

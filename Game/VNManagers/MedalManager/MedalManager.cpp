@@ -5,6 +5,7 @@
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 CMedalManager::CMedalManager() { CVNLuaInterface::GetInstance()->AddMedalListener(this); }
 
@@ -68,7 +69,11 @@ int32_t CMedalManager::NameToId(const char* szName, const char* szOperation) con
 void CMedalManager::AchieveById(int32_t iId)
 {
     if (CMedal* pMedal = FindMedal(iId))
+    {
         pMedal->SetAchieved();
+        const char* szName = CMedal::GetMedalName(iId);
+        OrvexRunLog("medal %s awarded by the mission's script", szName ? szName : "?");
+    }
     else
         ORVEX_REPORT("CMedalManager::AchieveById", "the mission offers no medal %d; nothing awarded",
                      static_cast<int>(iId));

@@ -1,7 +1,8 @@
 // The medals a mission awards: one medal object for each of the three of the mission's record
 // in the medal data (a record naming no medal gives none). Scripts award a medal or ask about it
 // through the script interface's medal listeners ("MEDAL_Achieve", "MEDAL_IsAchieved"), which
-// the manager joins while it exists. At the mission's completion EvaluateAll judges every medal
+// the manager joins while it exists; each award of a medal the mission offers is a run-log line
+// "medal <name> awarded by the mission's script". At the mission's completion EvaluateAll judges every medal
 // from player 0's statistics and profile; the profile then records which of the mission's three
 // were won. A name or id of no medal the mission offers does nothing and answers false. Main
 // thread.

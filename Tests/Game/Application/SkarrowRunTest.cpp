@@ -529,17 +529,18 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
           "scene CMainMenuFlashScene started", "main menu: mission STR_MISSION_BRITAIN_00 chosen",
           "main menu: preload of Britain_MS_00.vscene done: ",
           "main menu: starting the mission Britain_MS_00.vscene",
-          "objects of Britain_MS_00.vscene: 10 planes, 1 ships, 2 ground vehicles, 1 air vehicles, 1 trains, 1 "
-          "paratroopers, 3 buildings, 4 way points, 1 flak zones, 2 airports, ",
+          "objects of Britain_MS_00.vscene: 12 planes, 1 ships, 2 ground vehicles, 1 air vehicles, 1 trains, 1 "
+          "paratroopers, 3 buildings, 5 way points, 1 flak zones, 2 airports, ",
           "scene Britain_MS_00.vscene started",
           // The hunters' group order spreads them over the wingmen's live planes, the player's first.
           "group Hunters: ATTACK_GROUP on Wingmen started, 2 members: Enemy_4 -> Player, Enemy_5 -> Player_2",
           // The loading screen covered the menu, the mission's loading and its first frames.
           "loading curtain: covered Britain_MS_00.vscene for ",
           "quit requested",
-          // The hunters, the Stukas' attack on the convoy's truck and the wingmen following the
-          // player (this run quits before the input plan's "protect me" command).
-          "group AI: 12 groups, 3 orders started (attack group 1, take-off 0, land 0, attack object 1, ",
+          // The hunters, the Stukas' attack on the convoy's truck, the wingmen following the
+          // player and the coastal patrol's flight in V (this run quits before the input plan's
+          // "protect me" command).
+          "group AI: 13 groups, 4 orders started (attack group 1, take-off 0, land 0, attack object 1, ",
           "mission Britain_MS_00.vscene ended",
           "profile saved at quit"})
     {
@@ -613,8 +614,12 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
         << result.m_sOutput;
     EXPECT_GT(std::stoi(master[1].str()), 0);
     EXPECT_GT(std::stoi(master[2].str()), 0);
-    // Without a command the idle wingmen fall back to following the player.
-    EXPECT_TRUE(Contains(result.m_sOutput, "group orders: fly-to 0, follow path 0, follow player 1, escort 0, bomb 0, "
+    // Without a command the idle wingmen fall back to following the player; the coastal patrol
+    // flies to its meeting point in V, its leader flying and its wingman keeping its place.
+    EXPECT_TRUE(Contains(result.m_sOutput, "group Coastal: FLY_TO started, 2 members: Coastal_1, Coastal_2\n"))
+        << result.m_sOutput;
+    EXPECT_TRUE(Contains(result.m_sOutput, "AI Coastal_1: KEEP_ALIVE -> FLYTO\n")) << result.m_sOutput;
+    EXPECT_TRUE(Contains(result.m_sOutput, "group orders: fly-to 1, follow path 0, follow player 1, escort 0, bomb 0, "
                                            "players' attackers 0, fire at will 0, kamikaze 0, free-for-all 0\n"))
         << result.m_sOutput;
 

@@ -282,8 +282,8 @@ TEST_F(CVNApplicationEngineTest, TheFirstMissionsSceneLoadsIntoGameObjectsAndIts
     ASSERT_EQ(pScenes->GetCurrentScene(), pMission);
     ASSERT_NE(pMission->GetVorennaWorld(), nullptr);
     EXPECT_TRUE(pMission->GetVorennaWorld()->IsSceneLoaded());
-    EXPECT_EQ(pPlugin->GetWayPointContainer()->GetCount(), 4);
-    EXPECT_EQ(pMission->GetWayPoints()->GetCount(), 4);
+    EXPECT_EQ(pPlugin->GetWayPointContainer()->GetCount(), 5);
+    EXPECT_EQ(pMission->GetWayPoints()->GetCount(), 5);
     ASSERT_NE(CGlobalData::GetInstance()->m_session.m_pTerrainInfo, nullptr);
 
     pApplication->GetApplicationImpl().GetShutdownFunctor().Call();

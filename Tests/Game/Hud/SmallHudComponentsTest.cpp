@@ -604,6 +604,26 @@ TEST_F(CSmallHudTest, TheDataPlaceStaysItsTimeThenFadesOverASecondAndDimsForTheP
     EXPECT_EQ(second.GetShownFrames(), 0);
 }
 
+// Each text the data place shows is a run-log line naming its keys and its time; the second
+// split-screen player's, which shows nothing, says nothing.
+TEST_F(CSmallHudTest, EachTextOfTheDataPlaceIsARunLogLine)
+{
+    CDataPlace place(1);
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    place.Enable("STR_PLACE", "STR_DATE", 5);
+    place.Enable("STR_PLACE", nullptr, 2);
+    {
+        CGameTypeScope split(GAME_TYPE_SPLIT_SCREEN);
+        CDataPlace second(2);
+        second.Enable("A", "B", 2);
+    }
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_EQ(sLog, "[skarrow] data place: STR_PLACE / STR_DATE for 5 s\n"
+                    "[skarrow] data place: STR_PLACE / - for 2 s\n");
+}
+
 TEST_F(CSmallHudTest, TheRespawnLineFadesInDimsForThePauseMenuAndHidesInCutscenes)
 {
     CRespawnInfo info(1);

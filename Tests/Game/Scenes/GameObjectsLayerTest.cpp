@@ -72,7 +72,7 @@ TEST_F(CGameObjectsLayerTest, TheSampleMissionsBoxesAndObjectsAreRegisteredAtIts
     ExpectLayerVector(pEntityBox->GetMin(), -2700.0f, -200.0f, 0.0f);
     ExpectLayerVector(pEntityBox->GetMax(), 300.0f, 1800.0f, 500.0f);
 
-    EXPECT_EQ(mission.GetWayPoints()->GetCount(), 4);
+    EXPECT_EQ(mission.GetWayPoints()->GetCount(), 5);
     EXPECT_NE(mission.GetWayPoint("Rendezvous"), nullptr);
     EXPECT_EQ(mission.GetInteractiveObject("Rendezvous"), mission.GetWayPoint("Rendezvous"));
     EXPECT_EQ(mission.GetSpawnPoints()->GetCount(), 4) << "the paratrooper's landing place among them";
@@ -84,7 +84,7 @@ TEST_F(CGameObjectsLayerTest, TheSampleMissionsBoxesAndObjectsAreRegisteredAtIts
     EXPECT_NE(mission.GetAirport("Biggin_Hill"), nullptr);
     EXPECT_NE(mission.GetWingmenGroup(), nullptr);
     EXPECT_NE(mission.GetParticleEmitter("Wreck_Smoke"), nullptr);
-    EXPECT_NE(mission.DescribeObjects().find("4 way points, 1 flak zones, 2 airports, 4 mission-area boxes"),
+    EXPECT_NE(mission.DescribeObjects().find("5 way points, 1 flak zones, 2 airports, 4 mission-area boxes"),
               std::string::npos)
         << mission.DescribeObjects();
 

@@ -308,28 +308,51 @@ TEST_F(CSampleMissionKillEffectTest, TheKillTakesTheWeakestCriticalPartAndAVicti
     }
 }
 
-// The sample's scene cameras: the intro camera names a path the scene does not have, so it
-// gets no path and stays where the scene put it; the convoy camera rides 40 above its way
-// point; the finale camera, without its paths, is never moved.
-TEST_F(CSampleMissionKillEffectTest, TheSampleSceneCamerasResolveWhatTheSceneHas)
+// The sample's scene cameras: the intro camera sweeps its path over Biggin Hill in its 5 s,
+// watching the airfield's hangar, and stays at the path's end; the finale camera runs its path
+// from the end to the start in its 5 s, looking at the convoy's road; the convoy camera rides 40
+// above its way point.
+TEST_F(CSampleMissionKillEffectTest, TheSampleSceneCamerasTravelTheirPaths)
 {
     CVorennaMission& mission = Begin();
     auto* pIntro = dynamic_cast<CLookAtEntityCamera*>(mission.GetCamera("IntroCamera"));
     auto* pConvoy = dynamic_cast<CAttachToEntityCamera*>(mission.GetCamera("ConvoyCamera"));
     auto* pFinale = dynamic_cast<CLookAtPathCamera*>(mission.GetCamera("FinaleCamera"));
     ASSERT_TRUE(pIntro && pConvoy && pFinale);
-    EXPECT_EQ(pIntro->GetCameraPath(), nullptr) << "no wrapper around a path that is not there";
-    const OrvexVector3f vIntro = pIntro->GetGlobalPosition();
-    const OrvexVector3f vFinale = pFinale->GetGlobalPosition();
-    for (int i = 0; i < 10; ++i)
+    ASSERT_NE(pIntro->GetCameraPath(), nullptr);
+    ASSERT_NE(pIntro->GetWatched(), nullptr);
+    auto expectAt = [](const CBaseCamera& camera, const OrvexVector3f& v, const char* szWhere) {
+        EXPECT_NEAR((camera.GetGlobalPosition() - v).Length(), 0.0f, 0.5f)
+            << camera.GetName().AsChar() << " " << szWhere << ": " << camera.GetGlobalPosition().x << " "
+            << camera.GetGlobalPosition().y << " " << camera.GetGlobalPosition().z;
+    };
+    auto looksAt = [](const CBaseCamera& camera, const OrvexVector3f& v) {
+        return camera.GetGlobalOrientationMatrix().GetColumn(0).Dot(CameraGeometry::Normalise(v - camera.GetGlobalPosition()));
+    };
+    pIntro->Update(0.0f);
+    pFinale->Update(0.0f);
+    expectAt(*pIntro, OrvexVector3f(-900.0f, 600.0f, 80.0f), "at the start");
+    expectAt(*pFinale, OrvexVector3f(1300.0f, -100.0f, 300.0f), "at the start, its path's last point");
+    const OrvexVector3f vAirfield = pIntro->GetWatched()->GetGlobalPosition();
+    EXPECT_NEAR(looksAt(*pIntro, vAirfield), 1.0f, 1e-4f) << "the intro watches the hangar";
+    EXPECT_NEAR(looksAt(*pFinale, OrvexVector3f(1300.0f, -450.0f, 2.0f)), 1.0f, 1e-4f) << "and the finale the road";
+    // Half-way through the intro's time it is on its way, not at either end.
+    for (int i = 0; i < 25; ++i)
+        pIntro->Update(0.1f);
+    EXPECT_GT((pIntro->GetGlobalPosition() - OrvexVector3f(-900.0f, 600.0f, 80.0f)).Length(), 100.0f);
+    EXPECT_GT((pIntro->GetGlobalPosition() - OrvexVector3f(-1350.0f, 1050.0f, 320.0f)).Length(), 100.0f);
+    for (int i = 0; i < 100; ++i)
     {
         pIntro->Update(0.1f);
         pFinale->Update(0.1f);
         pConvoy->Update(0.1f);
     }
-    EXPECT_EQ(pIntro->GetElapsed(), 0.0f);
-    EXPECT_EQ((pIntro->GetGlobalPosition() - vIntro).Length(), 0.0f);
-    EXPECT_EQ((pFinale->GetGlobalPosition() - vFinale).Length(), 0.0f);
+    expectAt(*pIntro, OrvexVector3f(-1350.0f, 1050.0f, 320.0f), "at the end");
+    EXPECT_FLOAT_EQ(pIntro->GetElapsed(), 5.0f) << "an open path: it stays at its end";
+    EXPECT_NEAR(looksAt(*pIntro, vAirfield), 1.0f, 1e-4f);
+    expectAt(*pFinale, OrvexVector3f(2500.0f, -1100.0f, 150.0f), "at the end, its path's first point");
+    EXPECT_FLOAT_EQ(pFinale->GetElapsed(), 5.0f);
+    EXPECT_NEAR(looksAt(*pFinale, OrvexVector3f(2800.0f, -1600.0f, 2.0f)), 1.0f, 1e-4f);
     ASSERT_NE(pConvoy->GetFollowed(), nullptr);
     const OrvexVector3f d = pConvoy->GetGlobalPosition() - pConvoy->GetFollowed()->GetGlobalPosition();
     EXPECT_NEAR(d.Length(), (OrvexVector3f(0.0f, 0.0f, 40.0f) - OrvexVector3f(1000.0f, -200.0f, 300.0f)).Length(), 1e-2f)
@@ -402,4 +425,30 @@ TEST_F(CSampleMissionKillEffectTest, AnEffectsKillCountsAtItsStartButNotTowardTh
     pPlayer->GetKillEvent().Remove(&told, &SKillRecord::On);
     data.m_aiPlayRanges[3][0] = aiSavedRange[0];
     data.m_aiPlayRanges[3][1] = aiSavedRange[1];
+}
+
+// The sample's camera switched on at the town's flak: switched to through the player's cameras,
+// it takes the place the scene gave it by the flak zone, says so, and watches the zone.
+TEST_F(CSampleMissionKillEffectTest, TheSampleTargetCameraTakesItsPlaceByTheTownsFlakWhenShown)
+{
+    CVorennaMission& mission = Begin();
+    auto* pCamera = dynamic_cast<CActivatedOnTargetCamera*>(mission.GetCamera("TargetCamera"));
+    CPlayer* pPlayer = mission.GetPlayer(0);
+    ASSERT_TRUE(pCamera && pPlayer);
+    CPlayerVNCameraManager& cameras = *pPlayer->GetCameraManager();
+    const OrvexVector3f vPlace(200.0f, 200.0f, 60.0f);
+    const OrvexVector3f vFlak(1800.0f, -900.0f, 500.0f);
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    cameras.SwitchToCamera("TargetCamera", 0.0f);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("scene camera TargetCamera: switched on at (200, 200, 60), watching Town_Flak\n"), std::string::npos)
+        << sLog;
+    EXPECT_NEAR((pCamera->GetPlacement() - vPlace).Length(), 0.0f, 1e-2f);
+    for (int i = 0; i < 3; ++i)
+        cameras.Update(0.1f);
+    EXPECT_NEAR((pCamera->GetGlobalPosition() - vPlace).Length(), 0.0f, 1e-2f);
+    EXPECT_NEAR(pCamera->GetGlobalOrientationMatrix().GetColumn(0).Dot(CameraGeometry::Normalise(vFlak - vPlace)), 1.0f, 1e-4f);
+    EXPECT_EQ(cameras.DescribeShown(), "TargetCamera");
 }

@@ -525,7 +525,7 @@ TEST_F(CVorennaWorldTest, TheSampleMissionHasItsSkyBoxSunLightAndPathAndSaysSo)
     EXPECT_EQ(pEarlyLoop->GetViewsDrawn(), 0) << "the world's arrival starts the loop's counts afresh";
     OrvexSetRunLogEnabled(false);
     EXPECT_FALSE(reports.Contains("bad input"));
-    EXPECT_NE(sLog.find("sky and sun: sky box on, sun glare, 1 directional lights, 3 paths, static geometry sorting 1\n"),
+    EXPECT_NE(sLog.find("sky and sun: sky box on, sun glare, 1 directional lights, 7 paths, static geometry sorting 1\n"),
               std::string::npos)
         << sLog;
     EXPECT_LT(sLog.find("world Britain_MS_00.vscene loaded"), sLog.find("sky and sun:"));
@@ -558,9 +558,9 @@ TEST_F(CVorennaWorldTest, TheSampleMissionHasItsSkyBoxSunLightAndPathAndSaysSo)
         EXPECT_NE(pTerrain->GetSector(i % pTerrain->GetConfig().m_iSectorsX, i / pTerrain->GetConfig().m_iSectorsX)->GetSurface(),
                   nullptr);
 
-    // The convoy's road, the reserve's patrol route and the railway, named as in the scene, in its
-    // order.
-    ASSERT_EQ(m_pVorenna->GetPathCount(), 3);
+    // The convoy's road, the reserve's patrol route, the railway, the scene cameras' three paths
+    // and the coastal patrol's route, named as in the scene, in its order.
+    ASSERT_EQ(m_pVorenna->GetPathCount(), 7);
     ASSERT_NE(m_pVorenna->GetPath(0), nullptr);
     EXPECT_STREQ(m_pVorenna->GetPath(0)->GetName().GetBuffer(), "Convoy_Route");
     EXPECT_EQ(m_pVorenna->GetPath(0)->GetNodeCount(), 3);
@@ -568,7 +568,9 @@ TEST_F(CVorennaWorldTest, TheSampleMissionHasItsSkyBoxSunLightAndPathAndSaysSo)
     EXPECT_STREQ(m_pVorenna->GetPath(1)->GetName().GetBuffer(), "Patrol_Route");
     ASSERT_NE(m_pVorenna->GetPath(2), nullptr);
     EXPECT_STREQ(m_pVorenna->GetPath(2)->GetName().GetBuffer(), "Train_Dover_Line");
-    EXPECT_EQ(m_pVorenna->GetPath(3), nullptr);
+    ASSERT_NE(m_pVorenna->GetPath(6), nullptr);
+    EXPECT_STREQ(m_pVorenna->GetPath(6)->GetName().GetBuffer(), "Coastal_Route");
+    EXPECT_EQ(m_pVorenna->GetPath(7), nullptr);
     EXPECT_EQ(m_pVorenna->GetPath(-1), nullptr);
 
     m_pVorenna.reset();
@@ -839,7 +841,7 @@ TEST_F(CVorennaWorldTest, UnloadingLetsGoOfTheScenesSunLightsPathsAndCloudsAndTh
 {
     ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
     m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
-    ASSERT_EQ(m_pVorenna->GetPathCount(), 3);
+    ASSERT_EQ(m_pVorenna->GetPathCount(), 7);
     m_pVorenna->UnloadScene();
     EXPECT_EQ(m_pVorenna->GetPathCount(), 0);
     EXPECT_EQ(m_pVorenna->GetDirectionalLightCount(), 0);

@@ -1,7 +1,7 @@
 // The medals: each judged from a mission's statistics at its end (thresholds, deaths and
 // restarts, the plane's model group, the rating), the script-only ones won only by a script's
 // award, a script's award of a medal with a condition overridden by the judgement, and the
-// scripts' calls for medals the mission does not offer.
+// scripts' calls for medals the mission does not offer (and the run-log line of each award).
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/MedalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
@@ -9,6 +9,7 @@
 #include "Game/GlobalData/ProfileData/Statistics.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Game/VNManagers/MedalManager/MedalManager.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -149,6 +151,8 @@ TEST(CMedalManagerTest, TheScriptsReachTheMissionsMedalsByNameOrIdAndAnyOtherAns
         mission.m_aEntries[2].m_iMedalId = CMedal::PERSEVERANCE_MEDAL;
         medals.CreateMissionMedals(mission);
         EXPECT_FALSE(medals.IsAchievedByName("COMBAT_EFFICIENCY"));
+        OrvexSetRunLogEnabled(true);
+        testing::internal::CaptureStdout();
         medals.AchieveByName("COMBAT_EFFICIENCY");
         EXPECT_TRUE(medals.IsAchievedById(CMedal::COMBAT_EFFICIENCY));
         medals.AchieveByName("SILVER_COMBAT");
@@ -162,6 +166,11 @@ TEST(CMedalManagerTest, TheScriptsReachTheMissionsMedalsByNameOrIdAndAnyOtherAns
         medals.AchieveByName("Medal99");
         EXPECT_FALSE(medals.IsAchievedByName("Medal99"));
         EXPECT_TRUE(reports.Contains("no medal is named \"Medal99\""));
+        const std::string sLog = testing::internal::GetCapturedStdout();
+        OrvexSetRunLogEnabled(false);
+        EXPECT_EQ(sLog, "[skarrow] medal COMBAT_EFFICIENCY awarded by the mission's script\n"
+                        "[skarrow] medal SILVER_COMBAT awarded by the mission's script\n")
+            << "a line for each medal the mission offers, none for the others";
         EXPECT_EQ(medals.DescribeJudged("Britain_MS_00.vscene"),
                   "medals of Britain_MS_00.vscene: COMBAT_EFFICIENCY, SILVER_COMBAT of 3 judged");
         medals.DeleteMedals();
