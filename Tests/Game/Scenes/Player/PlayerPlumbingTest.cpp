@@ -362,6 +362,11 @@ TEST_F(CPlayerPlumbingTest, ThePlayersScreenDirtFollowsThePlaneOrParatrooperItSt
     EXPECT_EQ(pDirt->GetPlane(), pSecond);
     EXPECT_EQ(pFirst->GetPlaneStateEvent().GetCount(), iFirstListeners) << "the plane left hears from none of the player's";
     EXPECT_EQ(pSecond->GetPlaneStateEvent().GetCount(), iFlown - iFirstListeners + iSecondListeners);
+    pDirt->AttachToPlane(pFirst);
+    EXPECT_EQ(pSecond->GetPlaneStateEvent().GetCount(), iFlown - iFirstListeners + iSecondListeners - 1)
+        << "attached elsewhere, the dirt lets the plane before go";
+    pDirt->AttachToPlane(pSecond);
+    EXPECT_EQ(pFirst->GetPlaneStateEvent().GetCount(), iFirstListeners);
 
     CParatrooper* pParatrooper = MakeParatrooper();
     m_pPlayer->SetParatrooper(pParatrooper);
