@@ -6,6 +6,7 @@
 #include "Game/World/Physics/PhysXStaticCollision.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
+#include "OrvexEngine/Interface/Objects/Collisions/Obb3dObject.h"
 #include "Platform/PhysX/NxScene.h"
 #include "Platform/Vision/VisFile.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -596,6 +597,115 @@ TEST_F(CPhysXManagerTest, RaycastClosestFindsOnlyStaticShapesOfTheAskedGroups)
     EXPECT_FALSE(PhysXRaycastClosest(OrvexVector3f(0, 0, 50), OrvexVector3f(0, 0, -1), true, 256, 100, vNormal, vImpact,
                                      fDistance));
     (void)pBody;
+}
+
+// An oriented box of the engine layer that an entity keeps (a paratrooper's) is no physics
+// object: listening, it hears at each update of the physics objects it overlaps whose category
+// its mask takes; they are not told of it.
+TEST_F(CPhysXManagerTest, AnEngineLayerBoxListeningHearsOfWhatItOverlapsThatItsMaskTakes)
+{
+    CPhysXInteractiveCollisionalObject* pGround = Ground(0x2, 0x40);
+    auto pHut = std::make_unique<CPhysXBox>(OrvexVector3f(2, -1, 0), OrvexVector3f(4, 1, 3), OrvexVector3f(), true);
+    pHut->SetGroup(0x100);
+    Attach(pHut.get());
+    CObb3dObject box(OrvexVector3f(-0.5f, -0.5f, -0.8f), OrvexVector3f(0.5f, 0.5f, 0.8f), OrvexVector3f(),
+                     OrvexMatrix3x3());
+    box.SetGroup(0x40);
+    box.SetMask(0x10E);
+    CCollisional owner(1, 0);
+    owner.SetTransform(OrvexVector3f(0, 0, 0.5f), OrvexMatrix3x3()); // 0.3 into the ground
+    owner.AddObject(&box);
+    box.GetCollisionEvent().Add(&m_Log, &CPhysXEventLog::OnCollision);
+    Frame();
+    Frame();
+    EXPECT_EQ(m_Log.CountFor(&box), 0) << "not listening";
+    m_pManager->AddVolumeListener(&box);
+    m_pManager->AddVolumeListener(&box); // listed once
+    Frame();
+    ASSERT_EQ(m_Log.CountFor(&box), 1);
+    EXPECT_EQ(m_Log.m_Events.back().m_Others, std::vector<CCollisionalObject3d*>{pGround});
+    EXPECT_EQ(m_Log.CountFor(pGround), 0) << "the physics objects are not told of it";
+    struct SCase
+    {
+        const char* m_szName;
+        OrvexVector3f m_vAt;
+        int m_iMask;
+        std::vector<CCollisionalObject3d*> m_Heard; // none: no event
+    };
+    const SCase aCases[] = {
+        {"clear of the ground", OrvexVector3f(0, 0, 1.0f), 0x10E, {}},
+        {"on the ground, hearing only buildings", OrvexVector3f(0, 0, 0.5f), 0x100, {}},
+        {"against the hut and on the ground", OrvexVector3f(1.7f, 0, 0.5f), 0x10E, {pGround, pHut.get()}},
+        {"against the hut, hearing only buildings", OrvexVector3f(1.7f, 0, 0.5f), 0x100, {pHut.get()}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        owner.SetTransform(c.m_vAt, OrvexMatrix3x3());
+        box.SetMask(c.m_iMask);
+        m_Log.m_Events.clear();
+        Frame();
+        if (c.m_Heard.empty())
+        {
+            EXPECT_TRUE(m_Log.m_Events.empty());
+            continue;
+        }
+        ASSERT_EQ(m_Log.m_Events.size(), 1u);
+        std::vector<CCollisionalObject3d*> heard = m_Log.m_Events.back().m_Others;
+        std::vector<CCollisionalObject3d*> expected = c.m_Heard;
+        std::sort(heard.begin(), heard.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(heard, expected);
+    }
+    // No longer listening: nothing more.
+    m_pManager->RemoveVolumeListener(&box);
+    m_Log.m_Events.clear();
+    Frame();
+    EXPECT_TRUE(m_Log.m_Events.empty());
+    box.GetCollisionEvent().Remove(&m_Log, &CPhysXEventLog::OnCollision);
+    owner.RemoveAllObjects();
+    m_Objects.clear();
+}
+
+// One that stops listening from inside its own event (a paratrooper that lands) hears nothing
+// more, and the others still hear.
+TEST_F(CPhysXManagerTest, AnEngineLayerBoxThatStopsListeningInItsEventHearsNothingMore)
+{
+    Ground(0x2, 0);
+    struct SQuitter
+    {
+        void OnCollision(ICollisionallObject3dInterface::SCollisionInfo* pInfo)
+        {
+            ++m_iHeard;
+            m_pManager->RemoveVolumeListener(pInfo->m_pObject);
+        }
+        CVNPhysXManager* m_pManager;
+        int m_iHeard = 0;
+    } quitter{m_pManager.get()};
+    CObb3dObject first(OrvexVector3f(-0.5f, -0.5f, -0.5f), OrvexVector3f(0.5f, 0.5f, 0.5f), OrvexVector3f(),
+                       OrvexMatrix3x3());
+    CObb3dObject second(OrvexVector3f(-0.5f, -0.5f, -0.5f), OrvexVector3f(0.5f, 0.5f, 0.5f), OrvexVector3f(),
+                        OrvexMatrix3x3());
+    CCollisional owner(2, 0);
+    owner.SetTransform(OrvexVector3f(0, 0, 0.2f), OrvexMatrix3x3());
+    for (CObb3dObject* pBox : {&first, &second})
+    {
+        pBox->SetMask(0x2);
+        owner.AddObject(pBox);
+    }
+    first.GetCollisionEvent().Add(&quitter, &SQuitter::OnCollision);
+    second.GetCollisionEvent().Add(&m_Log, &CPhysXEventLog::OnCollision);
+    m_pManager->AddVolumeListener(&first);
+    m_pManager->AddVolumeListener(&second);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(quitter.m_iHeard, 1);
+    EXPECT_EQ(m_Log.CountFor(&second), 3);
+    m_pManager->RemoveVolumeListener(&second);
+    first.GetCollisionEvent().Remove(&quitter, &SQuitter::OnCollision);
+    second.GetCollisionEvent().Remove(&m_Log, &CPhysXEventLog::OnCollision);
+    owner.RemoveAllObjects();
+    m_Objects.clear();
 }
 
 TEST(PhysXWithoutManager, TheFreeFunctionsAnswerNeutrally)
