@@ -230,6 +230,12 @@ void CRocketBullet::StartExplosion(float fSeconds)
     m_pImpactEmitter->SetPaused(false);
     m_Params.m_fLifeTime = 2.0f * fSeconds;
     m_iState = 2;
+    if (m_pHitObject)
+        LogEnd("rocket", "exploded on", m_pHitObject);
+    else
+        LogEnd("rocket", m_pImpactEmitter == m_pWaterEmitter ? "exploded on the water"
+                         : m_pImpactEmitter == m_pLandEmitter ? "exploded on the ground"
+                                                              : "exploded in the air");
     StartSharedExplosion("CRocketBullet::StartExplosion");
 }
 
