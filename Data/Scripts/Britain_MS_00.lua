@@ -195,8 +195,36 @@ function ArmTheLeader()
     GAME_AddSecondaryWeapon(0, "B")
 end
 
+-- The ordnance: the leader's Hurricane carries a rocket on each of its rails too, and the
+-- Heinkel torpedo bomber goes for the convoy's landing ship at once.
+function StartOrdnance()
+    GAME_AddSecondaryWeapon(0, "R")
+    ORDER_Attack("Enemy_7", "Convoy_LST")
+end
+
+-- A paratrooper jumps over the airfield's circuit and glides down to its landing place; the
+-- landing goals hear where it came down.
+PARATROOPER_JUMP_SECONDS = 10
+function StartParatrooper()
+    GOAL_CreateTimerGoal(PARATROOPER_JUMP_SECONDS, 1, "OnParatrooperJump")
+end
+
+function OnParatrooperJump()
+    GAME_JumpParatrooper("Paratrooper_Jump", 0)
+    GOAL_CreateParatrooperLandedSuccessfullyGoal("Paratrooper", "OnParatrooperLanded")
+    GOAL_CreateParatrooperLandedFailedGoal("Paratrooper", "OnParatrooperLandedAstray")
+end
+
+function OnParatrooperLanded()
+end
+
+function OnParatrooperLandedAstray()
+end
+
 function OnMissionStart()
     ArmTheLeader()
+    StartOrdnance()
+    StartParatrooper()
     -- The point where the Messerschmitt will turn up keeps its place on the player's nose.
     GAME_AttachObject("Chase_Spawn", "Player")
     StartRaid()
