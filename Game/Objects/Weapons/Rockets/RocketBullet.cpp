@@ -255,6 +255,9 @@ void CRocketBullet::OnHit(ICollisionallObject3dInterface::SCollisionInfo* pColli
         OrvexVector3f vNormal, vImpact;
         float fHit = 0.0f;
         const int iKind = pObject->GetDesc().m_eObjectType;
+        // A plane or an air vehicle decides at once: the explosion knows what it struck.
+        if (iKind == EOT_PLANE || iKind == EOT_AIRVEHICLE)
+            m_pHitObject = pObject;
         if (iKind == EOT_PLANE)
         {
             m_pImpactEmitter = m_pAirEmitter;
