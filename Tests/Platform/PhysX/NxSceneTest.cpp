@@ -670,12 +670,30 @@ TEST_F(CNxSceneTest, ABoxQueryFindsEveryShapeOfTheKindAndGroupsItOverlaps)
     // Moved off the ground and short of the blocks, it finds nothing.
     box.center = NxVec3(0, 0, 5);
     EXPECT_EQ(m_Scene.overlapOBBShapes(box, NX_ALL_SHAPES, 3, apShapes), 0u);
-    // Counted beyond the room given; nothing written without room.
+    // Counted beyond the room given, and nothing written past it; nothing written without room.
     box.center = NxVec3(0, 0, 0.4f);
-    apShapes[0] = nullptr;
+    apShapes[0] = apShapes[1] = nullptr;
     EXPECT_EQ(m_Scene.overlapOBBShapes(box, NX_ALL_SHAPES, 1, apShapes), 3u);
     EXPECT_NE(apShapes[0], nullptr);
+    EXPECT_EQ(apShapes[1], nullptr);
     EXPECT_EQ(m_Scene.overlapOBBShapes(box, NX_ALL_SHAPES, 0, nullptr), 3u);
+    // With a group mask, only the shapes whose masks share a bit with it.
+    NxGroupsMask blockMask;
+    blockMask.bits0 = 0x1;
+    pBlock->getShapes()[0]->setGroupsMask(blockMask);
+    NxGroupsMask asked;
+    asked.bits0 = 0x1;
+    EXPECT_EQ(m_Scene.overlapOBBShapes(box, NX_ALL_SHAPES, 3, apShapes, 0xFFFFFFFFu, &asked), 1u);
+    EXPECT_EQ(apShapes[0], pBlock->getShapes()[0]);
+    // A box of no size is a point: inside the ground, it finds the ground.
+    NxBox point;
+    point.center = NxVec3(0, 0, -0.5f);
+    EXPECT_EQ(m_Scene.overlapOBBShapes(point, NX_ALL_SHAPES, 3, apShapes), 1u);
+    EXPECT_EQ(apShapes[0], m_pGround->getShapes()[0]);
+    // A turn that is not made of numbers finds nothing.
+    NxBox turned = box;
+    turned.rot.m[2][2] = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(m_Scene.overlapOBBShapes(turned, NX_ALL_SHAPES, 3, apShapes), 0u);
     // Collision disabled: passed over.
     pBlock->raiseActorFlag(NX_AF_DISABLE_COLLISION);
     EXPECT_EQ(m_Scene.overlapOBBShapes(box, NX_ALL_SHAPES, 3, apShapes, 1u << 8), 1u);

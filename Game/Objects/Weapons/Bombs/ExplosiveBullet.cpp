@@ -53,7 +53,7 @@ void CExplosiveBullet::LogEnd(const char* szKind, const char* szHow, const CInte
     const OrvexVector3f vAt = GetGlobalPosition();
     OrvexRunLog("%s of %s: %s%s%s%s at (%.0f, %.0f, %.0f)", szKind, pShooterName ? pShooterName->AsChar() : "?", szHow,
                 pObject ? " " : "", pObject ? (pObjectName ? pObjectName->AsChar() : "?") : "",
-                pObject && szAfter ? szAfter : "", static_cast<double>(vAt.x), static_cast<double>(vAt.y),
+                szAfter ? szAfter : "", static_cast<double>(vAt.x), static_cast<double>(vAt.y),
                 static_cast<double>(vAt.z));
 }
 

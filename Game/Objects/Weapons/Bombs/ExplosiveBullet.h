@@ -52,7 +52,7 @@ protected:
     CInteractiveObject* GetShooter() const;
     IHeavyWeaponOwner* GetCarrier() const;
     // The run log's line of how the bullet ended, where it is: "<kind> of <shooter>: <how>[ <the
-    // object's name><after>] at (x, y, z)" ("rocket of Player: exploded on Bunker_1 at (...)").
+    // object's name>]<after> at (x, y, z)" ("rocket of Player: exploded on Bunker_1 at (...)").
     void LogEnd(const char* szKind, const char* szHow, const CInteractiveObject* pObject = nullptr,
                 const char* szAfter = "") const;
     float GetKindTTL() const;

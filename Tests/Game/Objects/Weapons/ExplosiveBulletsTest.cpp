@@ -10,6 +10,7 @@
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Tests/Game/Objects/Tracers/FlatGroundTestWorld.h"
 #include "Tests/Game/Objects/Weapons/HeavyWeaponsTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 #include "Tests/Support/ParticleTestTypes.h"
@@ -871,4 +872,56 @@ TEST_F(CExplosiveBulletsTest, RocketsAndTorpedoesSayInTheRunLogHowTheyEnded)
         ASSERT_NE(uFound, std::string::npos) << szLine << "\n" << sLog;
         uAt = uFound;
     }
+}
+
+// Over ground the rocket's aim ray meets the ground, where it ends, and a torpedo falls on the
+// ground short of any water, without damage; each says so in the run log.
+TEST_F(CExplosiveBulletsTest, OverGroundARocketEndsOnTheGroundAndATorpedoShortOfTheWater)
+{
+    TracerTest::CFlatGroundTestWorld ground(2000.0f, 0.0f, TracerTest::CFlatGroundTestWorld::EPhysics::TESTS);
+    m_Plane.GetDesc().MakeName() = "Carrier";
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    m_Plane.Place(OrvexVector3f(0.0f, 0.0f, 50.0f), OrvexVector3f(0.8660254f, 0.0f, -0.5f));
+    {
+        auto pRack = ReadyRack<CRocketWeapon>(m_Plane);
+        CRocketBullet rocket;
+        Release(*pRack, rocket);
+        EXPECT_EQ(rocket.GetImpactEmitter(), rocket.GetLandEmitter());
+        for (int i = 0; i < 1000 && rocket.GetState() == 1; ++i)
+            rocket.Update(0.01f);
+        EXPECT_EQ(rocket.GetState(), 2);
+    }
+    m_Plane.Place(OrvexVector3f(0.0f, 0.0f, 50.0f));
+    {
+        auto pRack = ReadyRack<CTorpedoWeapon>(m_Plane);
+        CTorpedoBullet torpedo;
+        Release(*pRack, torpedo);
+        for (int i = 0; i < 10000 && torpedo.GetState() == 1; ++i)
+            torpedo.Update(0.01f);
+        EXPECT_EQ(torpedo.GetState(), 5);
+    }
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("rocket of Carrier: exploded on the ground at ("), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("torpedo of Carrier: hit the ground short of the water, no damage at ("), std::string::npos)
+        << sLog;
+    EXPECT_EQ(m_Mission.m_Explosions.GetRunningCount(), 1) << "the rocket's blast alone";
+}
+
+// A rocket that strikes an air vehicle bursts there, and its blast knows what it struck.
+TEST_F(CExplosiveBulletsTest, ARocketStrikingAnAirVehicleMakesItTheBlastsTarget)
+{
+    auto pRack = ReadyRack<CRocketWeapon>(m_Plane);
+    CRocketBullet rocket;
+    Release(*pRack, rocket);
+    rocket.Update(0.01f);
+    CHitTarget balloon(EOT_AIRVEHICLE);
+    balloon.Place(OrvexVector3f(rocket.GetGlobalPosition().x + 3.0f, 0.0f, 100.0f));
+    CTestShape envelope(&balloon);
+    rocket.OnHit(CContacts().With(&envelope).Get());
+    EXPECT_EQ(balloon.m_iHits, 1);
+    EXPECT_EQ(rocket.GetState(), 2);
+    ASSERT_EQ(m_Mission.m_Explosions.GetRunningCount(), 1);
+    EXPECT_EQ(m_Mission.m_Explosions.GetRunning(0)->GetTarget(), &balloon);
 }
