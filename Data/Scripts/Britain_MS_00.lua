@@ -195,11 +195,16 @@ function ArmTheLeader()
     GAME_AddSecondaryWeapon(0, "B")
 end
 
--- The ordnance: the leader's Hurricane carries a rocket on each of its rails too, and the
--- Heinkel torpedo bomber goes for the convoy's landing ship at once.
+-- The ordnance: the Heinkel torpedo bomber goes for the convoy's landing ship at once, and the
+-- leader's Hurricane is given a rocket on each of its rails before the chase.
+ARM_ROCKETS_SECONDS = 11
 function StartOrdnance()
-    GAME_AddSecondaryWeapon(0, "R")
     ORDER_Attack("Enemy_7", "Convoy_LST")
+    GOAL_CreateTimerGoal(ARM_ROCKETS_SECONDS, 1, "OnRocketsArmed")
+end
+
+function OnRocketsArmed()
+    GAME_AddSecondaryWeapon(0, "R")
 end
 
 -- A paratrooper jumps over the airfield's circuit and glides down to its landing place; the

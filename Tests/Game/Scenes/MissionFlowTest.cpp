@@ -278,7 +278,7 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
         << m_sEndLog;
     EXPECT_NE(m_sEndLog.find("random actions: 1 tanks, "), std::string::npos) << m_sEndLog;
     EXPECT_NE(m_sEndLog.find("hud status of player 0: score "), std::string::npos) << m_sEndLog;
-    EXPECT_NE(m_sEndLog.find("GOAL_ 12, ORDER_ 17, SND_ 10, HUD_ 10, DIALOG_ 5, UNLOCK_ 2, MEDAL_ 1, TROPHY_ 0), "
+    EXPECT_NE(m_sEndLog.find("GOAL_ 16, ORDER_ 18, SND_ 10, HUD_ 10, DIALOG_ 5, UNLOCK_ 2, MEDAL_ 1, TROPHY_ 0), "
                              "0 bad arguments"),
               std::string::npos)
         << m_sEndLog;
