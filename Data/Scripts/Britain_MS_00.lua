@@ -228,8 +228,41 @@ function ShowConvoyInfo()
     HUD_ShowPersistentInfo(CONVOY_INFO, CONVOY_INFO_SECONDS)
 end
 
+-- The ordnance: the Heinkel torpedo bomber goes for the convoy's landing ship at once, and the
+-- leader's Hurricane is given a rocket on each of its rails before the chase.
+ARM_ROCKETS_SECONDS = 11
+function StartOrdnance()
+    ORDER_Attack("Enemy_7", "Convoy_LST")
+    GOAL_CreateTimerGoal(ARM_ROCKETS_SECONDS, 1, "OnRocketsArmed")
+end
+
+function OnRocketsArmed()
+    GAME_AddSecondaryWeapon(0, "R")
+end
+
+-- A paratrooper jumps over the airfield's circuit and glides down to its landing place; the
+-- landing goals hear where it came down.
+PARATROOPER_JUMP_SECONDS = 10
+function StartParatrooper()
+    GOAL_CreateTimerGoal(PARATROOPER_JUMP_SECONDS, 1, "OnParatrooperJump")
+end
+
+function OnParatrooperJump()
+    GAME_JumpParatrooper("Paratrooper_Jump", 0)
+    GOAL_CreateParatrooperLandedSuccessfullyGoal("Paratrooper", "OnParatrooperLanded")
+    GOAL_CreateParatrooperLandedFailedGoal("Paratrooper", "OnParatrooperLandedAstray")
+end
+
+function OnParatrooperLanded()
+end
+
+function OnParatrooperLandedAstray()
+end
+
 function OnMissionStart()
     ArmTheLeader()
+    StartOrdnance()
+    StartParatrooper()
     -- The point where the Messerschmitt will turn up keeps its place on the player's nose.
     GAME_AttachObject("Chase_Spawn", "Player")
     StartRaid()

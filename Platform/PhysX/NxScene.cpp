@@ -60,6 +60,35 @@ bool NxSceneAwake(const NxActor& actor) { return actor.isDynamic() && !actor.isS
 
 bool NxSceneFinite(const NxVec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Whether a query over shapes of that kind, those groups and that group mask looks at the shape.
+bool NxSceneQueryTakes(const NxShape& shape, NxShapesType eShapes, NxU32 uGroups, const NxGroupsMask* pMask)
+{
+    const bool bStatic = !shape.getActor().isDynamic();
+    if (bStatic ? !(eShapes & NX_STATIC_SHAPES) : !(eShapes & NX_DYNAMIC_SHAPES))
+        return false;
+    if (shape.getGroup() >= 32 || ((uGroups >> shape.getGroup()) & 1u) == 0)
+        return false;
+    if (pMask)
+    {
+        const NxGroupsMask& m = shape.getGroupsMask();
+        if (!((m.bits0 & pMask->bits0) | (m.bits1 & pMask->bits1) | (m.bits2 & pMask->bits2) |
+              (m.bits3 & pMask->bits3)))
+            return false;
+    }
+    return true;
+}
+
+// The collision objects whose bounds meet a box's bounds, in the broadphase's order.
+struct NxSceneBoundsCandidates : public btBroadphaseAabbCallback
+{
+    bool process(const btBroadphaseProxy* pProxy) override
+    {
+        m_Objects.push_back(static_cast<const btCollisionObject*>(pProxy->m_clientObject));
+        return true;
+    }
+    std::vector<const btCollisionObject*> m_Objects;
+};
+
 // The closest hit among the shapes a query looks at.
 struct NxSceneClosestRay : public btCollisionWorld::ClosestRayResultCallback
 {
@@ -72,21 +101,7 @@ struct NxSceneClosestRay : public btCollisionWorld::ClosestRayResultCallback
     {
         const auto* pObject = static_cast<const btCollisionObject*>(pProxy->m_clientObject);
         const auto* pShape = static_cast<const NxShape*>(pObject->getUserPointer());
-        if (!pShape)
-            return false;
-        const bool bStatic = !pShape->getActor().isDynamic();
-        if (bStatic ? !(m_eShapes & NX_STATIC_SHAPES) : !(m_eShapes & NX_DYNAMIC_SHAPES))
-            return false;
-        if (pShape->getGroup() >= 32 || ((m_uGroups >> pShape->getGroup()) & 1u) == 0)
-            return false;
-        if (m_pMask)
-        {
-            const NxGroupsMask& m = pShape->getGroupsMask();
-            if (!((m.bits0 & m_pMask->bits0) | (m.bits1 & m_pMask->bits1) | (m.bits2 & m_pMask->bits2) |
-                  (m.bits3 & m_pMask->bits3)))
-                return false;
-        }
-        return true;
+        return pShape && NxSceneQueryTakes(*pShape, m_eShapes, m_uGroups, m_pMask);
     }
     NxShapesType m_eShapes;
     NxU32 m_uGroups;
@@ -447,6 +462,37 @@ NxShape* NxScene::raycastClosestShape(const NxRay& ray, NxShapesType eShapes, Nx
     hit.flags = uHintFlags;
     ++m_iRaycastHits;
     return pShape;
+}
+
+NxU32 NxScene::overlapOBBShapes(const NxBox& worldBox, NxShapesType eShapes, NxU32 uMaxShapes, NxShape** ppShapes,
+                                NxU32 uActiveGroups, const NxGroupsMask* pGroupsMask) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    const NxVec3& e = worldBox.extents;
+    if (!NxSceneFinite(worldBox.center) || !NxSceneFinite(e) || e.x < 0 || e.y < 0 || e.z < 0)
+        return 0;
+    // The box's bounds along the world's axes.
+    const NxMat33& r = worldBox.rot;
+    btVector3 vHalf;
+    for (int i = 0; i < 3; ++i)
+        vHalf[i] = std::fabs(r.m[i][0]) * e.x + std::fabs(r.m[i][1]) * e.y + std::fabs(r.m[i][2]) * e.z;
+    if (!std::isfinite(vHalf.x()) || !std::isfinite(vHalf.y()) || !std::isfinite(vHalf.z()))
+        return 0;
+    const btVector3 vCentre = NxToBt(worldBox.center);
+    NxSceneBoundsCandidates candidates;
+    m_pBullet->m_pBroadphase->aabbTest(vCentre - vHalf, vCentre + vHalf, candidates);
+    NxU32 uFound = 0;
+    for (const btCollisionObject* pObject : candidates.m_Objects)
+    {
+        auto* pShape = static_cast<NxShape*>(pObject->getUserPointer());
+        if (!pShape || pShape->getActor().readActorFlag(NX_AF_DISABLE_COLLISION) ||
+            !NxSceneQueryTakes(*pShape, eShapes, uActiveGroups, pGroupsMask) || !pShape->checkOverlapOBB(worldBox))
+            continue;
+        if (ppShapes && uFound < uMaxShapes)
+            ppShapes[uFound] = pShape;
+        ++uFound;
+    }
+    return uFound;
 }
 
 int NxScene::GetRaycastCount() const

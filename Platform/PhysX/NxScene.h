@@ -99,6 +99,12 @@ public:
                                  float fMaxDist, NxU32 uHintFlags = NX_RAYCAST_SHAPE | NX_RAYCAST_IMPACT |
                                                                     NX_RAYCAST_NORMAL | NX_RAYCAST_DISTANCE,
                                  const NxGroupsMask* pGroupsMask = nullptr, void* pCache = nullptr) const;
+    // The shapes of that kind whose group bit is set in uActiveGroups (and, with pGroupsMask,
+    // whose group mask shares a bit with it) that overlap the box, touching included; actors with
+    // collision disabled are passed over. At most uMaxShapes of them are written to ppShapes (none
+    // when it is null); the count of all found is returned.
+    NxU32 overlapOBBShapes(const NxBox& worldBox, NxShapesType eShapes, NxU32 uMaxShapes, NxShape** ppShapes,
+                           NxU32 uActiveGroups = 0xFFFFFFFFu, const NxGroupsMask* pGroupsMask = nullptr) const;
     // The closest-shape ray casts answered so far, and those that found a shape.
     int GetRaycastCount() const;
     int GetRaycastHitCount() const;

@@ -202,6 +202,27 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
                                                "group orders: fly-to 1, follow path 1, "}),
               "")
         << run.m_sLog;
+    // The ordnance: the player's rocket off its rail and where it ended, the Heinkel's torpedo
+    // dropped on its run at the landing ship and where it ended (the flat ground of the sample
+    // lies above the Channel's water, so it ends on the ground short of it).
+    EXPECT_EQ(FirstMissingInOrder(run.m_sLog, {"rocket of Player: launched at [0-9]+ m/s, ",
+                                               "rocket of Player: exploded (on [A-Za-z_0-9]+|on the ground|on the "
+                                               "water|in the air) at \\("}),
+              "")
+        << run.m_sLog;
+    EXPECT_EQ(FirstMissingInOrder(run.m_sLog, {"torpedo of Enemy_7: dropped at [0-9]+ m/s from ",
+                                               "torpedo of Enemy_7: (exploded on Convoy_LST|exploded at the end of its "
+                                               "run|hit the ground short of the water|struck|dropped too high)"}),
+              "")
+        << run.m_sLog;
+    // The paratrooper jumps over the airfield's circuit, glides down onto its landing place and
+    // the landing goal fires.
+    EXPECT_EQ(FirstMissingInOrder(run.m_sLog, {"paratrooper Paratrooper jumps from Paratrooper_Jump at ",
+                                               "paratrooper Paratrooper landed at \\([-0-9]+, [-0-9]+, 11\\), on target\n",
+                                               "goal CParatrooperLandedSuccessfullyGoal of Britain_MS_00\\.lua fired: "
+                                               "OnParatrooperLanded\n"}),
+              "")
+        << run.m_sLog;
 
     // The saved profile holds the mission's result on the normal difficulty, with the score the
     // log gave, both primary objectives accomplished, the player's kill, and the next mission.

@@ -5,6 +5,7 @@
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/World/FogColorChanger/Wind.h"
+#include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Implementation/Objects/Entity3DImpl.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Objects/Collisions/Obb3dObject.h"
@@ -134,6 +135,21 @@ void CParatrooper::Show()
     SetVisible(true);
     SetMarkerVisible(true);
     m_bDismissed = false;
+    SetBoxesHearing(true);
+}
+
+void CParatrooper::SetBoxesHearing(bool bHearing)
+{
+    // The physics tells the boxes what they touch while the paratrooper is out; a landed one's
+    // boxes hear nothing more.
+    CVNPhysXManager* pPhysics = CVNPhysXManager::GetInstance();
+    if (!pPhysics)
+        return;
+    for (CObb3dObject* pBox : {m_pSmallBox, m_pLargeBox})
+        if (bHearing && m_bBoxesListening)
+            pPhysics->AddVolumeListener(pBox);
+        else
+            pPhysics->RemoveVolumeListener(pBox);
 }
 
 void CParatrooper::Restart()
@@ -155,6 +171,7 @@ void CParatrooper::Dismiss()
     SetVisible(false);
     SetMarkerVisible(false);
     m_bDismissed = true;
+    SetBoxesHearing(false);
 }
 
 void CParatrooper::CreateLandingPlace(CEntity3D* pObject)
@@ -357,6 +374,7 @@ void CParatrooper::RemoveBoxes()
         m_pLargeBox->GetCollisionEvent().Remove(this, &CParatrooper::OnLargeBoxCollision);
         m_bBoxesListening = false;
     }
+    SetBoxesHearing(false);
     GetCollisional()->RemoveAllObjects();
 }
 

@@ -119,6 +119,8 @@ private:
     void SetVisible(bool bVisible);
     void SetMarkerVisible(bool bVisible);
     void RemoveBoxes();
+    // Whether the physics tells the boxes of their contacts (only while they listen).
+    void SetBoxesHearing(bool bHearing);
     void UpdateOpening(float fDt);
     void UpdateGliding(float fDt);
     void UpdateLanded(float fDt);

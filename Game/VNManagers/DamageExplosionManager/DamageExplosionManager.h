@@ -42,6 +42,11 @@ public:
     void Update(float fDeltaTime);
 
     int GetRunningCount() const { return static_cast<int>(m_Running.size()); }
+    // A running blast by its place among them; null beyond them.
+    CEntity3DExplosion* GetRunning(int iIndex) const
+    {
+        return iIndex >= 0 && iIndex < GetRunningCount() ? m_Running[static_cast<size_t>(iIndex)] : nullptr;
+    }
     int GetFreeCount() const { return static_cast<int>(m_Free.size()); }
     int GetPoolSize() const { return static_cast<int>(m_All.size()); }
     // Blasts started, and how many times the pool grew (at once or by the timer).

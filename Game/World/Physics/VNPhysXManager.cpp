@@ -3,6 +3,11 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/World/Physics/PhysXCollisionalObject.h"
 #include "OrvexEngine/Interface/Engine/ResourceKeeper.h"
+#include "OrvexEngine/Interface/Math/Aabb3d.h"
+#include "OrvexEngine/Interface/Math/Obb3d.h"
+#include "OrvexEngine/Interface/Objects/Collisions/BoundingVolume.h"
+#include "OrvexEngine/Interface/Objects/Collisions/BoundingVolumeSet.h"
+#include "OrvexEngine/Interface/Objects/Collisions/CollisionalObject3d.h"
 #include "Platform/PhysX/NxScene.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/Physics/VisPhysXObject.h"
@@ -87,6 +92,7 @@ struct SVNPhysXManagerState
     std::vector<CPhysXCollisionalObject*> m_NewObjects;
     std::vector<CPhysXCollisionalObject*> m_Starting; // the new objects Update is starting
     std::vector<CPhysXCollisionalObject*> m_StepList;
+    std::vector<CCollisionalObject3d*> m_VolumeListeners; // a removed one is null until the next update
     std::atomic<int> m_iStepCounter{0};
     int m_iContactReports = 0;
 };
@@ -257,6 +263,89 @@ void CVNPhysXManager::AddToStepList(CPhysXCollisionalObject* pObject)
     m_pState->m_StepList.push_back(pObject);
 }
 
+void CVNPhysXManager::AddVolumeListener(CCollisionalObject3d* pObject)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_pState->m_ContactLock);
+    std::vector<CCollisionalObject3d*>& list = m_pState->m_VolumeListeners;
+    if (pObject && std::find(list.begin(), list.end(), pObject) == list.end())
+        list.push_back(pObject);
+}
+
+void CVNPhysXManager::RemoveVolumeListener(CCollisionalObject3d* pObject)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_pState->m_ContactLock);
+    std::vector<CCollisionalObject3d*>& list = m_pState->m_VolumeListeners;
+    std::replace(list.begin(), list.end(), pObject, static_cast<CCollisionalObject3d*>(nullptr));
+}
+
+void CVNPhysXManager::DeliverVolumeContacts(CCollisionalObject3d& listener)
+{
+    const uint32_t uMask = static_cast<uint32_t>(listener.GetMask());
+    const int iLod = listener.GetLodCount() - 1;
+    if (uMask == 0 || iLod < 0)
+        return;
+    ICollisionallObject3dInterface::SCollisionInfo info;
+    info.m_pObject = &listener;
+    std::vector<NxShape*> shapes(8);
+    const int iNodes = listener.GetNodesCount(iLod, 0);
+    for (int iNode = 0; iNode < iNodes; ++iNode)
+    {
+        CBoundingVolumeSet* pSet = listener.GetGlobalBoundingVolumes(iLod, 0, iNode);
+        for (int v = 0; pSet && v < pSet->GetCount(); ++v)
+        {
+            const CBoundigVolume* pVolume = pSet->Get(v);
+            NxBox box;
+            if (pVolume && pVolume->GetType() == BV_OBB)
+            {
+                const OrvexObb3d& obb = static_cast<const CObb3dBoundingVolume*>(pVolume)->GetBox();
+                const OrvexVector3f vLocalCentre = (obb.m_vMin + obb.m_vMax) * 0.5f;
+                const OrvexMatrix3x3& m = obb.m_mOrientation;
+                box.center = NxVec3(
+                    obb.m_vPosition.x + m(0, 0) * vLocalCentre.x + m(0, 1) * vLocalCentre.y + m(0, 2) * vLocalCentre.z,
+                    obb.m_vPosition.y + m(1, 0) * vLocalCentre.x + m(1, 1) * vLocalCentre.y + m(1, 2) * vLocalCentre.z,
+                    obb.m_vPosition.z + m(2, 0) * vLocalCentre.x + m(2, 1) * vLocalCentre.y + m(2, 2) * vLocalCentre.z);
+                const OrvexVector3f vHalf = (obb.m_vMax - obb.m_vMin) * 0.5f;
+                box.extents = NxVec3(vHalf.x, vHalf.y, vHalf.z);
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 3; ++c)
+                        box.rot.m[r][c] = m(r, c);
+            }
+            else if (pVolume && pVolume->GetType() == BV_AABB)
+            {
+                const OrvexAabb3d& aabb = static_cast<const CAabb3dBoundingVolume*>(pVolume)->GetBox();
+                const OrvexVector3f vCentre = (aabb.m_vMin + aabb.m_vMax) * 0.5f;
+                const OrvexVector3f vHalf = (aabb.m_vMax - aabb.m_vMin) * 0.5f;
+                box.center = NxVec3(vCentre.x, vCentre.y, vCentre.z);
+                box.extents = NxVec3(vHalf.x, vHalf.y, vHalf.z);
+            }
+            else
+                continue;
+            NxU32 uFound = m_pState->m_pScene->overlapOBBShapes(box, NX_ALL_SHAPES, static_cast<NxU32>(shapes.size()),
+                                                                shapes.data());
+            if (uFound > shapes.size())
+            {
+                shapes.resize(uFound);
+                uFound = m_pState->m_pScene->overlapOBBShapes(box, NX_ALL_SHAPES, uFound, shapes.data());
+            }
+            for (NxU32 i = 0; i < uFound && i < shapes.size(); ++i)
+            {
+                CPhysXCollisionalObject* pOther = GetCollisionalObjectOfShape(&shapes[i]->getActor());
+                if (!pOther || !pOther->IsCollisionActive() ||
+                    (uMask & static_cast<uint32_t>(pOther->GetGroup())) == 0 ||
+                    info.m_CollisionalObjectSet.Contains(pOther))
+                    continue;
+                if (info.m_CollisionalObjectSet.Add(pOther))
+                {
+                    std::lock_guard<std::recursive_mutex> lock(m_pState->m_ContactLock);
+                    ++m_pState->m_iContactReports;
+                }
+            }
+        }
+    }
+    if (info.m_CollisionalObjectSet.GetCount() > 0)
+        listener.GetCollisionEvent().Fire(&info);
+}
+
 void CVNPhysXManager::Update(float)
 {
     SVNPhysXManagerState& s = *m_pState;
@@ -317,6 +406,23 @@ void CVNPhysXManager::Update(float)
         }
         if (pObject)
             pObject->GetCollisionEvent().Fire(&pObject->m_CollisionInfo);
+    }
+    // 3b. The engine-layer listeners, each told of what it overlaps; a handler may remove one.
+    for (size_t i = 0;; ++i)
+    {
+        CCollisionalObject3d* pListener = nullptr;
+        {
+            std::lock_guard<std::recursive_mutex> lock(s.m_ContactLock);
+            if (i >= s.m_VolumeListeners.size())
+            {
+                s.m_VolumeListeners.erase(std::remove(s.m_VolumeListeners.begin(), s.m_VolumeListeners.end(), nullptr),
+                                          s.m_VolumeListeners.end());
+                break;
+            }
+            pListener = s.m_VolumeListeners[i];
+        }
+        if (pListener)
+            DeliverVolumeContacts(*pListener);
     }
     // 4. Changes that waited for the step.
     for (size_t i = 0;; ++i)

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class CCollisionalObject3d;
 class CPhysXCollisionalObject;
 class NxActor;
 class NxScene;
@@ -53,6 +54,14 @@ public:
     // Queues the object for SyncToPhysics after the next step, once per step.
     void AddToStepList(CPhysXCollisionalObject* pObject);
 
+    // Engine-layer collision objects (such as an oriented box an entity keeps in its collisional
+    // set) that hear of the physics objects they overlap: at each update, one collision event for
+    // each that overlaps any physics object whose category word meets its mask. The physics
+    // objects are not told of them. An object is listed once however often it is added; one
+    // removed from inside a collision event hears nothing more.
+    void AddVolumeListener(CCollisionalObject3d* pObject);
+    void RemoveVolumeListener(CCollisionalObject3d* pObject);
+
     // The nearest shape the ray (origin, unit direction) hits within fMaxDistance among static
     // shapes (bStaticOnly) or all shapes whose group bit is in uGroups.
     bool RaycastClosest(const OrvexVector3f& vOrigin, const OrvexVector3f& vDirection, bool bStaticOnly,
@@ -70,6 +79,9 @@ public:
     int GetContactReportCount() const;
 
 private:
+    // The listener's contacts with the physics objects its deepest volumes overlap, told to it.
+    void DeliverVolumeContacts(CCollisionalObject3d& listener);
+
     std::unique_ptr<SVNPhysXManagerState> m_pState;
     bool m_bActive = false;
     TFunctorArrayOneArg<int> m_PostStepEvent;

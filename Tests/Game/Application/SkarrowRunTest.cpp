@@ -529,7 +529,7 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
           "scene CMainMenuFlashScene started", "main menu: mission STR_MISSION_BRITAIN_00 chosen",
           "main menu: preload of Britain_MS_00.vscene done: ",
           "main menu: starting the mission Britain_MS_00.vscene",
-          "objects of Britain_MS_00.vscene: 12 planes, 1 ships, 2 ground vehicles, 1 air vehicles, 1 trains, 1 "
+          "objects of Britain_MS_00.vscene: 13 planes, 1 ships, 2 ground vehicles, 1 air vehicles, 1 trains, 1 "
           "paratroopers, 3 buildings, 5 way points, 1 flak zones, 2 airports, ",
           "scene Britain_MS_00.vscene started",
           // The hunters' group order spreads them over the wingmen's live planes, the player's first.
@@ -558,7 +558,7 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
         << result.m_sOutput;
     // The player's plane flies under the plan's mouse: it climbs from its 400 m and turns.
     EXPECT_TRUE(std::regex_search(result.m_sOutput,
-                                  std::regex("input plan: 54 keyboard and mouse steps of [^\n]*SampleMission\\.txt played "
+                                  std::regex("input plan: 57 keyboard and mouse steps of [^\n]*SampleMission\\.txt played "
                                              "from the run's start, with 13 waits for the run log")))
         << result.m_sOutput;
     EXPECT_TRUE(Contains(result.m_sOutput, "engine clock: 0.0166667 s a frame (SKARROW_FRAME_STEP)")) << result.m_sOutput;
@@ -591,10 +591,12 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
                                  "turret XML\\TurretConfig\\GER_Flak38_Turret.xml on ground vehicle GER_Flak38: "})
         EXPECT_TRUE(Contains(result.m_sOutput, szTurret)) << szTurret << "\n" << result.m_sOutput;
     EXPECT_FALSE(Contains(result.m_sOutput, "bullet factory: 0 bullets fired")) << result.m_sOutput;
-    // The Stuka takes its group's attack on the convoy's truck as a dive-bombing attack; the
+    // The Stuka takes its group's attack on the convoy's truck as a dive-bombing attack, and the
+    // torpedo bomber's attack on the landing ship is a torpedo attack from the start; the
     // mission's end counts the AI's attacks on objects and its bombing orders.
     EXPECT_TRUE(Contains(result.m_sOutput, "AI Enemy_3: KEEP_ALIVE -> GROUNDATTACK (Convoy_Truck)\n")) << result.m_sOutput;
-    EXPECT_TRUE(Contains(result.m_sOutput, "AI attack orders: flying 0, ground 0 (0 bursts, 0 run-outs), torpedo 0, "
+    EXPECT_TRUE(Contains(result.m_sOutput, "AI Enemy_7: KEEP_ALIVE -> GROUNDATTACK (Convoy_LST)\n")) << result.m_sOutput;
+    EXPECT_TRUE(Contains(result.m_sOutput, "AI attack orders: flying 0, ground 0 (0 bursts, 0 run-outs), torpedo 1, "
                                            "rocket 0, round 0, ace 0, bomb 0, bombing run "))
         << result.m_sOutput;
     // Each dive is a line (the test's run may end before the first), and the end counts the dives

@@ -75,7 +75,7 @@ TEST_F(CGameObjectsLayerTest, TheSampleMissionsBoxesAndObjectsAreRegisteredAtIts
     EXPECT_EQ(mission.GetWayPoints()->GetCount(), 5);
     EXPECT_NE(mission.GetWayPoint("Rendezvous"), nullptr);
     EXPECT_EQ(mission.GetInteractiveObject("Rendezvous"), mission.GetWayPoint("Rendezvous"));
-    EXPECT_EQ(mission.GetSpawnPoints()->GetCount(), 4) << "the paratrooper's landing place among them";
+    EXPECT_EQ(mission.GetSpawnPoints()->GetCount(), 5) << "the paratrooper's landing place and jump point among them";
     EXPECT_EQ(mission.GetRacePoints()->GetCount(), 3);
     EXPECT_EQ(mission.GetFragObjects()->GetCount(), 1);
     EXPECT_NE(mission.GetFragObject("Town_Flak"), nullptr);

@@ -6,6 +6,8 @@
 #include "Game/World/Physics/PhysXStaticCollision.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
+#include "OrvexEngine/Interface/Objects/Collisions/Aabb3dObject.h"
+#include "OrvexEngine/Interface/Objects/Collisions/Obb3dObject.h"
 #include "Platform/PhysX/NxScene.h"
 #include "Platform/Vision/VisFile.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -596,6 +598,232 @@ TEST_F(CPhysXManagerTest, RaycastClosestFindsOnlyStaticShapesOfTheAskedGroups)
     EXPECT_FALSE(PhysXRaycastClosest(OrvexVector3f(0, 0, 50), OrvexVector3f(0, 0, -1), true, 256, 100, vNormal, vImpact,
                                      fDistance));
     (void)pBody;
+}
+
+// An oriented box of the engine layer that an entity keeps (a paratrooper's) is no physics
+// object: listening, it hears at each update of the physics objects it overlaps whose category
+// its mask takes; they are not told of it.
+TEST_F(CPhysXManagerTest, AnEngineLayerBoxListeningHearsOfWhatItOverlapsThatItsMaskTakes)
+{
+    CPhysXInteractiveCollisionalObject* pGround = Ground(0x2, 0x40);
+    auto pHut = std::make_unique<CPhysXBox>(OrvexVector3f(2, -1, 0), OrvexVector3f(4, 1, 3), OrvexVector3f(), true);
+    pHut->SetGroup(0x100);
+    Attach(pHut.get());
+    CObb3dObject box(OrvexVector3f(-0.5f, -0.5f, -0.8f), OrvexVector3f(0.5f, 0.5f, 0.8f), OrvexVector3f(),
+                     OrvexMatrix3x3());
+    box.SetGroup(0x40);
+    box.SetMask(0x10E);
+    CCollisional owner(1, 0);
+    owner.SetTransform(OrvexVector3f(0, 0, 0.5f), OrvexMatrix3x3()); // 0.3 into the ground
+    owner.AddObject(&box);
+    box.GetCollisionEvent().Add(&m_Log, &CPhysXEventLog::OnCollision);
+    Frame();
+    Frame();
+    EXPECT_EQ(m_Log.CountFor(&box), 0) << "not listening";
+    m_pManager->AddVolumeListener(&box);
+    m_pManager->AddVolumeListener(&box); // listed once
+    Frame();
+    ASSERT_EQ(m_Log.CountFor(&box), 1);
+    EXPECT_EQ(m_Log.m_Events.back().m_Others, std::vector<CCollisionalObject3d*>{pGround});
+    EXPECT_EQ(m_Log.CountFor(pGround), 0) << "the physics objects are not told of it";
+    struct SCase
+    {
+        const char* m_szName;
+        OrvexVector3f m_vAt;
+        int m_iMask;
+        std::vector<CCollisionalObject3d*> m_Heard; // none: no event
+    };
+    const SCase aCases[] = {
+        {"clear of the ground", OrvexVector3f(0, 0, 1.0f), 0x10E, {}},
+        {"on the ground, hearing only buildings", OrvexVector3f(0, 0, 0.5f), 0x100, {}},
+        {"against the hut and on the ground", OrvexVector3f(1.7f, 0, 0.5f), 0x10E, {pGround, pHut.get()}},
+        {"against the hut, hearing only buildings", OrvexVector3f(1.7f, 0, 0.5f), 0x100, {pHut.get()}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        owner.SetTransform(c.m_vAt, OrvexMatrix3x3());
+        box.SetMask(c.m_iMask);
+        m_Log.m_Events.clear();
+        Frame();
+        if (c.m_Heard.empty())
+        {
+            EXPECT_TRUE(m_Log.m_Events.empty());
+            continue;
+        }
+        ASSERT_EQ(m_Log.m_Events.size(), 1u);
+        std::vector<CCollisionalObject3d*> heard = m_Log.m_Events.back().m_Others;
+        std::vector<CCollisionalObject3d*> expected = c.m_Heard;
+        std::sort(heard.begin(), heard.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(heard, expected);
+    }
+    // No longer listening: nothing more.
+    m_pManager->RemoveVolumeListener(&box);
+    m_Log.m_Events.clear();
+    Frame();
+    EXPECT_TRUE(m_Log.m_Events.empty());
+    box.GetCollisionEvent().Remove(&m_Log, &CPhysXEventLog::OnCollision);
+    owner.RemoveAllObjects();
+    m_Objects.clear();
+}
+
+// The box is where its object puts it: off its object's origin and turned with it; an axis-aligned
+// box object hears the same way; and a box over many bodies hears of every one.
+TEST_F(CPhysXManagerTest, AnEngineLayerBoxHearsWhereItIsTurnedOrAxisAlignedAndOfEveryBodyUnderIt)
+{
+    CPhysXInteractiveCollisionalObject* pGround = Ground(0x2, 0);
+    // 4 long beside the origin along its forward axis, turned so that forward points down: from
+    // 3.5 above the ground it reaches 0.5 into it; unturned it would lie level at 3.5.
+    CObb3dObject stick(OrvexVector3f(0.0f, -0.5f, -0.5f), OrvexVector3f(4.0f, 0.5f, 0.5f), OrvexVector3f(),
+                       OrvexMatrix3x3());
+    stick.SetMask(0x2);
+    CCollisional owner(1, 0);
+    const OrvexMatrix3x3 mDown = OrvexMatrix3x3::FromColumns(OrvexVector3f(0, 0, -1), OrvexVector3f(0, 1, 0),
+                                                             OrvexVector3f(1, 0, 0));
+    owner.SetTransform(OrvexVector3f(0, 0, 3.5f), mDown);
+    owner.AddObject(&stick);
+    stick.GetCollisionEvent().Add(&m_Log, &CPhysXEventLog::OnCollision);
+    m_pManager->AddVolumeListener(&stick);
+    Frame();
+    ASSERT_EQ(m_Log.CountFor(&stick), 1) << "turned down into the ground";
+    EXPECT_EQ(m_Log.m_Events.back().m_Others, std::vector<CCollisionalObject3d*>{pGround});
+    owner.SetTransform(OrvexVector3f(0, 0, 3.5f), OrvexMatrix3x3());
+    Frame();
+    EXPECT_EQ(m_Log.CountFor(&stick), 1) << "level, clear of the ground";
+    m_pManager->RemoveVolumeListener(&stick);
+
+    CAabb3dObject cube(OrvexVector3f(-0.5f, -0.5f, -0.5f), OrvexVector3f(0.5f, 0.5f, 0.5f));
+    cube.SetMask(0x2);
+    CCollisional cubeOwner(1, 0);
+    cubeOwner.SetTransform(OrvexVector3f(0, 0, 0.3f), OrvexMatrix3x3());
+    cubeOwner.AddObject(&cube);
+    cube.GetCollisionEvent().Add(&m_Log, &CPhysXEventLog::OnCollision);
+    m_pManager->AddVolumeListener(&cube);
+    Frame();
+    EXPECT_EQ(m_Log.CountFor(&cube), 1) << "an axis-aligned box in the ground";
+    cubeOwner.SetTransform(OrvexVector3f(0, 0, 0.6f), OrvexMatrix3x3());
+    Frame();
+    EXPECT_EQ(m_Log.CountFor(&cube), 1) << "just clear of it";
+    m_pManager->RemoveVolumeListener(&cube);
+
+    // Twelve huts in a row under one long box: more than the first room the manager takes.
+    std::vector<std::unique_ptr<CPhysXBox>> huts;
+    for (int i = 0; i < 12; ++i)
+    {
+        huts.push_back(std::make_unique<CPhysXBox>(OrvexVector3f(3.0f * static_cast<float>(i), 20, 0),
+                                                   OrvexVector3f(3.0f * static_cast<float>(i) + 1, 21, 3),
+                                                   OrvexVector3f(), true));
+        huts.back()->SetGroup(0x100);
+        Attach(huts.back().get());
+    }
+    CObb3dObject row(OrvexVector3f(-1, -1, -1), OrvexVector3f(40, 1, 1), OrvexVector3f(), OrvexMatrix3x3());
+    row.SetMask(0x100);
+    CCollisional rowOwner(1, 0);
+    rowOwner.SetTransform(OrvexVector3f(0, 20.5f, 1.5f), OrvexMatrix3x3());
+    rowOwner.AddObject(&row);
+    row.GetCollisionEvent().Add(&m_Log, &CPhysXEventLog::OnCollision);
+    m_pManager->AddVolumeListener(&row);
+    Frame();
+    ASSERT_EQ(m_Log.CountFor(&row), 1);
+    EXPECT_EQ(m_Log.m_Events.back().m_Others.size(), huts.size());
+    m_pManager->RemoveVolumeListener(&row);
+    for (CCollisionalObject3d* pBox : std::vector<CCollisionalObject3d*>{&stick, &cube, &row})
+        pBox->GetCollisionEvent().Remove(&m_Log, &CPhysXEventLog::OnCollision);
+    owner.RemoveAllObjects();
+    cubeOwner.RemoveAllObjects();
+    rowOwner.RemoveAllObjects();
+    m_Objects.clear();
+}
+
+// A small box off its object's origin on all three axes, its object turned a quarter about the
+// vertical: it hears of the small hut it then lies in, and only when placed right on every axis;
+// a body in its way that belongs to no object is not heard.
+TEST_F(CPhysXManagerTest, AnEngineLayerBoxOffItsOriginHearsExactlyWhereItsTurnedObjectPutsIt)
+{
+    auto pHut = std::make_unique<CPhysXBox>(OrvexVector3f(9.6f, 9.6f, 1.1f), OrvexVector3f(10.4f, 10.4f, 1.9f),
+                                            OrvexVector3f(), true);
+    pHut->SetGroup(0x100);
+    Attach(pHut.get());
+    auto pStray = std::make_unique<CPhysXBox>(OrvexVector3f(19.6f, 9.6f, 1.1f), OrvexVector3f(20.4f, 10.4f, 1.9f),
+                                              OrvexVector3f(), true);
+    pStray->SetGroup(0x100); // in no collisional set: no object's
+    CObb3dObject box(OrvexVector3f(1.5f, 1.0f, 1.0f), OrvexVector3f(2.5f, 2.0f, 2.0f), OrvexVector3f(),
+                     OrvexMatrix3x3());
+    box.SetMask(0x100);
+    CCollisional owner(1, 0);
+    // Forward +y, side -x: the box's centre (2, 1.5, 1.5) lands at (-1.5, 2, 1.5) from the object.
+    const OrvexMatrix3x3 mQuarter = OrvexMatrix3x3::FromColumns(OrvexVector3f(0, 1, 0), OrvexVector3f(-1, 0, 0),
+                                                                OrvexVector3f(0, 0, 1));
+    owner.AddObject(&box);
+    box.GetCollisionEvent().Add(&m_Log, &CPhysXEventLog::OnCollision);
+    m_pManager->AddVolumeListener(&box);
+    struct SCase
+    {
+        const char* m_szName;
+        OrvexVector3f m_vAt;
+        bool m_bHeard;
+    };
+    const SCase aCases[] = {
+        {"in the hut", OrvexVector3f(11.5f, 8.0f, 0.0f), true},
+        {"1.5 off along x", OrvexVector3f(13.0f, 8.0f, 0.0f), false},
+        {"1.5 off along y", OrvexVector3f(11.5f, 6.5f, 0.0f), false},
+        {"1.5 off along z", OrvexVector3f(11.5f, 8.0f, 1.5f), false},
+        {"in the stray body", OrvexVector3f(21.5f, 8.0f, 0.0f), false},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        owner.SetTransform(c.m_vAt, mQuarter);
+        m_Log.m_Events.clear();
+        Frame();
+        EXPECT_EQ(m_Log.CountFor(&box), c.m_bHeard ? 1 : 0);
+    }
+    m_pManager->RemoveVolumeListener(&box);
+    box.GetCollisionEvent().Remove(&m_Log, &CPhysXEventLog::OnCollision);
+    owner.RemoveAllObjects();
+    m_Objects.clear();
+}
+
+// One that stops listening from inside its own event (a paratrooper that lands) hears nothing
+// more, and the others still hear.
+TEST_F(CPhysXManagerTest, AnEngineLayerBoxThatStopsListeningInItsEventHearsNothingMore)
+{
+    Ground(0x2, 0);
+    struct SQuitter
+    {
+        void OnCollision(ICollisionallObject3dInterface::SCollisionInfo* pInfo)
+        {
+            ++m_iHeard;
+            m_pManager->RemoveVolumeListener(pInfo->m_pObject);
+        }
+        CVNPhysXManager* m_pManager;
+        int m_iHeard = 0;
+    } quitter{m_pManager.get()};
+    CObb3dObject first(OrvexVector3f(-0.5f, -0.5f, -0.5f), OrvexVector3f(0.5f, 0.5f, 0.5f), OrvexVector3f(),
+                       OrvexMatrix3x3());
+    CObb3dObject second(OrvexVector3f(-0.5f, -0.5f, -0.5f), OrvexVector3f(0.5f, 0.5f, 0.5f), OrvexVector3f(),
+                        OrvexMatrix3x3());
+    CCollisional owner(2, 0);
+    owner.SetTransform(OrvexVector3f(0, 0, 0.2f), OrvexMatrix3x3());
+    for (CObb3dObject* pBox : {&first, &second})
+    {
+        pBox->SetMask(0x2);
+        owner.AddObject(pBox);
+    }
+    first.GetCollisionEvent().Add(&quitter, &SQuitter::OnCollision);
+    second.GetCollisionEvent().Add(&m_Log, &CPhysXEventLog::OnCollision);
+    m_pManager->AddVolumeListener(&first);
+    m_pManager->AddVolumeListener(&second);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(quitter.m_iHeard, 1);
+    EXPECT_EQ(m_Log.CountFor(&second), 3);
+    m_pManager->RemoveVolumeListener(&second);
+    first.GetCollisionEvent().Remove(&quitter, &SQuitter::OnCollision);
+    second.GetCollisionEvent().Remove(&m_Log, &CPhysXEventLog::OnCollision);
+    owner.RemoveAllObjects();
+    m_Objects.clear();
 }
 
 TEST(PhysXWithoutManager, TheFreeFunctionsAnswerNeutrally)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -626,6 +627,80 @@ TEST_F(CNxSceneTest, OverlapTestsFindTheShapeInsideABox)
     box.rot.m[2][2] = c;
     box.center = NxVec3(0, 0, 0.65f);
     EXPECT_TRUE(pGround->checkOverlapOBB(box));
+}
+
+// A scene query for what a box overlaps: every shape of the kind and groups asked for that the
+// box reaches, counted beyond the room given, none with collision disabled.
+TEST_F(CNxSceneTest, ABoxQueryFindsEveryShapeOfTheKindAndGroupsItOverlaps)
+{
+    NxActor* pBlock = m_Scene.createActor(NxTestBox(3, 0, 0, 1, false));
+    NxActor* pBody = m_Scene.createActor(NxTestBox(-3, 0, 0, 1, true));
+    pBody->raiseBodyFlag(NX_BF_FROZEN);
+    m_Scene.createActor(NxTestBox(0, 0, 30, 1, false)); // far above the box
+    m_pGround->getShapes()[0]->setGroup(1);
+    pBlock->getShapes()[0]->setGroup(8);
+    pBody->getShapes()[0]->setGroup(8);
+    NxBox box;
+    box.center = NxVec3(0, 0, 0.4f); // 0.1 into the ground
+    box.extents = NxVec3(2.5f, 0.5f, 0.5f); // reaches x = +-2.5, past the blocks' faces at +-2
+    NxShape* apShapes[3] = {nullptr, nullptr, nullptr};
+    struct SCase
+    {
+        const char* m_szName;
+        NxShapesType m_eShapes;
+        NxU32 m_uGroups;
+        std::vector<NxActor*> m_Expected;
+    };
+    const SCase aCases[] = {
+        {"all", NX_ALL_SHAPES, 0xFFFFFFFFu, {m_pGround, pBlock, pBody}},
+        {"static", NX_STATIC_SHAPES, 0xFFFFFFFFu, {m_pGround, pBlock}},
+        {"dynamic", NX_DYNAMIC_SHAPES, 0xFFFFFFFFu, {pBody}},
+        {"group 8", NX_ALL_SHAPES, 1u << 8, {pBlock, pBody}},
+        {"group 1", NX_ALL_SHAPES, 1u << 1, {m_pGround}},
+        {"group 3", NX_ALL_SHAPES, 1u << 3, {}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        const NxU32 uFound = m_Scene.overlapOBBShapes(box, c.m_eShapes, 3, apShapes, c.m_uGroups);
+        ASSERT_EQ(uFound, c.m_Expected.size());
+        for (NxActor* pActor : c.m_Expected)
+            EXPECT_NE(std::find(apShapes, apShapes + uFound, pActor->getShapes()[0]), apShapes + uFound);
+    }
+    // Moved off the ground and short of the blocks, it finds nothing.
+    box.center = NxVec3(0, 0, 5);
+    EXPECT_EQ(m_Scene.overlapOBBShapes(box, NX_ALL_SHAPES, 3, apShapes), 0u);
+    // Counted beyond the room given, and nothing written past it; nothing written without room.
+    box.center = NxVec3(0, 0, 0.4f);
+    apShapes[0] = apShapes[1] = nullptr;
+    EXPECT_EQ(m_Scene.overlapOBBShapes(box, NX_ALL_SHAPES, 1, apShapes), 3u);
+    EXPECT_NE(apShapes[0], nullptr);
+    EXPECT_EQ(apShapes[1], nullptr);
+    EXPECT_EQ(m_Scene.overlapOBBShapes(box, NX_ALL_SHAPES, 0, nullptr), 3u);
+    // With a group mask, only the shapes whose masks share a bit with it.
+    NxGroupsMask blockMask;
+    blockMask.bits0 = 0x1;
+    pBlock->getShapes()[0]->setGroupsMask(blockMask);
+    NxGroupsMask asked;
+    asked.bits0 = 0x1;
+    EXPECT_EQ(m_Scene.overlapOBBShapes(box, NX_ALL_SHAPES, 3, apShapes, 0xFFFFFFFFu, &asked), 1u);
+    EXPECT_EQ(apShapes[0], pBlock->getShapes()[0]);
+    // A box of no size is a point: inside the ground, it finds the ground.
+    NxBox point;
+    point.center = NxVec3(0, 0, -0.5f);
+    EXPECT_EQ(m_Scene.overlapOBBShapes(point, NX_ALL_SHAPES, 3, apShapes), 1u);
+    EXPECT_EQ(apShapes[0], m_pGround->getShapes()[0]);
+    // A turn that is not made of numbers finds nothing.
+    NxBox turned = box;
+    turned.rot.m[2][2] = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(m_Scene.overlapOBBShapes(turned, NX_ALL_SHAPES, 3, apShapes), 0u);
+    // Collision disabled: passed over.
+    pBlock->raiseActorFlag(NX_AF_DISABLE_COLLISION);
+    EXPECT_EQ(m_Scene.overlapOBBShapes(box, NX_ALL_SHAPES, 3, apShapes, 1u << 8), 1u);
+    EXPECT_EQ(apShapes[0], pBody->getShapes()[0]);
+    // A box that is not made of numbers finds nothing.
+    box.center.x = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(m_Scene.overlapOBBShapes(box, NX_ALL_SHAPES, 3, apShapes), 0u);
 }
 
 TEST(NxSceneBadGeometry, EachFaultMakesNoActorAndSaysWhy)

@@ -11,6 +11,7 @@
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 CExplosiveBullet::CExplosiveBullet(int iBulletType, const OrvexVector3f& vBoxMin, const OrvexVector3f& vBoxMax,
                                    int iBoxGroup)
@@ -42,6 +43,19 @@ CInteractiveObject* CExplosiveBullet::GetContactObject(const CCollisionalObject3
 CInteractiveObject* CExplosiveBullet::GetShooter() const { return m_pWeapon ? m_pWeapon->GetOwner() : nullptr; }
 
 IHeavyWeaponOwner* CExplosiveBullet::GetCarrier() const { return dynamic_cast<IHeavyWeaponOwner*>(GetShooter()); }
+
+void CExplosiveBullet::LogEnd(const char* szKind, const char* szHow, const CInteractiveObject* pObject,
+                              const char* szAfter) const
+{
+    const CInteractiveObject* pShooter = GetShooter();
+    const OrvexString* pShooterName = pShooter ? pShooter->GetName() : nullptr;
+    const OrvexString* pObjectName = pObject ? pObject->GetName() : nullptr;
+    const OrvexVector3f vAt = GetGlobalPosition();
+    OrvexRunLog("%s of %s: %s%s%s%s at (%.0f, %.0f, %.0f)", szKind, pShooterName ? pShooterName->AsChar() : "?", szHow,
+                pObject ? " " : "", pObject ? (pObjectName ? pObjectName->AsChar() : "?") : "",
+                szAfter ? szAfter : "", static_cast<double>(vAt.x), static_cast<double>(vAt.y),
+                static_cast<double>(vAt.z));
+}
 
 float CExplosiveBullet::GetKindTTL() const
 {

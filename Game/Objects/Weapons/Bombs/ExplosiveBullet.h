@@ -51,6 +51,10 @@ protected:
     // The shooter (the rack's owner), its carrier view and the description's kind's tuning.
     CInteractiveObject* GetShooter() const;
     IHeavyWeaponOwner* GetCarrier() const;
+    // The run log's line of how the bullet ended, where it is: "<kind> of <shooter>: <how>[ <the
+    // object's name>]<after> at (x, y, z)" ("rocket of Player: exploded on Bunker_1 at (...)").
+    void LogEnd(const char* szKind, const char* szHow, const CInteractiveObject* pObject = nullptr,
+                const char* szAfter = "") const;
     float GetKindTTL() const;
     // The stopped emitter of the effect (owned by the bullet).
     static CParticleEmitterCached* MakeEmitter(const char* szType);

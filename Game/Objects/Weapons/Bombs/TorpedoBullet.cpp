@@ -136,9 +136,15 @@ void CTorpedoBullet::UpdateBullet(float fDeltaTime)
             if (m_pWaterSound)
                 m_pWaterSound->Play();
             if (m_bOverLand)
+            {
+                LogEnd("torpedo", "hit the ground short of the water, no damage");
                 m_iState = 5;
+            }
             else if (m_bBreaksOnEntry)
+            {
+                LogEnd("torpedo", "dropped too high, broke up entering the water");
                 Explode(EXPLOSION_TIME);
+            }
             else
                 m_iState = 2;
         }
@@ -155,7 +161,10 @@ void CTorpedoBullet::UpdateBullet(float fDeltaTime)
         m_pWakeEmitter->SetGlobalPosition(GetGlobalPosition());
         m_fDistanceRun += fStep;
         if (m_fDistanceRun > m_fRunLength)
+        {
+            LogEnd("torpedo", "exploded at the end of its run");
             Explode(EXPLOSION_TIME);
+        }
         break;
     }
     case 4:
@@ -205,9 +214,11 @@ void CTorpedoBullet::OnHit(ICollisionallObject3dInterface::SCollisionInfo* pColl
         {
             m_pHitObject = pObject;
             pObject->OnBulletHit(this, 0);
+            LogEnd("torpedo", "exploded on", pObject);
             Explode(EXPLOSION_TIME);
             return;
         }
+        LogEnd("torpedo", "struck", pObject, " before reaching the water, no damage");
         m_iState = 5;
         m_pBox->SetMask(0);
         TakeBoxOutOfSet();

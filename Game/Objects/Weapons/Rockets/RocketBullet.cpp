@@ -230,6 +230,12 @@ void CRocketBullet::StartExplosion(float fSeconds)
     m_pImpactEmitter->SetPaused(false);
     m_Params.m_fLifeTime = 2.0f * fSeconds;
     m_iState = 2;
+    if (m_pHitObject)
+        LogEnd("rocket", "exploded on", m_pHitObject);
+    else
+        LogEnd("rocket", m_pImpactEmitter == m_pWaterEmitter ? "exploded on the water"
+                         : m_pImpactEmitter == m_pLandEmitter ? "exploded on the ground"
+                                                              : "exploded in the air");
     StartSharedExplosion("CRocketBullet::StartExplosion");
 }
 
@@ -249,6 +255,9 @@ void CRocketBullet::OnHit(ICollisionallObject3dInterface::SCollisionInfo* pColli
         OrvexVector3f vNormal, vImpact;
         float fHit = 0.0f;
         const int iKind = pObject->GetDesc().m_eObjectType;
+        // A plane or an air vehicle decides at once: the explosion knows what it struck.
+        if (iKind == EOT_PLANE || iKind == EOT_AIRVEHICLE)
+            m_pHitObject = pObject;
         if (iKind == EOT_PLANE)
         {
             m_pImpactEmitter = m_pAirEmitter;

@@ -11,6 +11,7 @@
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/World/FogColorChanger/Wind.h"
+#include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Interface/Objects/Animation/SimpleSkeletonAnimator.h"
 #include "OrvexEngine/Interface/Objects/Animation/SkeletonAnimationSequence.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
@@ -21,6 +22,7 @@
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/Scene/VisCollisionToolkit.h"
+#include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Game/Objects/Tracers/FlatGroundTestWorld.h"
@@ -30,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -581,4 +584,72 @@ TEST_F(CParatrooperWorldTest, JumpsLandOnTheTerrainOnAndOffTarget)
             pParatrooper->Update(PARATROOPER_TEST_DT);
         EXPECT_NEAR(pParatrooper->GetUpDirection().z, 1.0f, 1e-3f);
     }
+}
+
+namespace
+{
+// One frame as a mission runs it: the engine's scene update begins (entities move their
+// collision objects along), the physics tells what touched, then the paratrooper updates.
+void ParatrooperWorldFrame(CParatrooper& p)
+{
+    Vision::Callbacks.OnUpdateSceneBegin.TriggerCallbacks();
+    PhysXUpdate(PARATROOPER_TEST_DT);
+    p.Update(PARATROOPER_TEST_DT);
+}
+} // namespace
+
+// Nothing tells the boxes by hand here: the physics tells the small box of the terrain under
+// it, and the jump lands 0.9 above the ground; landed, its boxes hear nothing more.
+TEST_F(CParatrooperWorldTest, ThePhysicsTellsTheSmallBoxOfTheTerrainAndTheJumpLands)
+{
+    MsvcSrand(7);
+    std::unique_ptr<CParatrooper> pParatrooper = MakeParatrooper();
+    CParatrooper& p = *pParatrooper;
+    int iLanded = 0;
+    struct SLandings
+    {
+        void OnLanded(CParatrooper*) { ++*m_pCount; }
+        int* m_pCount;
+    } landings{&iLanded};
+    p.GetLandedEvent().Add(&landings, &SLandings::OnLanded);
+    p.Jump(OrvexVector3f(0.0f, 0.0f, 160.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
+    float fLowest = 160.0f;
+    int iFrames = 0;
+    while (p.GetState() != CParatrooper::STATE_LANDED && iFrames < 3000)
+    {
+        ParatrooperWorldFrame(p);
+        fLowest = std::min(fLowest, p.GetPosition().z);
+        ++iFrames;
+    }
+    ASSERT_EQ(p.GetState(), CParatrooper::STATE_LANDED);
+    EXPECT_GT(iFrames, 300);
+    EXPECT_NEAR(p.GetPosition().z, 10.9f, 1e-3f);
+    EXPECT_GT(fLowest, 10.0f) << "it never sank into the ground";
+    EXPECT_EQ(iLanded, 1);
+    for (int i = 0; i < 30; ++i)
+        ParatrooperWorldFrame(p);
+    EXPECT_EQ(iLanded, 1);
+    EXPECT_NEAR(p.GetPosition().z, 10.9f, 1e-3f);
+    p.GetLandedEvent().Remove(&landings, &SLandings::OnLanded);
+}
+
+// A dismissed paratrooper's boxes hear nothing: set down on the ground while gliding, it does
+// not land until it is shown again.
+TEST_F(CParatrooperWorldTest, ADismissedParatroopersBoxesHearNothingUntilItIsShownAgain)
+{
+    std::unique_ptr<CParatrooper> pParatrooper = MakeParatrooper();
+    CParatrooper& p = *pParatrooper;
+    p.Jump(OrvexVector3f(0.0f, 0.0f, 160.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
+    UpdateUntilState(p, CParatrooper::STATE_GLIDING);
+    ASSERT_EQ(p.GetState(), CParatrooper::STATE_GLIDING);
+    p.Dismiss();
+    p.SetPosition(OrvexVector3f(0.0f, 0.0f, 10.5f));
+    for (int i = 0; i < 3; ++i)
+        ParatrooperWorldFrame(p);
+    EXPECT_FALSE(p.IsTouching());
+    EXPECT_EQ(p.GetState(), CParatrooper::STATE_GLIDING);
+    p.Show();
+    ParatrooperWorldFrame(p);
+    EXPECT_TRUE(p.IsTouching());
+    EXPECT_EQ(p.GetState(), CParatrooper::STATE_LANDED);
 }

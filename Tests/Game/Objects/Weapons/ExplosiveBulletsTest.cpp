@@ -9,6 +9,8 @@
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 #include "Game/World/Physics/VNPhysXManager.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Tests/Game/Objects/Tracers/FlatGroundTestWorld.h"
 #include "Tests/Game/Objects/Weapons/HeavyWeaponsTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 #include "Tests/Support/ParticleTestTypes.h"
@@ -17,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 using namespace WeaponsTest;
 
@@ -348,6 +351,8 @@ TEST_F(CExplosiveBulletsTest, ARocketStrikingAPlaneBursts5UnitsFromIt)
     EXPECT_NEAR((rocket.GetGlobalPosition() - enemy.GetGlobalPosition()).Length(), 5.0f, 1e-3f);
     EXPECT_EQ(rocket.GetImpactEmitter(), rocket.GetAirEmitter());
     EXPECT_EQ(rocket.GetState(), 2);
+    ASSERT_EQ(m_Mission.m_Explosions.GetRunningCount(), 1);
+    EXPECT_EQ(m_Mission.m_Explosions.GetRunning(0)->GetTarget(), &enemy) << "the blast knows the plane it struck";
 }
 
 TEST_F(CExplosiveBulletsTest, ARocketPassesOverASurfaceBeyondItsAimPointAndStopsAtANearerOne)
@@ -797,4 +802,126 @@ TEST_F(CExplosiveBulletsTest, ATorpedoTouchingAnObjectEndsByItsState)
     running.OnHit(CContacts().With(&otherHull).Get());
     EXPECT_EQ(other.m_iHits, 0) << "exploded already";
     EXPECT_EQ(m_Mission.m_Explosions.GetRunningCount(), 1);
+}
+
+// Each rocket and torpedo says in the run log how it ended, under its shooter's name: in the air,
+// on the object struck, broken up on the water, struck before the water, at the end of its run.
+TEST_F(CExplosiveBulletsTest, RocketsAndTorpedoesSayInTheRunLogHowTheyEnded)
+{
+    m_Plane.GetDesc().MakeName() = "Carrier";
+    CHitTarget enemy(EOT_PLANE);
+    enemy.GetDesc().MakeName() = "Enemy";
+    CHitTarget ship(EOT_SHIP);
+    ship.GetDesc().MakeName() = "Ship";
+    CTestShape body(&enemy);
+    CTestShape hull(&ship);
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    {
+        auto pRack = ReadyRack<CRocketWeapon>(m_Plane);
+        CRocketBullet rocket;
+        Release(*pRack, rocket);
+        for (int i = 0; i < 1000 && rocket.GetState() == 1; ++i)
+            rocket.Update(0.01f);
+    }
+    {
+        auto pRack = ReadyRack<CRocketWeapon>(m_Plane);
+        CRocketBullet rocket;
+        Release(*pRack, rocket);
+        rocket.Update(0.01f);
+        enemy.Place(OrvexVector3f(rocket.GetGlobalPosition().x + 3.0f, 4.0f, 100.0f));
+        rocket.OnHit(CContacts().With(&body).Get());
+    }
+    m_Plane.Place(OrvexVector3f(0.0f, 0.0f, 150.0f));
+    {
+        auto pRack = ReadyRack<CTorpedoWeapon>(m_Plane);
+        CTorpedoBullet high;
+        Release(*pRack, high);
+        for (int i = 0; i < 10000 && high.GetState() == 1; ++i)
+            high.Update(0.01f);
+    }
+    m_Plane.Place(OrvexVector3f(0.0f, 0.0f, 50.0f));
+    {
+        auto pRack = ReadyRack<CTorpedoWeapon>(m_Plane);
+        CTorpedoBullet early;
+        Release(*pRack, early);
+        early.OnHit(CContacts().With(&hull).Get());
+    }
+    for (bool bStruck : {true, false})
+    {
+        auto pRack = ReadyRack<CTorpedoWeapon>(m_Plane);
+        CTorpedoBullet running;
+        Release(*pRack, running);
+        for (int i = 0; i < 10000 && running.GetState() != 3; ++i)
+            running.Update(0.01f);
+        if (bStruck)
+            running.OnHit(CContacts().With(&hull).Get());
+        for (int i = 0; i < 3000 && running.GetState() == 3; ++i)
+            running.Update(0.01f);
+    }
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    size_t uAt = 0;
+    for (const char* szLine : {"rocket of Carrier: exploded in the air at (", "rocket of Carrier: exploded on Enemy at (",
+                               "torpedo of Carrier: dropped too high, broke up entering the water at (",
+                               "torpedo of Carrier: struck Ship before reaching the water, no damage at (",
+                               "torpedo of Carrier: exploded on Ship at (",
+                               "torpedo of Carrier: exploded at the end of its run at ("})
+    {
+        const size_t uFound = sLog.find(szLine, uAt);
+        ASSERT_NE(uFound, std::string::npos) << szLine << "\n" << sLog;
+        uAt = uFound;
+    }
+}
+
+// Over ground the rocket's aim ray meets the ground, where it ends, and a torpedo falls on the
+// ground short of any water, without damage; each says so in the run log.
+TEST_F(CExplosiveBulletsTest, OverGroundARocketEndsOnTheGroundAndATorpedoShortOfTheWater)
+{
+    TracerTest::CFlatGroundTestWorld ground(2000.0f, 0.0f, TracerTest::CFlatGroundTestWorld::EPhysics::TESTS);
+    m_Plane.GetDesc().MakeName() = "Carrier";
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    m_Plane.Place(OrvexVector3f(0.0f, 0.0f, 50.0f), OrvexVector3f(0.8660254f, 0.0f, -0.5f));
+    {
+        auto pRack = ReadyRack<CRocketWeapon>(m_Plane);
+        CRocketBullet rocket;
+        Release(*pRack, rocket);
+        EXPECT_EQ(rocket.GetImpactEmitter(), rocket.GetLandEmitter());
+        for (int i = 0; i < 1000 && rocket.GetState() == 1; ++i)
+            rocket.Update(0.01f);
+        EXPECT_EQ(rocket.GetState(), 2);
+    }
+    m_Plane.Place(OrvexVector3f(0.0f, 0.0f, 50.0f));
+    {
+        auto pRack = ReadyRack<CTorpedoWeapon>(m_Plane);
+        CTorpedoBullet torpedo;
+        Release(*pRack, torpedo);
+        for (int i = 0; i < 10000 && torpedo.GetState() == 1; ++i)
+            torpedo.Update(0.01f);
+        EXPECT_EQ(torpedo.GetState(), 5);
+    }
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("rocket of Carrier: exploded on the ground at ("), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("torpedo of Carrier: hit the ground short of the water, no damage at ("), std::string::npos)
+        << sLog;
+    EXPECT_EQ(m_Mission.m_Explosions.GetRunningCount(), 1) << "the rocket's blast alone";
+}
+
+// A rocket that strikes an air vehicle bursts there, and its blast knows what it struck.
+TEST_F(CExplosiveBulletsTest, ARocketStrikingAnAirVehicleMakesItTheBlastsTarget)
+{
+    auto pRack = ReadyRack<CRocketWeapon>(m_Plane);
+    CRocketBullet rocket;
+    Release(*pRack, rocket);
+    rocket.Update(0.01f);
+    CHitTarget balloon(EOT_AIRVEHICLE);
+    balloon.Place(OrvexVector3f(rocket.GetGlobalPosition().x + 3.0f, 0.0f, 100.0f));
+    CTestShape envelope(&balloon);
+    rocket.OnHit(CContacts().With(&envelope).Get());
+    EXPECT_EQ(balloon.m_iHits, 1);
+    EXPECT_EQ(rocket.GetState(), 2);
+    ASSERT_EQ(m_Mission.m_Explosions.GetRunningCount(), 1);
+    EXPECT_EQ(m_Mission.m_Explosions.GetRunning(0)->GetTarget(), &balloon);
 }
