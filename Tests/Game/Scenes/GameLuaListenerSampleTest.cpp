@@ -205,10 +205,15 @@ TEST_F(CGameLuaListenerSampleTest, TheScenesParatrooperJumpsWhenTheScriptSaysAnd
     EXPECT_FALSE(pParatrooper->IsDismissed());
     EXPECT_FLOAT_EQ(pParatrooper->GetPosition().z, vJump.z);
     EXPECT_NEAR(pParatrooper->GetDirection().y, 1.0f, 1e-4f);
-    // The mission steps it: it falls, opens its canopy and glides down.
-    for (int i = 0; i < 60; ++i)
+    // The mission steps it: it falls, opens its canopy, glides down and lands on what lies below.
+    bool bGlided = false;
+    for (int i = 0; i < 600 && pParatrooper->GetState() != CParatrooper::STATE_LANDED; ++i)
+    {
         m_pMission->OnNextFrame(0.05f);
-    EXPECT_EQ(pParatrooper->GetState(), CParatrooper::STATE_GLIDING);
+        bGlided = bGlided || pParatrooper->GetState() == CParatrooper::STATE_GLIDING;
+    }
+    EXPECT_TRUE(bGlided);
+    EXPECT_EQ(pParatrooper->GetState(), CParatrooper::STATE_LANDED);
     EXPECT_LT(pParatrooper->GetPosition().z, vJump.z - 20.0f);
 
     // From a plane: from where the plane is.

@@ -1,7 +1,7 @@
 // The spare orders flown by the sample mission's AI planes on the scene the build writes, each
 // order in turn run on a plane whose pilot holds no controls (nothing in the game gives these
 // orders): the wingman climbs 300 and races through the training gates in their order, the fighter
-// Enemy_1 flies an inner loop over the top of its circle to the loop's end, the wingman's second
+// Enemy_4 flies an inner loop over the top of its circle to the loop's end, the wingman's second
 // ground attack climbs to its run-in height over the barrage balloon and runs in with its first
 // jink, and, set on a straight run-in at the convoy's truck, fires its guns at it.
 #include "Game/Controllers/AI/AIGroupController.h"
@@ -139,11 +139,13 @@ TEST_F(CSampleMissionSpareOrdersTest, TheWingmanFliesEachSpareOrderInTurn)
     // Meanwhile the wingman's pilot flies it again.
     pPlane->GetControllerManager()->SetControlOwner(CPlaneControllerManager::OWNER_AI);
 
-    // The fighter Enemy_1, flown by its own pilot until fast (a loop entered just above its
-    // cruise squashes as it slows on the climb), level and upright at least 300 over the ground,
-    // flies an inner loop over the top of its circle.
-    CBasePlane* pFighter = mission.GetPlane("Enemy_1");
+    // The hunter Enemy_4, kept out of the sky until now (the other fighters' pilots may have flown
+    // them into the ground meanwhile), flown by its own pilot until fast (a loop entered just
+    // above its cruise squashes as it slows on the climb), level and upright at least 300 over the
+    // ground, flies an inner loop over the top of its circle.
+    CBasePlane* pFighter = mission.GetPlane("Enemy_4");
     ASSERT_NE(pFighter, nullptr);
+    pFighter->SetEnabled(true);
     CClearButtonsOrder_PP idle(pFighter->GetControllerManager()->GetAIPilot()->GetCockpit(),
                                pFighter->GetControllerManager()->GetAIPilot()->GetActionSet());
     ASSERT_TRUE(Fly(idle, 90.0f, [&] {
@@ -164,10 +166,11 @@ TEST_F(CSampleMissionSpareOrdersTest, TheWingmanFliesEachSpareOrderInTurn)
     EXPECT_FLOAT_EQ(loop.GetProgress(), 1.0f);
     // The loop ends on the way down, once the centre lies within about 34 degrees of the start's
     // up axis (the cosine past 0.825), so before the bottom of the circle: the nose is still well
-    // down when the order ends (on a true circle 34 degrees; this flight model's wider pull-out
-    // leaves about 52), not level, and the order then keeps that direction.
+    // down when the order ends (on a true circle 34 degrees; this flight model's pull-out leaves
+    // between about 13 and 52 by the plane's speed), not level, and the order then keeps that
+    // direction.
     const float fNoseZ = pFighter->GetGlobalDirection().z;
-    EXPECT_LT(fNoseZ, -0.3f) << "still diving";
+    EXPECT_LT(fNoseZ, -0.2f) << "still diving";
     EXPECT_GT(fNoseZ, -0.95f) << "not straight down";
     EXPECT_EQ(pFighter->GetPlaneState().m_iState, EPS_FLYING);
     EXPECT_TRUE(isFinite());

@@ -63,7 +63,7 @@ TEST_F(CSampleSceneTest, TheSampleMissionLoadsIntoGameObjects)
     EXPECT_EQ(m_pPlugin->GetParticleContainer()->GetCount(), 1);
     EXPECT_EQ(m_pPlugin->GetFragObjectContainer()->GetCount(), 1);
     EXPECT_EQ(m_pPlugin->GetRacePointContainer()->GetCount(), 3);
-    EXPECT_EQ(m_pPlugin->GetSpawnPointContainer()->GetCount(), 4);
+    EXPECT_EQ(m_pPlugin->GetSpawnPointContainer()->GetCount(), 5);
     EXPECT_EQ(m_pPlugin->GetWayPointContainer()->GetCount(), 5);
     for (int i = 0; i < m_pPlugin->GetCameraContainer()->GetCount(); ++i)
         EXPECT_NE(m_pPlugin->GetCameraContainer()->Get(i), nullptr) << "camera " << i;
@@ -83,8 +83,8 @@ TEST_F(CSampleSceneTest, TheSampleMissionLoadsIntoGameObjects)
     // The test loads no game data: of the typed objects only the planes (whose records it sets)
     // and the placeholder building, which needs none, are made; the ship, the truck, the balloon, the hangar
     // and the bunker are refused for their types, their scene objects held by their containers.
-    EXPECT_EQ(pTree->FindGroup("root")->GetObjectCount(), 25);
-    EXPECT_EQ(m_pPlugin->GetPlaneContainer()->GetCount(), 12);
+    EXPECT_EQ(pTree->FindGroup("root")->GetObjectCount(), 27);
+    EXPECT_EQ(m_pPlugin->GetPlaneContainer()->GetCount(), 13);
     ASSERT_NE(m_pPlugin->GetPlaneContainer()->Get(0), nullptr);
     EXPECT_STREQ(m_pPlugin->GetPlaneContainer()->Get(0)->GetName()->GetBuffer(), "Player");
     EXPECT_NE(pTree->FindGroup("Wingmen"), nullptr);
@@ -99,7 +99,7 @@ TEST_F(CSampleSceneTest, TheSampleMissionLoadsIntoGameObjects)
     pScript->Close();
 
     EXPECT_EQ(m_pPlugin->DescribeSceneObjects(),
-              "scene objects: 12 planes, 1 ship, 2 ground vehicles, 1 air vehicle, 3 buildings, 2 airports, 5 way points, 4 "
+              "scene objects: 13 planes, 1 ship, 2 ground vehicles, 1 air vehicle, 3 buildings, 2 airports, 5 way points, 5 "
               "spawn points, 3 race points, 1 flak zone, 4 cameras, 1 particle emitter, 12 groups, terrain "
               "Britain_MS_01.xml");
 
