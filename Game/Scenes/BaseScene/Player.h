@@ -77,6 +77,8 @@ public:
     static constexpr float ATTACKER_MEMORY = 3.0f;
     // s within which a second next-target request takes the next marker, not the best
     static constexpr float TARGET_CYCLE_WINDOW = 1.0f;
+    // The share of the top speed above which the view blurs with speed.
+    static constexpr float SPEED_BLUR_START = 0.5f;
     // s after the current target was last hit before another hit object may take its place
     static constexpr float TARGET_HIT_HOLD = 2.0f;
     // A dead ground target is kept while the ace button is held until the plane levels out:
@@ -252,6 +254,15 @@ public:
     // The per-frame HUD step, after the mission's managers: the HUD manager, the HUD, then the
     // target highlighter, each with dt (s).
     void UpdateHud(float fDt);
+    // The step of the player's view just before it is drawn (the viewport being drawn): the
+    // render loop of the view's render context takes the speed blur (GetSpeedBlurAmount).
+    // Nothing while the player is inactive or without a plane, or when the view's context is
+    // missing or not drawn through the game's loop. The first blur above 0 is a run-log line.
+    void UpdateViewport(int32_t iViewport);
+    // How much the plane's speed blurs the view: 0 while suspended or away from the player's
+    // own views (the ace view is one); else 0 up to half the plane's top speed, rising to 1 at
+    // the top speed. A plane without a top speed does not blur.
+    float GetSpeedBlurAmount() const;
     int32_t GetUpdateCount() const { return m_iUpdates; }
     void DeleteRumbleEffects() { ++m_iRumbleClears; }
     // The controller stops shaking at once: the rumble envelopes go and the player's pads are
@@ -320,6 +331,7 @@ private:
     bool m_bActive = false;
     bool m_bPaused = false;
     bool m_bPauseEffect = false;
+    bool m_bSpeedBlurShown = false; // the run log told the view's first speed blur
     bool m_bTargetingIndicator = false;
     bool m_bRetardedMode = true; // the terrain assist, on until a script turns it off
     CPlayerFakeFragWeapon* m_pFakeFragWeapon = nullptr; // owned

@@ -418,7 +418,12 @@ void CVorennaSceneBasePlayers::Render(int32_t iScreenIndex)
         return;
     for (CPlayer* pPlayer : m_apPlayers)
         if (pPlayer)
+        {
             pPlayer->GetHud()->SetRenderedViewport(iScreenIndex);
+            // The view about to be drawn takes its player's speed blur.
+            if (pPlayer->IsActive() && pPlayer->GetViewportIndex() == iScreenIndex)
+                pPlayer->UpdateViewport(iScreenIndex);
+        }
 }
 
 void CVorennaSceneBasePlayers::BindPlayerEvents(CPlayer* pPlayer)
