@@ -598,7 +598,8 @@ void CPlayer::SwitchAIControl(bool bAI)
     if (!m_pPlane)
         return;
     m_pPlane->ResetControls();
-    // Whoever steers now takes the plane at full throttle.
+    // Whoever steers now takes the plane at once, at full throttle.
+    m_pPlane->SetControlFactor(1.0f, 0.0f);
     m_pPlane->SetThrottleDirect(1.0f);
     if (CPlaneControllerManager* pControllers = m_pPlane->GetControllerManager())
         pControllers->SetControlOwner(bAI ? CPlaneControllerManager::OWNER_AI : CPlaneControllerManager::OWNER_MANUAL);
@@ -713,12 +714,17 @@ void CPlayer::SetPaused(bool bPaused)
         {
             m_pPlane->SetThrottleDirect(0.0f);
             m_pPlane->SetBoostAllowed(false);
+            // The player's hands leave the controls: nothing they do reaches the plane.
+            m_pPlane->SetControlFactor(0.0f, 0.0f);
         }
     }
     else if (m_pPlane)
     {
-        // Back in play at full throttle, seen from the player's own view.
+        // Back in play towards full throttle, seen from the player's own view. The player's
+        // hands come back over a second: a plane the player steered takes the throttle (and
+        // the buttons) as the control factor rises from the suspension's 0.
         m_pPlane->SetThrottle(1.0f);
+        m_pPlane->SetControlFactor(1.0f, CONTROL_RETURN_TIME);
         m_pCameraManager->GetPlaneCameras()->LeaveAimView();
         m_pPlane->SetBoostAllowed(true);
     }

@@ -79,6 +79,8 @@ public:
     static constexpr float TARGET_CYCLE_WINDOW = 1.0f;
     // The share of the top speed above which the view blurs with speed.
     static constexpr float SPEED_BLUR_START = 0.5f;
+    // s over which a resumed player's controls reach the plane again
+    static constexpr float CONTROL_RETURN_TIME = 1.0f;
     // s after the current target was last hit before another hit object may take its place
     static constexpr float TARGET_HIT_HOLD = 2.0f;
     // A dead ground target is kept while the ace button is held until the plane levels out:
@@ -106,6 +108,8 @@ public:
     void SetActive(bool bActive) { m_bActive = bActive; }
     bool IsActive() const { return m_bActive; }
     // Suspended or resumed: the score counter's clock stands still, and pausing leaves ace mode.
+    // A plane the player steers takes no input while suspended (control factor 0); a resume
+    // blends the factor back to 1 over CONTROL_RETURN_TIME.
     void SetPaused(bool bPaused);
     bool IsPaused() const { return m_bPaused; }
     // The frozen look of a suspended game: the screen's "Pause" look blends in (or out).
@@ -133,8 +137,9 @@ public:
     // when the player had none.
     CParatrooper* ReleaseParatrooper();
     CParatrooper* GetParatrooper() const { return m_pParatrooper; }
-    // With a plane: its cockpit inputs reset, then its controllers switched to the AI pilot
-    // (set) or to the player (clear). Nothing without a plane.
+    // With a plane: its cockpit inputs reset and its control factor 1 at once, then its
+    // controllers switched to the AI pilot (set) or to the player (clear). Nothing without a
+    // plane.
     void SwitchAIControl(bool bAI);
     // Made with the player and deleted with it.
     CPlayerVNCameraManager* GetCameraManager() const override { return m_pCameraManager; }
