@@ -523,10 +523,18 @@ void CVorennaSceneBasePlayers::AssignPlayerToViewport(int32_t iPlayer, int32_t i
     }
     if (!pPlayer)
         return;
+    // A player that leaves its viewport takes its HUD off the screen; the next viewport given
+    // attaches it again.
+    if (pPlayer->IsActive())
+        pPlayer->GetHud()->RemoveFromViewport();
     pPlayer->SetActive(false);
     if (CInteractiveObject* pObject = pPlayer->GetControlledObject())
         pObject->SetEnabled(false);
     pPlayer->SetTargetingIndicatorActive(false);
+    // No HUD keeps marking the players' planes; whoever needs one marks it again.
+    for (CPlayer* pEach : m_apPlayers)
+        if (pEach)
+            pEach->GetHud()->ResetPlayerMarkers();
 }
 
 void CVorennaSceneBasePlayers::SuspendPlayerEffects(int iPlayer)
