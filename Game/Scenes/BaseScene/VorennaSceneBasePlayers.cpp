@@ -421,7 +421,7 @@ void CVorennaSceneBasePlayers::Render(int32_t iScreenIndex)
         {
             pPlayer->GetHud()->SetRenderedViewport(iScreenIndex);
             // The view about to be drawn takes its player's speed blur.
-            if (pPlayer->IsActive() && pPlayer->GetViewportIndex() == iScreenIndex)
+            if (pPlayer->GetViewportIndex() == iScreenIndex)
                 pPlayer->UpdateViewport(iScreenIndex);
         }
 }

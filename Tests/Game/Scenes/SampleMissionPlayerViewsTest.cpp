@@ -106,7 +106,19 @@ TEST_F(CSampleMissionPlayerViewsTest, TheDrawnViewBlursWithThePlanesSpeedInThePl
     EXPECT_NE(sLog.find("player 0 view 1: speed blur 0.20 at"), std::string::npos) << sLog;
     EXPECT_EQ(sLog.find("speed blur 0.50"), std::string::npos) << "only the first blur is told";
 
+    // A second view drawn through the same loop, as on a split screen: its drawing leaves the
+    // first player's blur alone.
+    VSmartPtr<IVRendererNode> spSavedSecond = Vision::Renderer.GetRendererNode(1);
+    VSmartPtr<IVRendererNode> spSecond = new IVRendererNode(new VisRenderContext_cl("Second"));
+    spSecond->GetReferenceContext()->SetRenderLoop(pLoop);
+    Vision::Renderer.SetRendererNode(1, spSecond);
     EXPECT_FLOAT_EQ(drawnBlur(0.75f * fTop, 2), 0.25f) << "another view's drawing leaves the blur alone";
+    Vision::Renderer.SetRendererNode(1, spSavedSecond);
+    // A plane without a top speed does not blur.
+    plane.SetMaxSpeed(0.0f);
+    EXPECT_EQ(drawnBlur(0.0f), 0.0f) << "no top speed, standing";
+    EXPECT_EQ(drawnBlur(100.0f), 0.0f) << "no top speed, moving";
+    plane.SetMaxSpeed(fTop);
     pPlayer->SetPaused(true);
     EXPECT_EQ(drawnBlur(fTop), 0.0f) << "suspended";
     pPlayer->SetPaused(false);
