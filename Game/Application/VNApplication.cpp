@@ -341,11 +341,13 @@ void CVNApplication::OnFrame()
         ISystemMessage* pMessage = pMessages ? pMessages->GetMessage(m_iMessageId) : nullptr;
         if (auto* pFatal = dynamic_cast<CFatalErrorGameExitSystemMessage*>(pMessage))
             pFatal->SetText(PRODUCT_CODE);
-        // The installation scene goes first: the message ends the game.
+        // The installation scene goes first; the game ends once the message has told why.
         FinishInstallScene();
         m_iStartupState = STARTUP_ERROR_SHOWN;
         if (pMessage)
             pMessage->ShowAndBlockUntilFinished();
+        if (auto* pFatal = dynamic_cast<CFatalErrorGameExitSystemMessage*>(pMessage))
+            pFatal->EndProcess();
     }
     if (m_iStartupState == STARTUP_READY)
     {

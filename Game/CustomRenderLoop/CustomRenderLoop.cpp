@@ -22,6 +22,7 @@
 #include "Platform/Vision/VisRenderLoopHelper.h"
 #include "Platform/Vision/VisRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -118,6 +119,21 @@ void CCustomRenderLoop_Xbox360_PS3_Win32::DestroySkyBox()
         return;
     m_pSkyBox->Release();
     m_pSkyBox.reset();
+}
+
+void CCustomRenderLoop_Xbox360_PS3_Win32::SetSpeedBlur(float fAmount)
+{
+    m_fSpeedBlur = fAmount > 0.0f ? std::min(fAmount, 1.0f) : 0.0f;
+}
+
+CCustomRenderLoop_Xbox360_PS3_Win32* CCustomRenderLoop_Xbox360_PS3_Win32::GetViewportLoop(int32_t iViewport)
+{
+    VisRenderContext_cl* pContext = nullptr;
+    if (const IVRendererNode* pNode = Vision::Renderer.GetRendererNode(iViewport - 1))
+        pContext = pNode->GetReferenceContext();
+    else if (iViewport == 1)
+        pContext = VisRenderContext_cl::GetMainRenderContext();
+    return pContext ? dynamic_cast<CCustomRenderLoop_Xbox360_PS3_Win32*>(pContext->GetRenderLoop()) : nullptr;
 }
 
 void CCustomRenderLoop_Xbox360_PS3_Win32::SetWorld(CVorennaWorld* pWorld)

@@ -67,6 +67,16 @@ public:
 
     CParticleSystem* GetParticleSystem() const { return m_pParticleSystem.get(); }
 
+    // The speed blur of the view drawn next: how much motion blur its speed asks for, 0 to 1
+    // (the player of the view sets it before the view is drawn). A value outside is held to
+    // the range; one that is not a number is 0.
+    void SetSpeedBlur(float fAmount);
+    float GetSpeedBlur() const { return m_fSpeedBlur; }
+    // The game's loop a player's viewport is drawn through: viewport 1's is the first renderer
+    // node's reference context's (the main render context's without that node), viewport 2's
+    // the second node's. Null when that context is missing or drawn through another loop.
+    static CCustomRenderLoop_Xbox360_PS3_Win32* GetViewportLoop(int32_t iViewport);
+
     // What the loop drew since its world came: views, the hooks offered in the last view, the
     // scattering and glow passes drawn, the particle groups drawn or handed to the clouds.
     int GetViewsDrawn() const { return m_iViewsDrawn; }
@@ -93,6 +103,7 @@ private:
     bool m_bStaticGeometry = true;
     std::unique_ptr<IBaseFSEffect> m_pFullScreenEffect;
     bool m_bFullScreenEffectEnabled = false;
+    float m_fSpeedBlur = 0.0f;
     std::unique_ptr<CSkyBox> m_pSkyBox;
     CRenderContext* m_pScreenRenderContext = nullptr; // screen 0's, fetched every view; not owned
     std::unique_ptr<CParticleSystem> m_pParticleSystem;

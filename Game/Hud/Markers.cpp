@@ -414,6 +414,14 @@ void CMarkers::RemoveObject(CInteractiveObject* pObject)
         RemoveAt(static_cast<size_t>(i));
 }
 
+void CMarkers::ResetPlayerMarkers()
+{
+    // Backwards: a removal moves the last entry into the freed place.
+    for (size_t i = m_Objects.size(); i-- > 0;)
+        if (m_Objects[i] && m_Objects[i]->GetDesc().m_iPlayer != 0)
+            RemoveAt(i);
+}
+
 void CMarkers::SetPlayerPlane(CInteractiveObject* pPlane)
 {
     m_pPlayerPlane = pPlane;

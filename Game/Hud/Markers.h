@@ -173,6 +173,10 @@ public:
     void AppendObject(CInteractiveObject* pObject);
     // Takes the object's marker away (nothing when it is not listed).
     void RemoveObject(CInteractiveObject* pObject);
+    // The markers of the planes the players fly (a description with a player index) go away;
+    // a player's plane is marked again by the next AddObject for it. Called on every player's
+    // HUD when a player leaves its viewport.
+    void ResetPlayerMarkers();
     // The player's plane (null for none): its side is the player's, its markers go away.
     void SetPlayerPlane(CInteractiveObject* pPlane);
     // The object's marker (when it has one) shows off screen or not.

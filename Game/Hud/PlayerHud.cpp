@@ -106,6 +106,12 @@ void CPlayerHud::RemoveFromViewport()
     m_bAttached = false;
 }
 
+void CPlayerHud::ResetPlayerMarkers()
+{
+    if (CMarkers* pMarkers = GetMarkers())
+        pMarkers->ResetPlayerMarkers();
+}
+
 void CPlayerHud::SetPlayer(CPlayer* pPlayer)
 {
     if (CPlayerScoreComponent* pScore = GetScore())

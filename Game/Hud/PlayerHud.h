@@ -80,7 +80,12 @@ public:
     // Nothing while attached to the same viewport of the same size; else every component is
     // moved to it.
     void SetViewport(int32_t iViewport);
+    // Every component stops drawing on the viewport's screen; the next SetViewport attaches
+    // them again, to the same viewport too. The scene calls it when the player leaves its
+    // viewport.
     void RemoveFromViewport();
+    // The markers component forgets the planes the players fly (nothing without one).
+    void ResetPlayerMarkers();
     void SetPlayerIndex(int32_t iIndex) { m_iPlayerIndex = iIndex; }
     int32_t GetPlayerIndex() const { return m_iPlayerIndex; }
     // The owning player to the score and the kills components.

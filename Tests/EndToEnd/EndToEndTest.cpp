@@ -328,4 +328,43 @@ TEST_F(CEndToEndTest, QuickPlaysSurvivalReachesItsSecondWaveAndTheSplitScreenDog
     EXPECT_GT(FirstNumber(sDogFight, "AI orders: [^\n]*, simple evade ([0-9]+), basic evade "), 0) << run.m_sLog;
     EXPECT_GT(FirstNumber(sDogFight, "mission sound: [^\n]*remarks ([0-9]+)"), 0) << run.m_sLog;
 }
+
+// A mission script that does not load: the player is told why, and the game quits at once,
+// after the store client's shutdown, with exit code 0. The run plays on a copy of the run folder
+// (links to its files) whose data root holds a broken mission script, which is found before
+// the one in the data archives.
+TEST_F(CEndToEndTest, AMissionScriptThatDoesNotLoadIsToldAndTheGameQuitsAtOnce)
+{
+    TestSupport::CTemporaryFolder copy("broken-script");
+    const auto linkEach = [](const fs::path& from, const fs::path& to, const fs::path& except) {
+        fs::create_directories(to);
+        for (const fs::directory_entry& entry : fs::directory_iterator(from))
+            if (entry.path().filename() != except)
+                fs::create_symlink(entry.path(), to / entry.path().filename());
+    };
+    linkEach(RUN_FOLDER, copy.Path(), "DvdRoot_XBOX");
+    linkEach(RUN_FOLDER / "DvdRoot_XBOX", copy.Path() / "DvdRoot_XBOX", "");
+    TestSupport::WriteText(copy.Path() / "DvdRoot_XBOX" / "Scripts" / "Britain_MS_00.lua", "function OnMissionStart(\n");
+
+    const TestSupport::SProgramRun run = TestSupport::RunProgram(
+        (copy.Path() / "Skarrow").string(), {}, copy.Path().string(),
+        {"SKARROW_STEAM_USER_ID=" + m_sUserId, "SKARROW_MAX_FRAMES=0", "SKARROW_MAX_SECONDS=300",
+         "SKARROW_FRAME_STEP=0.0166666667", "SKARROW_INPUT_PLAN=" + SAMPLE_PLAN.string()});
+    const std::string sLog = run.m_sOutput + run.m_sErrors;
+    EXPECT_EQ(run.m_iExitCode, 0) << sLog;
+    EXPECT_EQ(FirstMissingInOrder(run.m_sOutput,
+                                  {"main menu: starting the mission Britain_MS_00\\.vscene\n",
+                                   "bad input: Scripts.Britain_MS_00\\.lua: the script could not be loaded: ",
+                                   "quit requested: the process ends at once \\(quit code 3, exit code 0\\)\n",
+                                   "Steam client shut down; the process ends after [0-9]+ frames\n"}),
+              "")
+        << sLog;
+    // The message box (on standard error) tells the player why.
+    EXPECT_NE(run.m_sErrors.find("[MessageBox] Skarrow: A fatal error stopped the game: the script "
+                                 "Scripts\\Britain_MS_00.lua could not be loaded"),
+              std::string::npos)
+        << sLog;
+    EXPECT_EQ(sLog.find("fatal error:"), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("the run ends"), std::string::npos) << sLog;
+}
 } // namespace

@@ -6,6 +6,7 @@
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/CustomRenderLoop/CustomRenderLoop.h"
 #include "Game/Objects/Paratrooper/ParatrooperControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
@@ -597,7 +598,8 @@ void CPlayer::SwitchAIControl(bool bAI)
     if (!m_pPlane)
         return;
     m_pPlane->ResetControls();
-    // Whoever steers now takes the plane at full throttle.
+    // Whoever steers now takes the plane at once, at full throttle.
+    m_pPlane->SetControlFactor(1.0f, 0.0f);
     m_pPlane->SetThrottleDirect(1.0f);
     if (CPlaneControllerManager* pControllers = m_pPlane->GetControllerManager())
         pControllers->SetControlOwner(bAI ? CPlaneControllerManager::OWNER_AI : CPlaneControllerManager::OWNER_MANUAL);
@@ -622,6 +624,35 @@ void CPlayer::UpdateHud(float fDt)
     m_pHudManager->Update(fDt);
     m_pHud->Update(fDt);
     m_TargetHighlighter.Update(fDt);
+}
+
+float CPlayer::GetSpeedBlurAmount() const
+{
+    const CPlaneVNCameraManager* pViews = m_pCameraManager->GetPlaneCameras();
+    if (!m_pPlane || m_bPaused || !pViews || !pViews->IsPlayerViewActive(true))
+        return 0.0f;
+    const float fTopSpeed = m_pPlane->GetMaxSpeed();
+    if (!(fTopSpeed > 0.0f))
+        return 0.0f;
+    const float fShare = std::min(m_pPlane->GetSpeed() / fTopSpeed, 1.0f);
+    return std::clamp((fShare - SPEED_BLUR_START) * 2.0f, 0.0f, 1.0f);
+}
+
+void CPlayer::UpdateViewport(int32_t iViewport)
+{
+    if (!m_bActive || !m_pPlane)
+        return;
+    CCustomRenderLoop_Xbox360_PS3_Win32* pLoop = CCustomRenderLoop_Xbox360_PS3_Win32::GetViewportLoop(iViewport);
+    if (!pLoop)
+        return;
+    pLoop->SetSpeedBlur(GetSpeedBlurAmount());
+    if (!m_bSpeedBlurShown && pLoop->GetSpeedBlur() > 0.0f)
+    {
+        m_bSpeedBlurShown = true;
+        OrvexRunLog("player %d view %d: speed blur %.2f at %.0f of %.0f m/s", static_cast<int>(m_iIndex),
+                    static_cast<int>(iViewport), static_cast<double>(pLoop->GetSpeedBlur()),
+                    static_cast<double>(m_pPlane->GetSpeed()), static_cast<double>(m_pPlane->GetMaxSpeed()));
+    }
 }
 
 void CPlayer::SetPauseEffect(bool bOn)
@@ -683,12 +714,17 @@ void CPlayer::SetPaused(bool bPaused)
         {
             m_pPlane->SetThrottleDirect(0.0f);
             m_pPlane->SetBoostAllowed(false);
+            // The player's hands leave the controls: nothing they do reaches the plane.
+            m_pPlane->SetControlFactor(0.0f, 0.0f);
         }
     }
     else if (m_pPlane)
     {
-        // Back in play at full throttle, seen from the player's own view.
+        // Back in play towards full throttle, seen from the player's own view. The player's
+        // hands come back over a second: a plane the player steered takes the throttle (and
+        // the buttons) as the control factor rises from the suspension's 0.
         m_pPlane->SetThrottle(1.0f);
+        m_pPlane->SetControlFactor(1.0f, CONTROL_RETURN_TIME);
         m_pCameraManager->GetPlaneCameras()->LeaveAimView();
         m_pPlane->SetBoostAllowed(true);
     }

@@ -77,6 +77,10 @@ public:
     static constexpr float ATTACKER_MEMORY = 3.0f;
     // s within which a second next-target request takes the next marker, not the best
     static constexpr float TARGET_CYCLE_WINDOW = 1.0f;
+    // The share of the top speed above which the view blurs with speed.
+    static constexpr float SPEED_BLUR_START = 0.5f;
+    // s over which a resumed player's controls reach the plane again
+    static constexpr float CONTROL_RETURN_TIME = 1.0f;
     // s after the current target was last hit before another hit object may take its place
     static constexpr float TARGET_HIT_HOLD = 2.0f;
     // A dead ground target is kept while the ace button is held until the plane levels out:
@@ -104,6 +108,8 @@ public:
     void SetActive(bool bActive) { m_bActive = bActive; }
     bool IsActive() const { return m_bActive; }
     // Suspended or resumed: the score counter's clock stands still, and pausing leaves ace mode.
+    // A plane the player steers takes no input while suspended (control factor 0); a resume
+    // blends the factor back to 1 over CONTROL_RETURN_TIME.
     void SetPaused(bool bPaused);
     bool IsPaused() const { return m_bPaused; }
     // The frozen look of a suspended game: the screen's "Pause" look blends in (or out).
@@ -131,8 +137,9 @@ public:
     // when the player had none.
     CParatrooper* ReleaseParatrooper();
     CParatrooper* GetParatrooper() const { return m_pParatrooper; }
-    // With a plane: its cockpit inputs reset, then its controllers switched to the AI pilot
-    // (set) or to the player (clear). Nothing without a plane.
+    // With a plane: its cockpit inputs reset and its control factor 1 at once, then its
+    // controllers switched to the AI pilot (set) or to the player (clear). Nothing without a
+    // plane.
     void SwitchAIControl(bool bAI);
     // Made with the player and deleted with it.
     CPlayerVNCameraManager* GetCameraManager() const override { return m_pCameraManager; }
@@ -252,6 +259,15 @@ public:
     // The per-frame HUD step, after the mission's managers: the HUD manager, the HUD, then the
     // target highlighter, each with dt (s).
     void UpdateHud(float fDt);
+    // The step of the player's view just before it is drawn (the viewport being drawn): the
+    // render loop of the view's render context takes the speed blur (GetSpeedBlurAmount).
+    // Nothing while the player is inactive or without a plane, or when the view's context is
+    // missing or not drawn through the game's loop. The first blur above 0 is a run-log line.
+    void UpdateViewport(int32_t iViewport);
+    // How much the plane's speed blurs the view: 0 while suspended or away from the player's
+    // own views (the ace view is one); else 0 up to half the plane's top speed, rising to 1 at
+    // the top speed. A plane without a top speed does not blur.
+    float GetSpeedBlurAmount() const;
     int32_t GetUpdateCount() const { return m_iUpdates; }
     void DeleteRumbleEffects() { ++m_iRumbleClears; }
     // The controller stops shaking at once: the rumble envelopes go and the player's pads are
@@ -320,6 +336,7 @@ private:
     bool m_bActive = false;
     bool m_bPaused = false;
     bool m_bPauseEffect = false;
+    bool m_bSpeedBlurShown = false; // the run log told the view's first speed blur
     bool m_bTargetingIndicator = false;
     bool m_bRetardedMode = true; // the terrain assist, on until a script turns it off
     CPlayerFakeFragWeapon* m_pFakeFragWeapon = nullptr; // owned

@@ -418,7 +418,12 @@ void CVorennaSceneBasePlayers::Render(int32_t iScreenIndex)
         return;
     for (CPlayer* pPlayer : m_apPlayers)
         if (pPlayer)
+        {
             pPlayer->GetHud()->SetRenderedViewport(iScreenIndex);
+            // The view about to be drawn takes its player's speed blur.
+            if (pPlayer->GetViewportIndex() == iScreenIndex)
+                pPlayer->UpdateViewport(iScreenIndex);
+        }
 }
 
 void CVorennaSceneBasePlayers::BindPlayerEvents(CPlayer* pPlayer)
@@ -518,10 +523,18 @@ void CVorennaSceneBasePlayers::AssignPlayerToViewport(int32_t iPlayer, int32_t i
     }
     if (!pPlayer)
         return;
+    // A player that leaves its viewport takes its HUD off the screen; the next viewport given
+    // attaches it again.
+    if (pPlayer->IsActive())
+        pPlayer->GetHud()->RemoveFromViewport();
     pPlayer->SetActive(false);
     if (CInteractiveObject* pObject = pPlayer->GetControlledObject())
         pObject->SetEnabled(false);
     pPlayer->SetTargetingIndicatorActive(false);
+    // No HUD keeps marking the players' planes; whoever needs one marks it again.
+    for (CPlayer* pEach : m_apPlayers)
+        if (pEach)
+            pEach->GetHud()->ResetPlayerMarkers();
 }
 
 void CVorennaSceneBasePlayers::SuspendPlayerEffects(int iPlayer)

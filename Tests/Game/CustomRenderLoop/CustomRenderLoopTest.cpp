@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -196,6 +197,61 @@ TEST_F(CCustomRenderLoopTest, TwoScreensEachDrawTheirViewWithEveryHookInOrder)
     EXPECT_EQ(frame.m_RenderHooks[14].m_iNode, 1) << "the second view's hooks belong to the second node";
     EXPECT_EQ(m_spLoop->GetViewsDrawn(), 2);
     Vision::Renderer.ResetLastRendererNode();
+}
+
+// A player's viewport is drawn through the loop of its renderer node's reference context:
+// viewport 1 through the first node (the main render context without one), viewport 2 through
+// the second; a context drawn through another loop, or none, gives no loop.
+TEST_F(CCustomRenderLoopTest, APlayersViewportFindsTheLoopItIsDrawnThrough)
+{
+    VSmartPtr<CCustomRenderLoop> spSecondLoop = new CCustomRenderLoop;
+    VSmartPtr<CCustomRenderLoop> spMainLoop = new CCustomRenderLoop;
+    VSmartPtr<IVRendererNode> spFirst = new IVRendererNode(new VisRenderContext_cl("First"));
+    VSmartPtr<IVRendererNode> spSecond = new IVRendererNode(new VisRenderContext_cl("Second"));
+    spFirst->GetReferenceContext()->SetRenderLoop(m_spLoop);
+    spSecond->GetReferenceContext()->SetRenderLoop(spSecondLoop);
+    VisRenderContext_cl::GetMainRenderContext()->SetRenderLoop(spMainLoop);
+    using Loop = CCustomRenderLoop_Xbox360_PS3_Win32;
+    const struct
+    {
+        const char* m_szName;
+        IVRendererNode* m_pFirst;
+        IVRendererNode* m_pSecond;
+        int32_t m_iViewport;
+        const Loop* m_pLoop;
+    } cases[] = {
+        {"first node", spFirst, spSecond, 1, m_spLoop},
+        {"second node", spFirst, spSecond, 2, spSecondLoop},
+        {"no first node: the main context", nullptr, spSecond, 1, spMainLoop},
+        {"no second node", spFirst, nullptr, 2, nullptr},
+        {"no third node", spFirst, spSecond, 3, nullptr},
+        {"no viewport 0", spFirst, spSecond, 0, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        Vision::Renderer.SetRendererNode(0, c.m_pFirst);
+        Vision::Renderer.SetRendererNode(1, c.m_pSecond);
+        EXPECT_EQ(Loop::GetViewportLoop(c.m_iViewport), c.m_pLoop) << c.m_szName;
+    }
+    // A context drawn through the engine's own loop has none of the game's.
+    VSmartPtr<VisionRenderLoop_cl> spEngineLoop = new VisionRenderLoop_cl;
+    spFirst->GetReferenceContext()->SetRenderLoop(spEngineLoop);
+    Vision::Renderer.SetRendererNode(0, spFirst);
+    EXPECT_EQ(Loop::GetViewportLoop(1), nullptr);
+    Vision::Renderer.SetRendererNode(0, nullptr);
+    Vision::Renderer.SetRendererNode(1, nullptr);
+    VisRenderContext_cl::GetMainRenderContext()->SetRenderLoop(nullptr);
+}
+
+// The speed blur the player sets is held to 0..1; one that is not a number is 0.
+TEST_F(CCustomRenderLoopTest, TheSpeedBlurIsHeldFromNoneToFull)
+{
+    const float afCases[][2] = {{0.4f, 0.4f}, {1.0f, 1.0f}, {1.5f, 1.0f}, {0.0f, 0.0f}, {-0.5f, 0.0f}, {std::nanf(""), 0.0f}};
+    for (const auto& c : afCases)
+    {
+        m_spLoop->SetSpeedBlur(c[0]);
+        EXPECT_EQ(m_spLoop->GetSpeedBlur(), c[1]) << c[0];
+    }
 }
 
 TEST_F(CCustomRenderLoopTest, CoronasFlaresAndProfilingFollowTheContextsFlagsAndTheRenderersSwitches)

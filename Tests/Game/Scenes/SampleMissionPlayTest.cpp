@@ -13,6 +13,7 @@
 #include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Hud/Markers.h"
+#include "Game/Hud/PlayerHud.h"
 #include "Game/Useful/LifeMark.h"
 #include "Game/Objects/Weapons/Weapon.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
@@ -538,3 +539,45 @@ TEST_F(CSampleMissionPadLossTest, APadLostMidMissionHoldsTheGameUntilItIsPlugged
     EXPECT_EQ(m_pInput->GetUpdateCount(), iFrames + 3);
 }
 } // namespace
+
+// A player taken off its viewport takes its HUD off the screen (the next viewport given brings
+// it back), and no HUD keeps the markers of the players' planes; other markers stay.
+TEST_F(CSampleMissionPlayTest, APlayerOffItsViewportTakesItsHudAlongAndNoHudMarksThePlayersPlanes)
+{
+    EndMission();
+    m_pMission = std::make_unique<CVorennaSplitMission>("Britain_MS_00.vscene", 0);
+    m_pMission->Init();
+    CPlayer* pFirst = m_pMission->GetScenePlayer(0);
+    CPlayer* pSecond = m_pMission->GetScenePlayer(1);
+    ASSERT_TRUE(pFirst && pSecond && pFirst->GetPlane() && pSecond->GetPlane());
+    CBasePlane* pEnemy = m_pMission->GetPlane("Enemy_2");
+    ASSERT_NE(pEnemy, nullptr);
+    CMarkers& firstMarks = *pFirst->GetMarkers();
+    CMarkers& secondMarks = *pSecond->GetMarkers();
+    firstMarks.AddObject(0, pSecond->GetPlane(), true);
+    firstMarks.AddObject(0, pEnemy, true);
+    secondMarks.AddObject(1, pEnemy, true);
+    ASSERT_GE(secondMarks.FindObject(pFirst->GetPlane()), 0) << "the split mission marks player 0's plane";
+    ASSERT_TRUE(pSecond->GetHud()->IsAttached());
+
+    m_pMission->AssignPlayerToViewport(1, 2, false);
+    EXPECT_FALSE(pSecond->IsActive());
+    EXPECT_FALSE(pSecond->GetHud()->IsAttached()) << "the HUD left the screen";
+    EXPECT_TRUE(pFirst->GetHud()->IsAttached());
+    EXPECT_EQ(firstMarks.FindObject(pSecond->GetPlane()), -1);
+    EXPECT_EQ(secondMarks.FindObject(pFirst->GetPlane()), -1);
+    EXPECT_GE(firstMarks.FindObject(pEnemy), 0) << "not a player's plane";
+    EXPECT_GE(secondMarks.FindObject(pEnemy), 0) << "not a player's plane";
+    EXPECT_EQ(firstMarks.GetMarkerCount(), firstMarks.GetObjectCount());
+
+    // Already off its viewport, the player leaves its HUD where it is.
+    pSecond->GetHud()->SetViewport(2);
+    m_pMission->AssignPlayerToViewport(1, 2, false);
+    EXPECT_TRUE(pSecond->GetHud()->IsAttached());
+    pSecond->GetHud()->RemoveFromViewport();
+
+    m_pMission->AssignPlayerToViewport(1, 2, true);
+    EXPECT_TRUE(pSecond->IsActive());
+    EXPECT_TRUE(pSecond->GetHud()->IsAttached()) << "back on its viewport";
+    EndMission();
+}

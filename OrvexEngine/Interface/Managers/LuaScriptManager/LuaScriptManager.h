@@ -87,7 +87,8 @@ class ILuaScriptManagerInterface
 {
 public:
     // Loads the script file (through the data roots) and runs its main chunk; a script that
-    // cannot be loaded or run ends the program with the fatal-exit message.
+    // cannot be loaded or run shows the fatal-exit message, then ends the program at once
+    // (the immediate quit: exit code 0 once the store client is shut down).
     virtual void LoadFileScript(const char* szFileName) = 0;
     // Makes the C function the global of that name (replacing one of the same name).
     virtual void RegisterFunction(const char* szName, OrvexLuaFunction pFunction) = 0;

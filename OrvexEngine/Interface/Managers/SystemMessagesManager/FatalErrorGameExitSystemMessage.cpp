@@ -59,8 +59,12 @@ void CFatalErrorGameExitSystemMessage::Show()
     const std::string sMessage = GetMessageText();
     ORVEX_REPORT("CFatalErrorGameExitSystemMessage::Show", "%s", sMessage.c_str());
     MessageBoxW(nullptr, OrvexWideString::FromUtf8(sMessage).GetBuffer(), u"Skarrow", MB_SYSTEMMODAL | MB_OK | MB_ICONERROR);
+}
+
+void CFatalErrorGameExitSystemMessage::EndProcess() const
+{
     OrvexFatalError(m_iKind == KIND_NOT_ENOUGH_SPACE ? EXIT_CODE_NOT_ENOUGH_SPACE : EXIT_CODE_FATAL_ERROR, "%s",
-                    sMessage.c_str());
+                    GetMessageText().c_str());
 }
 
 void CFatalErrorGameExitSystemMessage::ShowAndBlockUntilFinished()

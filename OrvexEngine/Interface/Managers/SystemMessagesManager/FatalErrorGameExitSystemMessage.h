@@ -1,7 +1,8 @@
 // The fatal-exit messages: kind 0 (the game cannot go on, for instance a broken installation or
 // a mission script that does not load) and kind 1 (not enough free storage). Their user sets a
 // number and a text first. Showing one tells the player the cause in a message box (which the
-// log records) and ends the process with a non-zero exit code.
+// log records) and ends nothing: its user ends the game after it (a mission script that does not
+// load quits at once; the installation check ends the process with the kind's exit code).
 #pragma once
 
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/SystemMessage.h"
@@ -24,7 +25,7 @@ public:
     explicit CFatalErrorGameExitSystemMessage(int32_t iKind);
 
     int32_t GetState() const override { return m_iState.load(); }
-    // Shows the cause and ends the process (returns only when a test intercepts the end).
+    // Tells the cause: reported, and in a message box. The process goes on.
     void Show() override;
     void Hide() override {}
     void HideIfShown() override {}
@@ -40,6 +41,9 @@ public:
     std::string GetText() const;
     // The text shown for the kind, number and text of this moment.
     std::string GetMessageText() const;
+    // Ends the process with the kind's non-zero exit code, the message's text as the cause
+    // (returns only when a test intercepts the end).
+    void EndProcess() const;
 
 private:
     const int32_t m_iKind;

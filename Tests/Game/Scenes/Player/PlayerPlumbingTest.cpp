@@ -448,20 +448,35 @@ TEST_F(CPlayerPlumbingTest, ASuspendedPlayersPlaneIdlesWithoutBoostAndResumesAtF
     CPlaneVNCameraManager* pViews = m_pPlayer->GetCameraManager()->GetPlaneCameras();
     pViews->SetCurrentCamera(pViews->GetViewCamera(EPCV_TARGET), 0.0f, true);
 
+    EXPECT_EQ(pPlane->GetControlFactor(), 0.0f) << "the player's hands are off the controls";
+
     m_pPlayer->SetPaused(false);
     EXPECT_NE(pViews->GetCurrentCamera(), pViews->GetViewCamera(EPCV_TARGET)) << "back to the player's own view";
     EXPECT_FALSE(m_pPlayer->GetDirtManager()->IsEnabled());
+    // The hands come back over a second: at first neither the throttle nor a button reaches
+    // the plane, halfway through the factor is half, then the pilot has the plane whole.
+    EXPECT_EQ(pPlane->GetThrottle(), 0.0f) << "the resume's throttle step waits for the control factor";
+    pPlane->SetButton(CB_BOOST, true);
+    EXPECT_FALSE(pPlane->IsBoostRequested()) << "a button pressed at the resume is lost";
+    pPlane->UpdateControlFactor(0.5f);
+    EXPECT_FLOAT_EQ(pPlane->GetControlFactor(), 0.5f);
+    pPlane->UpdateControlFactor(0.6f);
+    EXPECT_FLOAT_EQ(pPlane->GetControlFactor(), 1.0f);
+    pPlane->SetThrottle(1.0f);
     EXPECT_FLOAT_EQ(pPlane->GetThrottle(), 0.5f) << "from the reset towards full throttle, 10 a second";
     pPlane->SetButton(CB_BOOST, true);
     EXPECT_TRUE(pPlane->IsBoostRequested());
 
-    // A plane the AI flies keeps its throttle and boost through the suspension.
+    // A plane the AI flies keeps its throttle, boost and controls through the suspension, and
+    // its resume's throttle step goes at once.
     m_pPlayer->SwitchAIControl(true);
     m_pPlayer->SetPaused(true);
+    EXPECT_EQ(pPlane->GetControlFactor(), 1.0f);
     pPlane->SetThrottleDirect(0.7f);
     pPlane->SetButton(CB_BOOST, true);
     EXPECT_TRUE(pPlane->IsBoostRequested()) << "boost stays allowed under the AI";
     m_pPlayer->SetPaused(false);
+    EXPECT_FLOAT_EQ(pPlane->GetThrottle(), 0.5f) << "from the reset towards full throttle, 10 a second";
     session.m_frameTime = fSavedFrame;
 }
 
@@ -472,9 +487,12 @@ TEST_F(CPlayerPlumbingTest, EitherPilotTakesThePlaneAtFullThrottle)
     m_pPlayer->SetPlane(pPlane);
     for (const bool bAI : {true, false})
     {
+        // Even from a suspension's muted controls (or a respawn's), the new pilot has them whole.
+        pPlane->SetControlFactor(0.0f, 0.0f);
         pPlane->SetThrottleDirect(0.2f);
         m_pPlayer->SwitchAIControl(bAI);
         EXPECT_EQ(pPlane->GetThrottle(), 1.0f) << (bAI ? "the AI" : "the player");
+        EXPECT_EQ(pPlane->GetControlFactor(), 1.0f) << (bAI ? "the AI" : "the player");
         EXPECT_EQ(pPlane->GetControllerManager()->GetControlOwner(),
                   bAI ? CPlaneControllerManager::OWNER_AI : CPlaneControllerManager::OWNER_MANUAL);
     }

@@ -438,7 +438,8 @@ TEST_F(CSystemMessagesTest, DefaultAnswersOfTheConsoleKinds)
     EXPECT_EQ(1, CSignToNetworkSystemMessage::GetInstanceCount());
 }
 
-// A fatal exit tells the cause and ends the process with a non-zero code.
+// A fatal exit tells the cause; ending the process with the kind's non-zero code is its user's
+// call.
 class CFatalExitTest : public CSystemMessagesTest, public testing::WithParamInterface<bool>
 {
 protected:
@@ -474,6 +475,9 @@ TEST_P(CFatalExitTest, ShowsTheCauseAndEndsWithANonZeroCode)
         std::thread(show).join();
     else
         show();
+    EXPECT_TRUE(m_vEnds.empty()) << "showing ends nothing";
+    pFatal->EndProcess();
+    pSpace->EndProcess();
 
     ASSERT_EQ(2u, m_vEnds.size());
     EXPECT_EQ(CFatalErrorGameExitSystemMessage::EXIT_CODE_FATAL_ERROR, m_vEnds[0].first);
