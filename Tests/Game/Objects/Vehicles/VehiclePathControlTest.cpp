@@ -131,10 +131,14 @@ TEST_F(CVehiclePathControlTest, TheEndOfAPathByLoopAndClosure)
     {
         bool m_bLoop, m_bClosed;
         int32_t m_iState;
+        // The engine joins the last node back to the first; the last node lies elsewhere, so
+        // this is no loop of the vehicle's: it waits at the end out of sight like an open path.
+        bool m_bEngineClosed = false;
     };
     for (const SCase& c : {SCase{false, false, CVehiclePathControl::STATE_FINISHED},
                            SCase{true, false, CVehiclePathControl::STATE_WAIT_UNSEEN},
-                           SCase{true, true, CVehiclePathControl::STATE_FOLLOW}})
+                           SCase{true, true, CVehiclePathControl::STATE_FOLLOW},
+                           SCase{true, false, CVehiclePathControl::STATE_WAIT_UNSEEN, true}})
     {
         CPathTestVehicle owner;
         CVehiclePathControl control(&owner);
@@ -148,12 +152,13 @@ TEST_F(CVehiclePathControlTest, TheEndOfAPathByLoopAndClosure)
             nodes.push_back(std::make_unique<PathNode3D>(v, v, v));
             path.AddNode(nodes.back().get());
         }
-        path.SetLength(c.m_bClosed ? 170.7f : 100.0f);
+        path.SetLength(c.m_bClosed || c.m_bEngineClosed ? 170.7f : 100.0f);
+        path.SetClosed(c.m_bEngineClosed);
         control.StartAt(&path, 10.0f, c.m_bLoop, 0.0f);
         for (int i = 0; i < 400; ++i) // 20 s: past the end
             control.Update(VEHICLE_PATH_TEST_FRAME);
         EXPECT_EQ(control.IsClosed(), c.m_bClosed);
-        EXPECT_EQ(control.GetState(), c.m_iState) << c.m_bLoop << " " << c.m_bClosed;
+        EXPECT_EQ(control.GetState(), c.m_iState) << c.m_bLoop << " " << c.m_bClosed << " " << c.m_bEngineClosed;
         EXPECT_EQ(control.IsFinished(), c.m_iState == CVehiclePathControl::STATE_FINISHED);
         if (c.m_bClosed)
         {
