@@ -63,7 +63,9 @@ void CVehiclePathControl::Start(CPath3D* pPath, float fSpeed, bool bLoop)
     {
         const OrvexVector3f vDelta =
             pPath->LocalToGlobalPoint(pFirst->GetPosition()) - pPath->LocalToGlobalPoint(pLast->GetPosition());
-        m_bClosed = std::fabs(vDelta.x + vDelta.y + vDelta.z) < FLT_EPSILON;
+        // Every coordinate on its own: ends apart whose differences happen to add up to nothing
+        // are no loop.
+        m_bClosed = std::fabs(vDelta.x) < FLT_EPSILON && std::fabs(vDelta.y) < FLT_EPSILON && std::fabs(vDelta.z) < FLT_EPSILON;
     }
     m_Machine.GoToState(STATE_TURN_TO_START);
 }
