@@ -168,7 +168,14 @@ void CBaseVehicle::Update(float fDeltaTime)
     CSoundExtension::Update(fDeltaTime);
     CExplosionExtension::Update(fDeltaTime);
     if (IsEnabled())
+    {
+        // A disarmed vehicle's set is switched off and not updated, but a ship or a carriage
+        // still carries its turrets along.
+        CBaseVehicleTurretsSetup* pTurrets = GetTurrets();
+        if (pTurrets && !pTurrets->IsEnabled())
+            pTurrets->PlaceLooseTurrets();
         CTurretsExtension::Update(fDeltaTime);
+    }
     // The first update may put the vehicle where its controls have it (a train on its line):
     // that is no travel.
     if (m_bUpdated)

@@ -78,22 +78,24 @@ CBaseVehicleTurretsSetup::CBaseVehicleTurretsSetup(CBaseVehicle* pVehicle) : m_p
 
 void CBaseVehicleTurretsSetup::Update(float fDeltaTime)
 {
-    if (!m_bEnabled)
-        return;
-    if (!m_bAttached && m_pVehicle)
-    {
-        const OrvexVector3f& vOrigin = m_pVehicle->GetGlobalPosition();
-        const OrvexMatrix3x3 mVehicle = m_pVehicle->GetGlobalOrientationMatrix();
-        for (int i = 0; i < m_Turrets.GetCount() && i < m_LocalPositions.GetCount(); ++i)
-        {
-            OrvexVector3f vPosition = vOrigin + mVehicle * m_LocalPositions[i];
-            vPosition.w = 1.0f;
-            m_Turrets[i]->SetGlobalPosition(vPosition);
-            if (m_bHidden)
-                m_Turrets[i]->SetGlobalOrientation(mVehicle * m_LocalRotations[i]);
-        }
-    }
+    PlaceLooseTurrets();
     CTurretsSetup::Update(fDeltaTime);
+}
+
+void CBaseVehicleTurretsSetup::PlaceLooseTurrets()
+{
+    if (m_bAttached || !m_pVehicle)
+        return;
+    const OrvexVector3f& vOrigin = m_pVehicle->GetGlobalPosition();
+    const OrvexMatrix3x3 mVehicle = m_pVehicle->GetGlobalOrientationMatrix();
+    for (int i = 0; i < m_Turrets.GetCount() && i < m_LocalPositions.GetCount(); ++i)
+    {
+        OrvexVector3f vPosition = vOrigin + mVehicle * m_LocalPositions[i];
+        vPosition.w = 1.0f;
+        m_Turrets[i]->SetGlobalPosition(vPosition);
+        if (m_bHidden)
+            m_Turrets[i]->SetGlobalOrientation(mVehicle * m_LocalRotations[i]);
+    }
 }
 
 void CBaseVehicleTurretsSetup::SetTurretsHidden(bool bHidden)

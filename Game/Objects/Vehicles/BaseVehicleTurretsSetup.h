@@ -19,6 +19,10 @@ public:
 
     // Places the turrets that are not the vehicle's children, then the base update.
     void Update(float fDeltaTime) override;
+    // Puts each turret that is not the vehicle's child where the vehicle carries it (and turns
+    // it with the vehicle while hidden). Runs whether or not the set is enabled: a disarmed ship
+    // still carries its guns.
+    void PlaceLooseTurrets();
     // Stores the flag and hides or shows every turret.
     virtual void SetTurretsHidden(bool bHidden);
 

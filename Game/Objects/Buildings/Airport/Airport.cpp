@@ -4,6 +4,8 @@
 #include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManager.h"
 #include "OrvexEngine/Interface/Math/Aabb3d.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
@@ -124,6 +126,30 @@ void CAirport::CRunway::AddParkingPoint(IParkingPoint* pPoint)
         return;
     AddChild(pPoint);
     m_ParkingPoints.PushBack(pPoint);
+}
+
+void CAirport::CRunway::DebugDraw(int /*iUnused*/)
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    CDebugDrawManager* pDebugDraw = pEngine ? pEngine->GetDebugDrawManager() : nullptr;
+    if (!pDebugDraw)
+        return;
+    // Drawn for this frame only: the caller draws again each frame it wants to see them.
+    const float fLifetime = 0.0f;
+    pDebugDraw->DrawOBB3D(&m_Box.m_mRotation, &m_Box.m_vCentre, &m_Box.m_vSize, DEBUG_BOX_COLOUR, 1.0f, fLifetime);
+    for (IRunwayBoundry* pBoundary : m_Boundaries)
+    {
+        const OrvexVector3f vStart = pBoundary->GetStart()->GetGlobalPosition();
+        const OrvexVector3f vEnd = pBoundary->GetEnd()->GetGlobalPosition();
+        pDebugDraw->DrawLine3D(&vStart, &vEnd, DEBUG_BOUNDARY_COLOUR, 1.0f, fLifetime);
+        pDebugDraw->DrawCross3D(&vStart, DEBUG_BOUNDARY_MARKER_SIZE, DEBUG_BOUNDARY_START_COLOUR, fLifetime);
+        pDebugDraw->DrawCross3D(&vEnd, DEBUG_BOUNDARY_MARKER_SIZE, DEBUG_BOUNDARY_END_COLOUR, fLifetime);
+    }
+    for (IParkingPoint* pPoint : m_ParkingPoints)
+    {
+        const OrvexVector3f vPoint = pPoint->GetGlobalPosition();
+        pDebugDraw->DrawCross3D(&vPoint, DEBUG_PARKING_MARKER_SIZE, DEBUG_PARKING_COLOUR, fLifetime);
+    }
 }
 
 void CAirport::CRunway::AddBoundary(IRunwayBoundry* pBoundary)

@@ -17,6 +17,8 @@
 #include "OrvexEngine/Interface/Useful/OrvexString.h"
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
+#include <cstdint>
+
 class CInteractiveObject;
 class CPhysXInteractiveCollisionalObject;
 class IObjectAccess;
@@ -97,6 +99,10 @@ public:
         virtual int GetParkingPointsCount() = 0;
         virtual IParkingPoint* GetParkingPoint(int iIndex) = 0;
         virtual IParkingPoint* GetFreeParkingPoint() = 0;
+        // A debugging aid for this frame: the runway's box, each boundary as a line with marked
+        // ends and each parking point's marker, through the engine's debug drawing (nothing
+        // without it). The argument is not used.
+        virtual void DebugDraw(int iUnused) = 0;
         // Makes the boundary's points children of the runway and keeps it.
         virtual void AddBoundary(IRunwayBoundry* pBoundary) = 0;
         virtual const CVectorSimple<IRunwayBoundry*>& GetBoundaries() = 0;
@@ -195,9 +201,19 @@ public:
         int GetParkingPointsCount() override { return m_ParkingPoints.GetCount(); }
         IParkingPoint* GetParkingPoint(int iIndex) override { return m_ParkingPoints[iIndex]; }
         IParkingPoint* GetFreeParkingPoint() override;
+        void DebugDraw(int iUnused) override;
         void AddBoundary(IRunwayBoundry* pBoundary) override;
         const CVectorSimple<IRunwayBoundry*>& GetBoundaries() override { return m_Boundaries; }
         OrvexString GetName() override { return m_sName; }
+
+        // The debug drawing's colours (0xAARRGGBB) and marker sizes.
+        static constexpr uint32_t DEBUG_BOX_COLOUR = 0xFFFFFF00u;
+        static constexpr uint32_t DEBUG_BOUNDARY_COLOUR = 0xFFFF0000u;
+        static constexpr uint32_t DEBUG_BOUNDARY_START_COLOUR = 0xFF0000FFu;
+        static constexpr uint32_t DEBUG_BOUNDARY_END_COLOUR = 0xFFFF8000u;
+        static constexpr uint32_t DEBUG_PARKING_COLOUR = 0xFFFFFF00u;
+        static constexpr float DEBUG_BOUNDARY_MARKER_SIZE = 2.0f;
+        static constexpr float DEBUG_PARKING_MARKER_SIZE = 10.0f;
 
         float GetLength() const { return m_fLength; }
         const SRunwayBox& GetBox() const { return m_Box; }

@@ -1,15 +1,27 @@
 // Airports: free runways and parking points, the runway footprint, the runway surface under a
-// ray, the airfield box and the scene's airports in the world's list.
+// ray, the airfield box, the scene's airports in the world's list, and a runway's debug drawing.
 #include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "Game/World/VorennaWorld.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManager.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
+#include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
+#include "Platform/Vision/VisRenderer.h"
+#include "Platform/Vision/VisVideo.h"
+#include "Platform/Vision/VisionTestAccess.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
+#include "Tests/OrvexEngine/Engine/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -208,4 +220,106 @@ TEST_F(CAirportTest, TheWorldListsTheScenesAirportsWhileTheyLive)
     CVorennaWorld::RemoveSceneAirport(&first);
     CVorennaWorld::RemoveSceneAirport(&second);
     EXPECT_EQ(CVorennaWorld::GetAirportCount(), 0);
+}
+
+namespace
+{
+// An engine with its debug drawing, over a headless window whose main context draws the frames.
+class CRunwayDebugDrawTest : public CEngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        CEngineFixture::SetUp();
+        VVideoConfig config;
+        config.m_iXRes = 800;
+        config.m_iYRes = 600;
+        VisHeadlessWindow::Open(config, 0);
+        CreateEngine();
+    }
+    // The debug meshes the main context draws in a new frame.
+    static std::vector<VisRecordedMeshObject_t> Drawn()
+    {
+        VisionTestAccess::ClearFrameRecord();
+        VisRenderContext_cl* pContext = VisRenderContext_cl::GetMainRenderContext();
+        pContext->RenderScene();
+        return VisionTestAccess::GetOpenFrame().GetMeshObjects(pContext->GetName());
+    }
+    static void ExpectAt(const VisVector_cl& vActual, const OrvexVector3f& vExpected)
+    {
+        EXPECT_NEAR(vActual.x, vExpected.x, 1e-3f);
+        EXPECT_NEAR(vActual.y, vExpected.y, 1e-3f);
+        EXPECT_NEAR(vActual.z, vExpected.z, 1e-3f);
+    }
+    // The largest coordinate of the mesh's vertices along each axis, around its placement.
+    static OrvexVector3f Reach(const VisRecordedMeshObject_t& mesh)
+    {
+        OrvexVector3f v(0.0f, 0.0f, 0.0f);
+        for (const VisVector_cl& p : mesh.m_Positions)
+            v = OrvexVector3f(std::max(v.x, std::fabs(p.x)), std::max(v.y, std::fabs(p.y)), std::max(v.z, std::fabs(p.z)));
+        return v;
+    }
+};
+} // namespace
+
+// The runway's debugging aid: its box, each boundary as a line with its start and end marked
+// (small markers), and a large marker on each parking point, all where the airport puts them
+// and in their colours; drawn for the one frame.
+TEST_F(CRunwayDebugDrawTest, ARunwayDrawsItsBoxItsBoundariesAndItsParkingPoints)
+{
+    CAirport airport(1);
+    airport.SetPosition(OrvexVector3f(1000.0f, 2000.0f, 10.0f));
+    auto* pRunway = new CAirport::CRunway(800.0f, 40.0f, "Main", 1);
+    airport.AddRunway(pRunway);
+    pRunway->AddBoundary(new CAirport::CRunwayBoundry("A", "B", OrvexVector3f(-900, 0, 100), OrvexVector3f(-500, 0, 5)));
+    auto* pPoint = new CAirport::CParkingPoint;
+    pRunway->AddParkingPoint(pPoint);
+    pPoint->SetPosition(OrvexVector3f(100.0f, 50.0f, 0.0f));
+
+    CDebugDrawManager* pDebugDraw = GetOrvexEngine()->GetDebugDrawManager();
+    ASSERT_NE(pDebugDraw, nullptr);
+    pDebugDraw->RemoveAll();
+    pRunway->DebugDraw(0);
+    const std::vector<VisRecordedMeshObject_t> drawn = Drawn();
+    ASSERT_EQ(drawn.size(), 5u);
+
+    const VisRecordedMeshObject_t& box = drawn[0];
+    EXPECT_EQ(box.m_Positions.size(), 8u);
+    ExpectAt(box.m_vPosition, OrvexVector3f(1000.0f, 2000.0f, 10.0f));
+    const OrvexVector3f vHalf = Reach(box);
+    EXPECT_NEAR(vHalf.x, 400.0f, 1e-3f);
+    EXPECT_NEAR(vHalf.y, 20.0f, 1e-3f);
+    EXPECT_NEAR(vHalf.z, 0.5f, 1e-3f);
+
+    const VisRecordedMeshObject_t& line = drawn[1];
+    ASSERT_EQ(line.m_Positions.size(), 2u);
+    ExpectAt(line.m_Positions[0], OrvexVector3f(100.0f, 2000.0f, 110.0f));
+    ExpectAt(line.m_Positions[1], OrvexVector3f(500.0f, 2000.0f, 15.0f));
+
+    struct SMarker
+    {
+        const char* m_szName;
+        OrvexVector3f m_vAt;
+        float m_fSize;
+        uint32_t m_uColour;
+    };
+    const SMarker aMarkers[] = {{"boundary start", OrvexVector3f(100.0f, 2000.0f, 110.0f), 2.0f, 0xFF0000FFu},
+                                {"boundary end", OrvexVector3f(500.0f, 2000.0f, 15.0f), 2.0f, 0xFFFF8000u},
+                                {"parking point", OrvexVector3f(1100.0f, 2050.0f, 10.0f), 10.0f, 0xFFFFFF00u}};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(aMarkers[i].m_szName);
+        const VisRecordedMeshObject_t& marker = drawn[2 + i];
+        EXPECT_EQ(marker.m_Positions.size(), 6u) << "a cross";
+        ExpectAt(marker.m_vPosition, aMarkers[i].m_vAt);
+        EXPECT_NEAR(Reach(marker).x, aMarkers[i].m_fSize, 1e-4f);
+        EXPECT_EQ(marker.m_Colours, std::vector<uint32_t>(marker.m_Positions.size(), aMarkers[i].m_uColour));
+    }
+    EXPECT_EQ(box.m_Colours, std::vector<uint32_t>(8, 0xFFFFFF00u));
+    EXPECT_EQ(line.m_Colours, std::vector<uint32_t>(2, 0xFFFF0000u));
+
+    // For the one frame: the next update takes them away.
+    pDebugDraw->Update(0.02f);
+    pDebugDraw->Update(0.02f);
+    EXPECT_EQ(pDebugDraw->GetPrimitiveCount(), 0);
 }

@@ -1,18 +1,24 @@
 // The sound models on the engine's sound manager with the sample mission project: hits and
 // heals, the destroyed event, a building's fire by camera distance and remaining time, the
 // silent building type, a vehicle's engine by speed and distance, and a train carriage's engine
-// by its carriage type.
+// by its carriage type, and a truck whose engine does not hear its jump onto a path as speed.
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 
 #include "Game/Objects/Buildings/BaseBuilding.h"
+#include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/GroundVehicleControlManager.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/BuildingSoundModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/VehicleSoundModel.h"
+#include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 #include "Game/Objects/Vehicles/BaseVehicle.h"
 #include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
+#include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundObject.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
+#include "OrvexEngine/Interface/Objects/Path3D.h"
+#include "OrvexEngine/Interface/Objects/PathNode3D.h"
 #include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
@@ -22,8 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -213,4 +221,76 @@ TEST_F(CSoundModelTest, ACarriageSoundsTheEngineOfItsCarriageTypeAndTheHitsOfIts
     }
     *pFirst = savedFirst;
     *pFlak = savedFlak;
+}
+
+// Put onto its path by an order (a new vehicle path at a given place, or a new place on the
+// path it follows), a truck jumps there: its engine sound takes no speed from the jump.
+TEST_F(CSoundModelTest, ATruckPutOntoItsPathJumpsWithoutItsEngineHearingTheJumpAsSpeed)
+{
+    CGameData& data = CGlobalData::GetInstance()->m_gameData;
+    SBaseVehicleConfig_* pRecord = data.GetVehicleConfig(0);
+    const SBaseVehicleConfig_ saved = *pRecord;
+    pRecord->m_sSoundEngineEvent.copyFromChars("cars trains ships u-boots/tank engine");
+    CVNPhysXManager physics;
+    CPath3D path;
+    PathNode3D from(OrvexVector3f(0, 0, 0), OrvexVector3f(0, 0, 0), OrvexVector3f(0, 0, 0));
+    PathNode3D to(OrvexVector3f(1000, 0, 0), OrvexVector3f(1000, 0, 0), OrvexVector3f(1000, 0, 0));
+    path.AddNode(&from);
+    path.AddNode(&to);
+    path.SetLength(1000.0f);
+    CPath3D side;
+    PathNode3D sideFrom(OrvexVector3f(0, 50, 0), OrvexVector3f(0, 50, 0), OrvexVector3f(0, 50, 0));
+    PathNode3D sideTo(OrvexVector3f(1000, 50, 0), OrvexVector3f(1000, 50, 0), OrvexVector3f(1000, 50, 0));
+    side.AddNode(&sideFrom);
+    side.AddNode(&sideTo);
+    side.SetLength(1000.0f);
+    using FOrder = std::function<void(CGroundVehicleControlManager&)>;
+    struct SJump
+    {
+        const char* m_szName;
+        FOrder m_Start;
+        FOrder m_Order;
+    };
+    const FOrder smooth = [&path](CGroundVehicleControlManager& m) { m.FollowVehiclePath(&path, 10.0f, false, 0.0f); };
+    const FOrder middle = [](CGroundVehicleControlManager& m) { m.SetPathPosition(0.5f); };
+    const SJump aJumps[] = {
+        {"a new place on its vehicle path", smooth, middle},
+        {"another vehicle path at a place", smooth,
+         [&side](CGroundVehicleControlManager& m) { m.FollowVehiclePath(&side, 10.0f, false, 0.5f); }},
+        {"a new place on its plain path", [&path](CGroundVehicleControlManager& m) { m.FollowPath(&path, 10.0f, 0.0f); },
+         middle},
+    };
+    for (const SJump& jump : aJumps)
+    {
+        SCOPED_TRACE(jump.m_szName);
+        SInteractiveObjectDesc desc;
+        desc.m_fHitPoints = desc.m_fMaxHitPoints = 100.0f;
+        desc.m_bEnabled = true;
+        CBaseGroundVehicle truck(0);
+        truck.SetDescription(desc);
+        CGroundVehicleControlManager* pManager = truck.GetGroundControlManager();
+        ASSERT_NE(pManager, nullptr);
+        truck.SetGlobalOrientation(OrvexMatrix3x3());
+        jump.m_Start(*pManager);
+        CameraAt(10.0f);
+        // Driving at 10 along the path, heard at its speed.
+        for (int i = 0; i < 10; ++i)
+        {
+            truck.Update(0.1f);
+            m_pSound->Update(0.1f);
+        }
+        const std::vector<FmodTestAccess::SInstanceView> driving = FmodTestAccess::GetSounding("cars trains ships u-boots/tank engine");
+        ASSERT_EQ(driving.size(), 1u);
+        EXPECT_NEAR(driving[0].m_vVelocity.x, 10.0f, 0.5f);
+
+        jump.m_Order(*pManager);
+        truck.Update(0.1f);
+        m_pSound->Update(0.1f);
+        EXPECT_GT(truck.GetGlobalPosition().x, 400.0f) << "on the path's middle";
+        const std::vector<FmodTestAccess::SInstanceView> jumped = FmodTestAccess::GetSounding("cars trains ships u-boots/tank engine");
+        ASSERT_EQ(jumped.size(), 1u);
+        EXPECT_EQ(jumped[0].m_vVelocity.x, 0.0f);
+        EXPECT_EQ(jumped[0].m_vVelocity.y, 0.0f);
+    }
+    *pRecord = saved;
 }

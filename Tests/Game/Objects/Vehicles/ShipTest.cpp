@@ -20,6 +20,7 @@
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Vehicles/BaseVehicleTurretsSetup.h"
 #include "Game/Objects/Weapons/BaseTurret.h"
+#include "Game/Objects/Weapons/VehicleTurret.h"
 #include "Game/Objects/Weapons/RayBullets.h"
 #include "Tests/Game/Objects/Weapons/TurretTestSupport.h"
 #include "Tests/Game/Objects/Vehicles/VehicleTestSupport.h"
@@ -841,6 +842,43 @@ TEST_F(CShipTest, AShipsTurretsFollowItAndJoinItsOutermostGroup)
     ASSERT_EQ(root.GetMemberCount(), 2);
     EXPECT_EQ(root.GetMember(0), pSet->GetTurrets()[1]);
     EXPECT_EQ(root.GetMember(1), pFront);
+}
+
+TEST_F(CShipTest, ADisarmedShipStillCarriesItsTurretsButTheyStopUpdating)
+{
+    TurretTest::CTurretRecords records;
+    records.Set(USA_LST_Turret01, -180.0f, 180.0f);
+    ShipRecord()->m_aTurretSlots[0] = TurretTest::TurretEntry(USA_LST_Turret01, OrvexVector3f(10.0f, 0.0f, 5.0f));
+    ShipRecord()->m_iTurretSlotsCount = 1;
+    auto pShip = MakeShip(OrvexVector3f(100.0f, 0.0f, 0.0f));
+    CBaseVehicleTurretsSetup* pSet = pShip->GetTurrets();
+    ASSERT_EQ(pSet->GetTurretCount(), 1);
+    auto* pTurret = static_cast<CVehicleTurret*>(pSet->GetTurrets()[0]);
+    pShip->Update(VEHICLE_TEST_FRAME);
+
+    pShip->SetArmed(false);
+    EXPECT_FALSE(pSet->IsEnabled());
+    const int iPlaced = pTurret->GetPlacementCount();
+    // The ship sails on and turns a quarter to the left: its gun goes with it, still and silent.
+    const OrvexMatrix3x3 mLeft = OrvexMatrix3x3::FromColumns(OrvexVector3f(0.0f, 1.0f, 0.0f), OrvexVector3f(-1.0f, 0.0f, 0.0f),
+                                                             OrvexVector3f(0.0f, 0.0f, 1.0f));
+    pShip->SetGlobalPosition(OrvexVector3f(300.0f, 40.0f, 0.0f));
+    pShip->SetGlobalOrientation(mLeft);
+    pShip->Update(VEHICLE_TEST_FRAME);
+    const OrvexVector3f vTurret = pTurret->GetGlobalPosition();
+    EXPECT_NEAR(vTurret.x, 300.0f, 1e-3f);
+    EXPECT_NEAR(vTurret.y, 50.0f, 1e-3f);
+    EXPECT_NEAR(vTurret.z, pShip->GetGlobalPosition().z + 5.0f, 1e-3f);
+    EXPECT_NEAR(pTurret->GetGlobalDirection().y, pShip->GetGlobalDirection().y, 1e-3f) << "turned with the hull while hidden";
+    EXPECT_EQ(pTurret->GetPlacementCount(), iPlaced) << "a disarmed ship's turrets do not update";
+
+    // Shown (a near camera), the set no longer turns the turret: it aims for itself.
+    pSet->SetTurretsHidden(false);
+    pTurret->SetGlobalOrientation(OrvexMatrix3x3());
+    pShip->SetGlobalPosition(OrvexVector3f(320.0f, 40.0f, 0.0f));
+    pShip->Update(VEHICLE_TEST_FRAME);
+    EXPECT_NEAR(pTurret->GetGlobalPosition().x, 320.0f, 1e-3f);
+    EXPECT_NEAR(pTurret->GetGlobalDirection().y, 0.0f, 1e-3f);
 }
 
 TEST_F(CShipTest, AnAttackersLeadOfAShipFollowsItsCourseAtItsSpeed)

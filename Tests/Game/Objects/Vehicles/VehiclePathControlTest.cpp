@@ -131,16 +131,24 @@ TEST_F(CVehiclePathControlTest, TheEndOfAPathByLoopAndClosure)
     {
         bool m_bLoop, m_bClosed;
         int32_t m_iState;
+        // The engine joins the last node back to the first; the last node lies elsewhere, so
+        // this is no loop of the vehicle's: it waits at the end out of sight like an open path.
+        bool m_bEngineClosed = false;
+        // The last node turns back across the first's diagonal: the ends differ by (-50, 50, 0),
+        // which add up to nothing, and still lie 70 apart.
+        bool m_bTurnsBack = false;
     };
     for (const SCase& c : {SCase{false, false, CVehiclePathControl::STATE_FINISHED},
                            SCase{true, false, CVehiclePathControl::STATE_WAIT_UNSEEN},
-                           SCase{true, true, CVehiclePathControl::STATE_FOLLOW}})
+                           SCase{true, true, CVehiclePathControl::STATE_FOLLOW},
+                           SCase{true, false, CVehiclePathControl::STATE_WAIT_UNSEEN, true},
+                           SCase{true, false, CVehiclePathControl::STATE_WAIT_UNSEEN, false, true}})
     {
         CPathTestVehicle owner;
         CVehiclePathControl control(&owner);
         CPath3D path;
         std::vector<std::unique_ptr<PathNode3D>> nodes;
-        std::vector<OrvexVector3f> points = {{0, 0, 0}, {50, 0, 0}, {50, 50, 0}};
+        std::vector<OrvexVector3f> points = {{10, 0, 0}, {60, 0, 0}, {60, c.m_bTurnsBack ? -50.0f : 50.0f, 0}};
         if (c.m_bClosed)
             points.push_back(points.front());
         for (const OrvexVector3f& v : points)
@@ -148,12 +156,13 @@ TEST_F(CVehiclePathControlTest, TheEndOfAPathByLoopAndClosure)
             nodes.push_back(std::make_unique<PathNode3D>(v, v, v));
             path.AddNode(nodes.back().get());
         }
-        path.SetLength(c.m_bClosed ? 170.7f : 100.0f);
+        path.SetLength(c.m_bClosed || c.m_bEngineClosed ? 170.7f : 100.0f);
+        path.SetClosed(c.m_bEngineClosed);
         control.StartAt(&path, 10.0f, c.m_bLoop, 0.0f);
         for (int i = 0; i < 400; ++i) // 20 s: past the end
             control.Update(VEHICLE_PATH_TEST_FRAME);
         EXPECT_EQ(control.IsClosed(), c.m_bClosed);
-        EXPECT_EQ(control.GetState(), c.m_iState) << c.m_bLoop << " " << c.m_bClosed;
+        EXPECT_EQ(control.GetState(), c.m_iState) << c.m_bLoop << " " << c.m_bClosed << " " << c.m_bEngineClosed << " " << c.m_bTurnsBack;
         EXPECT_EQ(control.IsFinished(), c.m_iState == CVehiclePathControl::STATE_FINISHED);
         if (c.m_bClosed)
         {

@@ -3,6 +3,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PathControl.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/VehicleControls.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/VehiclePathControl.h"
+#include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/SoundModel.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 
 CGroundVehicleControlManager::CGroundVehicleControlManager(CBaseGroundVehicle* pOwner) : m_pOwner(pOwner)
@@ -79,18 +80,36 @@ void CGroundVehicleControlManager::FollowVehiclePath(CPath3D* pPath, float fSpee
     if (RefusesPathOrders())
         return;
     if (fStart >= 0.0f)
+    {
         GetVehiclePathControl()->StartAt(pPath, fSpeed, bLoop, fStart);
+        SuppressEngineVelocity();
+    }
     else
+    {
         GetVehiclePathControl()->Start(pPath, fSpeed, bLoop);
+    }
     m_pOwner->SetVehicleState(SGroundVehicleState::FOLLOWING_VEHICLE_PATH);
 }
 
 void CGroundVehicleControlManager::SetPathPosition(float fT)
 {
     if (m_iCurrentState == SGroundVehicleState::FOLLOWING_PATH)
+    {
         GetPathControl()->SetPathPosition(fT);
+        SuppressEngineVelocity();
+    }
     else if (m_iCurrentState == SGroundVehicleState::FOLLOWING_VEHICLE_PATH)
+    {
         GetVehiclePathControl()->SetPathPosition(fT);
+        SuppressEngineVelocity();
+    }
+}
+
+void CGroundVehicleControlManager::SuppressEngineVelocity()
+{
+    // The vehicle jumps onto its path: its engine is not to be heard rushing there.
+    if (CSoundModel* pSound = m_pOwner->GetSoundModel())
+        pSound->SuppressVelocity();
 }
 
 float CGroundVehicleControlManager::GetPathPosition() const

@@ -34,9 +34,11 @@ public:
 
     // Refused while simulated, dying or stopped (states 3 to 5).
     void FollowPath(CPath3D* pPath, float fSpeed, float fDelay);
-    // The vehicle path from its start, or placed at fStart when it is 0 or more.
+    // The vehicle path from its start, or placed at fStart when it is 0 or more (a jump: the
+    // engine sound hears no speed from it).
     void FollowVehiclePath(CPath3D* pPath, float fSpeed, bool bLoop, float fStart);
-    // On the path of states 1 and 2 only.
+    // On the path of states 1 and 2 only; the vehicle jumps there, which the engine sound
+    // does not hear as speed.
     void SetPathPosition(float fT);
     float GetPathPosition() const;
     CPath3D* GetPath() const;
@@ -60,6 +62,8 @@ public:
 private:
     IObjectControl* CurrentControl() const { return GetControl(m_iCurrentState); }
     bool RefusesPathOrders() const;
+    // For half a second the engine sound takes no speed from the vehicle's motion.
+    void SuppressEngineVelocity();
 
     CBaseGroundVehicle* m_pOwner; // not owned
     IObjectControl* m_apControls[CONTROL_SLOTS] = {};

@@ -4,6 +4,7 @@
 #include "Game/Objects/Vehicles/BaseVehicle.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
+#include "OrvexEngine/Interface/Objects/PathNode3D.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -53,10 +54,19 @@ void CVehiclePathControl::Start(CPath3D* pPath, float fSpeed, bool bLoop)
     m_pPath = pPath;
     m_fElapsed = 0.0f;
     m_bFinished = false;
-    const OrvexVector3f vFirst = pPath->GetPoint(0.0f);
-    const OrvexVector3f vLast = pPath->GetPoint(1.0f);
-    const OrvexVector3f vDelta = vFirst - vLast;
-    m_bClosed = std::fabs(vDelta.x + vDelta.y + vDelta.z) < FLT_EPSILON;
+    // A loop is a path whose last node lies on its first. The path's end point will not do: on a
+    // path the engine closes it wraps back to the first node although the last lies elsewhere.
+    const PathNode3D* pFirst = pPath->GetNode(0);
+    const PathNode3D* pLast = pPath->GetNode(pPath->GetNodeCount() - 1);
+    m_bClosed = false;
+    if (pFirst && pLast)
+    {
+        const OrvexVector3f vDelta =
+            pPath->LocalToGlobalPoint(pFirst->GetPosition()) - pPath->LocalToGlobalPoint(pLast->GetPosition());
+        // Every coordinate on its own: ends apart whose differences happen to add up to nothing
+        // are no loop.
+        m_bClosed = std::fabs(vDelta.x) < FLT_EPSILON && std::fabs(vDelta.y) < FLT_EPSILON && std::fabs(vDelta.z) < FLT_EPSILON;
+    }
     m_Machine.GoToState(STATE_TURN_TO_START);
 }
 
