@@ -451,4 +451,13 @@ TEST_F(CStreamedTerrainTest, TheMeshesSizeShowsOnTheDebugConsoleWhenItChangesAnd
         ASSERT_EQ(pConsole->GetShownCount(), step.m_iShown);
         EXPECT_EQ(std::u16string(pConsole->GetLineText(step.m_iShown - 1)), step.m_szLast);
     }
+    // A console that comes back shows the size at once, unchanged as it is.
+    engine.m_Scenes.SetDebugScreenConsole(nullptr);
+    streamed.Update(0.1f);
+    pConsole = new CSceneDebugScreenConsole;
+    engine.m_Scenes.SetDebugScreenConsole(pConsole);
+    streamed.Update(0.1f);
+    pConsole->Update(0.0f);
+    ASSERT_EQ(pConsole->GetShownCount(), 1);
+    EXPECT_EQ(std::u16string(pConsole->GetLineText(0)), u"Meshes size 192 KB");
 }
