@@ -74,7 +74,12 @@ TEST_F(CNandFileTest, TheFolderIsTheUsersIdLoggedOnOrNotAndZeroWithoutOne)
         EXPECT_TRUE(fs::is_directory(sFolder.GetStdString())) << c.szWhat;
         EXPECT_NE(sLog.find("(no store user is logged on)"), std::string::npos) << c.szWhat << ": " << sLog;
         StartStore(true, TEST_USER_ID);
+        testing::internal::CaptureStdout();
         EXPECT_EQ(fs::path(CNandFile::GetSaveFolder().GetStdString()), UserFolder()) << c.szWhat;
+        const std::string sBack = testing::internal::GetCapturedStdout();
+        // Back to the logged-on user's folder (a change only from another folder): said plainly.
+        EXPECT_EQ(sBack.find("save folder ") != std::string::npos, *c.szFolder != '\0') << c.szWhat;
+        EXPECT_EQ(sBack.find("logged on"), std::string::npos) << c.szWhat << ": " << sBack;
     }
     OrvexSetRunLogEnabled(false);
 }
