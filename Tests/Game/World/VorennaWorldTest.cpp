@@ -1118,6 +1118,12 @@ TEST_F(CVorennaWorldTest, EachMirrorTakesPlayerOnesMissionTimeEveryFrame)
     CGlobalData* pGlobal = CGlobalData::GetInstance();
     m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
     ASSERT_GE(VisMirrorManager_cl::GetMirrorCount(), 1) << "the sample's water";
+    // Without the players' profiles (and their statistics) the time is 0, and none are made.
+    pGlobal->DestroyProfileData();
+    VisMirrorManager_cl::GetMirror(0)->SetSetting(5.0f);
+    m_pVorenna->Update(0.02f);
+    EXPECT_FLOAT_EQ(VisMirrorManager_cl::GetMirror(0)->GetSetting(), 0.0f);
+    EXPECT_FALSE(pGlobal->HasProfileData());
     CStatistics* pStatistics = pGlobal->GetProfileData()->GetStatistics(0);
     ASSERT_NE(pStatistics, nullptr);
     pGlobal->GetProfileData()->GetStatistics(1)->m_Current.m_fMissionTime = 99.0f; // player 2's
