@@ -380,14 +380,13 @@ void CVNApplication::InitGame()
     MountDataAndReadGameData();
     // The world's ray tracers serve the game's objects from now on.
     CCollisionTracers::Create();
-    // The OS manager read the language from the configuration when the engine started.
+    // Player 0's profile gives the language (the operating system's, which the OS manager read
+    // from the configuration, until a profile says otherwise).
     COrvexEngine* pEngine = GetOrvexEngine();
-    COSManager* pOS = pEngine ? pEngine->GetOSManager() : nullptr;
     CVNFileSystemManager* pFileSystem = CVNFileSystemManager::GetInstance();
     if (CContentManager* pContent = pFileSystem ? pFileSystem->GetContentManager() : nullptr)
         pContent->Start();
-    const int32_t iLanguage = pOS ? pOS->GetLanguage() : COSManager::LANGUAGE_ENGLISH;
-    LocalisationPacks::LoadLockitFiles(iLanguage);
+    const int32_t iLanguage = LocalisationPacks::LoadLockitFiles();
     LogLoadedTexts(iLanguage);
     // The system messages take these texts, in the game's first font; the profile's storage
     // shows them from now on.

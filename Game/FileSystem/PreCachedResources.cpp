@@ -13,6 +13,7 @@
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFileStream.h"
 #include "Platform/Vision/VisGame.h"
+#include "Platform/Win32/Process.h"
 
 #include <tinyxml.h>
 
@@ -140,8 +141,8 @@ void CPreCachedTexture::Load()
 {
     if (m_pTexture || m_sFileName.IsEmpty())
         return;
-    // Cube maps are stored as textures of their own here; both load the same way.
-    m_pTexture = Vision::TextureManager.Load2DTexture(m_sFileName.AsChar(), 0);
+    m_pTexture = m_bCubeMap ? Vision::TextureManager.LoadCubemapTexture(m_sFileName.AsChar(), 0)
+                            : Vision::TextureManager.Load2DTexture(m_sFileName.AsChar(), 0);
     if (m_pTexture)
         m_pTexture->AddRef();
 }
@@ -156,8 +157,12 @@ void CPreCachedTexture::Release()
 void CPreCachedTexture::WriteXML(TiXmlElement* pElement)
 {
     pElement->SetAttribute("file", m_sFileName.AsChar());
-    if (m_bCubeMap)
-        pElement->SetAttribute("cubemap", "true");
+    // A cube map is what the engine's texture manager knows as one; a resource made or read as
+    // a cube map stays one while its texture is not loaded.
+    const VTextureObject* pKnown = Vision::TextureManager.FindTexture(m_sFileName.AsChar());
+    if (pKnown && pKnown->GetTextureType() == VTEXTURE_TYPE_CUBEMAP)
+        m_bCubeMap = true;
+    pElement->SetAttribute("cubemap", m_bCubeMap ? "true" : "false");
 }
 
 void CPreCachedTexture::ReadXML(const TiXmlElement* pElement)
@@ -354,8 +359,13 @@ bool CPreCachedResources::AddFile(const char* szFileName)
 bool CPreCachedResources::WriteXML(const char* szFileName)
 {
     TiXmlDocument document;
-    // The build, not the machine: nothing about who wrote the list goes into it.
-    const std::string sComment = std::string("PreCached file created on ") + __DATE__ + " by Skarrow computer.";
+    // The build's date and the machine that wrote the list (no name when it cannot be read).
+    char szComputer[256] = {};
+    DWORD uComputerSize = sizeof(szComputer);
+    if (!GetComputerNameA(szComputer, &uComputerSize))
+        szComputer[0] = '\0';
+    const std::string sComment =
+        std::string("PreCached file created on ") + __DATE__ + " by " + szComputer + " computer.";
     document.LinkEndChild(new TiXmlComment(sComment.c_str()));
     TiXmlElement* pRoot = new TiXmlElement("PreCachedFiles");
     document.LinkEndChild(pRoot);
@@ -492,4 +502,8 @@ void CPlanePreCacher::PreCachePlane(int iPlane, int iKey)
             if (!part.m_sModelFileName.IsEmpty())
                 add(new CPreCachedPhysXFile(part.m_sModelFileName.GetBuffer(), s_afUnitScale, true));
     }
+    // Then the record's own physics file: its base model's shape.
+    const OrvexString& sPhysics = pConfig->m_VisualModel.m_LowLOD.m_sModelFileName;
+    if (!sPhysics.IsEmpty())
+        add(new CPreCachedPhysXFile(sPhysics.GetBuffer(), s_afUnitScale, true));
 }

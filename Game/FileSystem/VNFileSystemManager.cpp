@@ -4,6 +4,7 @@
 #include "Game/FileSystem/ScaleFormFileSystem.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Sound/MissionSoundManager.h"
+#include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/World/WorldPreCache.h"
 
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
@@ -99,11 +100,29 @@ void ReleaseMissionPreCache()
     if (CVNFileSystemManager::IsCreated())
         CVNFileSystemManager::GetInstance()->GetPreCachedResources().ReleaseAll();
 }
+
+// A mission's world, before it preloads the mission's planes, has the all-planes archive
+// mounted (archive mode only).
+void MountPlanesForMission()
+{
+    if (!CVNFileSystemManager::IsCreated())
+        return;
+    CVNFileSystemManager* pManager = CVNFileSystemManager::GetInstance();
+    if (!pManager->IsArchiveMode())
+    {
+        OrvexRunLog("data: the mission's planes come from the data folder (no all-planes archive to mount)");
+        return;
+    }
+    const bool bWasMounted = pManager->IsAllPlanesArchiveMounted();
+    pManager->SetAllPlanesArchiveMounted(true);
+    OrvexRunLog("data: the all-planes archive %s for the mission's planes", bWasMounted ? "stays mounted" : "mounted");
+}
 } // namespace
 
 CVNFileSystemManager::CVNFileSystemManager()
 {
     WorldPreCache::SetRelease(&ReleaseMissionPreCache);
+    WorldPreCache::SetMountPlanes(&MountPlanesForMission);
     m_pWrapped = Vision::File.GetManager();
     m_pWrapped->AddRef();
     m_pStreamManager = new CVNFileStreamManager(this, m_pWrapped);
@@ -117,6 +136,8 @@ CVNFileSystemManager::~CVNFileSystemManager()
 {
     if (WorldPreCache::GetRelease() == &ReleaseMissionPreCache)
         WorldPreCache::SetRelease(nullptr);
+    if (WorldPreCache::GetMountPlanes() == &MountPlanesForMission)
+        WorldPreCache::SetMountPlanes(nullptr);
     // The common textures loaded with the game data are the manager's own.
     ReleaseCommonTextures();
     ReleaseContentManager();
@@ -275,6 +296,12 @@ bool CVNFileSystemManager::LoadGameData(int32_t iQualityLevel)
         return false;
     PreloadCommonTextures();
     CMissionSoundManager_XPW::InitSoundSystem();
+    // The particle effects of every type, once, before any mission.
+    if (CParticleCache* pParticles = CParticleCache::GetInstance())
+    {
+        pParticles->PreloadEffects();
+        OrvexRunLog("data: %d particle effect files preloaded with the game data", pParticles->GetEffectFileCount());
+    }
     return true;
 }
 

@@ -69,7 +69,8 @@ public:
     bool IsAllPlanesArchiveMounted() const { return m_bAllPlanesArchiveMounted; }
 
     // First call only: the game data ("GlobalData_WIN32.bin" read through the mounted data
-    // into the global game data), then the common textures. True when the game data was read;
+    // into the global game data), then the common textures, the sound system and the particle
+    // effects of every particle type. True when the game data was read;
     // a later call reads nothing and answers the first call's result. When the game data
     // cannot be read (reported naming the file and the block) nothing else is loaded: the game
     // cannot run without it. The display quality for the post-processing settings comes from

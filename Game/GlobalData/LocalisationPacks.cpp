@@ -1,4 +1,7 @@
 #include "Game/GlobalData/LocalisationPacks.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
@@ -64,18 +67,24 @@ std::string GetLanguagePackName(int32_t iLanguage)
     return std::string(PACKS[iPack]) + ".bin";
 }
 
-void LoadLockitFiles(int32_t iLanguage)
+int32_t LoadLockitFiles()
 {
     COrvexEngine* pEngine = GetOrvexEngine();
     CTextManager* pTexts = pEngine ? pEngine->GetTextManager() : nullptr;
     if (!pTexts)
-        return;
+        return 0;
+    // Player 0's language: the profile's own, or the operating system's when it says so.
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pGlobal ? pGlobal->GetProfileData() : nullptr;
+    const SProfile* pProfile = pProfiles ? pProfiles->GetProfile(0) : nullptr;
+    const int32_t iLanguage = pProfile ? pProfile->GetSubtitlesLanguage() : 0;
     const std::string sPack = GetLanguagePackName(iLanguage);
     if (pTexts->IsFileLoaded(sPack.c_str()))
-        return;
+        return iLanguage;
     pTexts->RemoveAllFiles();
     pTexts->AddFile(sPack.c_str());
     pTexts->AddFile(HINTS_PACK);
+    return iLanguage;
 }
 
 void InitKeyNameTables()

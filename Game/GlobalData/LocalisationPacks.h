@@ -19,9 +19,11 @@ constexpr int KEY_NAMES_COUNT = 256;
 // The pack of a language code (1 French, 2 German, 3 Spanish, 4 Italian, 5 Polish, 6 Japanese,
 // 7 Russian, any other English), with ".bin".
 std::string GetLanguagePackName(int32_t iLanguage);
-// Loads the language's pack and the hints pack into the engine layer's text manager, unless
-// that language pack is loaded already. Nothing without an engine object.
-void LoadLockitFiles(int32_t iLanguage);
+// Loads the pack of player 0's language (its profile's, or the operating system's when the
+// profile says so) and the hints pack into the engine layer's text manager, unless that
+// language pack is loaded already. Answers that language code; nothing (0) without an engine
+// object.
+int32_t LoadLockitFiles();
 
 // Fills the action-name and key-name tables; once per process.
 void InitKeyNameTables();

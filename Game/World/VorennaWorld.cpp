@@ -9,6 +9,8 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/GlobalData/PlaneGalleryTable.h"
 #include "Game/GlobalData/XmlConfigDocument.h"
 #include "Game/World/Clouds/CloudsSystem.h"
 #include "Game/World/CraterManager.h"
@@ -592,9 +594,40 @@ void CVorennaWorld::AddDecalTextures(SPlanePreloadList& list)
     }
 }
 
+int CVorennaWorld::LoadAllDecalTextures()
+{
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    if (!pGlobal)
+        return 0;
+    const SPlaneGalleryTable& gallery = pGlobal->m_gameData.GetPlaneGalleryTable();
+    struct
+    {
+        const char* m_szFormat;
+        int32_t m_iHighest;
+    } const aKinds[3] = {{"X_Assets\\Planes\\Textures\\DECALS\\NoseArt%02d.dds", gallery.m_iNoseDecals},
+                         {"X_Assets\\Planes\\Textures\\DECALS\\WingArt%02d.dds", gallery.m_iWingDecals},
+                         {"X_Assets\\Planes\\Textures\\DECALS\\CockpitArt%02d.dds", gallery.m_iCockpitDecals}};
+    const int32_t iHighest = std::max(std::max(aKinds[0].m_iHighest, aKinds[1].m_iHighest), aKinds[2].m_iHighest);
+    int iAsked = 0;
+    int iFound = 0;
+    for (int32_t i = 0; i <= iHighest; ++i)
+        for (const auto& kind : aKinds)
+            if (i <= kind.m_iHighest)
+            {
+                char szName[96];
+                std::snprintf(szName, sizeof(szName), kind.m_szFormat, static_cast<int>(i));
+                ++iAsked;
+                if (Vision::TextureManager.Load2DTexture(szName, 0))
+                    ++iFound;
+            }
+    OrvexRunLog("world: every decal texture loaded: %d of %d found", iFound, iAsked);
+    return iFound;
+}
+
 void CVorennaWorld::PreloadMissionPlanes(const char* szSceneFileName)
 {
     SPlanePreloadList list;
+    WorldPreCache::MountPlanes();
     ReadPlanesByMission(szSceneFileName, list);
     LoadPreloadList(list);
 }
@@ -603,6 +636,7 @@ void CVorennaWorld::PreloadSurvivalPlanes()
 {
     CGlobalData* pGlobal = CGlobalData::GetInstance();
     SPlanePreloadList list;
+    WorldPreCache::MountPlanes();
     if (pGlobal)
     {
         const SGameSession& session = pGlobal->m_session;
@@ -958,8 +992,13 @@ void CVorennaWorld::Update(float fDt)
     m_pBulletSmoke->Update(fDt);
     m_pTurretBulletSmoke->Update(fDt);
     m_pWingTipTrails->Update(fDt);
+    // Each mirror (the waters' reflections) takes player 1's mission time.
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pGlobal && pGlobal->HasProfileData() ? pGlobal->GetProfileData() : nullptr;
+    const CStatistics* pStatistics = pProfiles ? pProfiles->GetStatistics(0) : nullptr;
+    const float fMissionTime = pStatistics ? pStatistics->m_Current.m_fMissionTime : 0.0f;
     for (int i = 0; i < VisMirrorManager_cl::GetMirrorCount(); ++i)
-        VisMirrorManager_cl::GetMirror(i)->SetSetting(fDt);
+        VisMirrorManager_cl::GetMirror(i)->SetSetting(fMissionTime);
 }
 
 void CVorennaWorld::PreRenderUpdate(int32_t iScreenIndex)

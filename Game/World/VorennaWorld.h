@@ -148,6 +148,11 @@ public:
     // The decal art of the players' profiles (cockpit, nose, wing of player 1, then of player 2
     // when it chose a plane) kept in the decal names and appended to the textures.
     void AddDecalTextures(SPlanePreloadList& list);
+    // Every decal texture of the game, as 2D textures of the engine's texture manager: for i
+    // from 0 to the highest of the game data's nose, wing and cockpit art numbers, nose art i,
+    // wing art i and cockpit art i, each while i does not exceed its kind's number. Not part of
+    // the load sequence. The number of textures found.
+    static int LoadAllDecalTextures();
     // Decal name i (0 to 5: cockpit, nose, wing of player 1, then of player 2); empty when not
     // preloaded.
     const std::string& GetDecalName(int i) const { return m_asDecalNames[i]; }

@@ -3,6 +3,7 @@
 namespace
 {
 WorldPreCache::ReleaseFunction g_pRelease = nullptr;
+WorldPreCache::MountPlanesFunction g_pMountPlanes = nullptr;
 } // namespace
 
 namespace WorldPreCache
@@ -15,5 +16,15 @@ void Release()
 {
     if (g_pRelease)
         g_pRelease();
+}
+
+void SetMountPlanes(MountPlanesFunction pMount) { g_pMountPlanes = pMount; }
+
+MountPlanesFunction GetMountPlanes() { return g_pMountPlanes; }
+
+void MountPlanes()
+{
+    if (g_pMountPlanes)
+        g_pMountPlanes();
 }
 } // namespace WorldPreCache

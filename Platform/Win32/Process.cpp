@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -116,6 +117,24 @@ int WaitForProcess(int iProcessId)
 HANDLE GetCurrentProcess() { return CURRENT_PROCESS_HANDLE; }
 
 BOOL SetProcessShutdownParameters(DWORD, DWORD) { return TRUE; }
+
+BOOL GetComputerNameA(char* szBuffer, DWORD* pSize)
+{
+    if (!pSize)
+        return FALSE;
+    char szName[256] = {};
+    if (gethostname(szName, sizeof(szName) - 1) != 0)
+        return FALSE;
+    const DWORD uLength = static_cast<DWORD>(std::strlen(szName));
+    if (!szBuffer || *pSize <= uLength)
+    {
+        *pSize = uLength + 1;
+        return FALSE;
+    }
+    std::memcpy(szBuffer, szName, uLength + 1);
+    *pSize = uLength;
+    return TRUE;
+}
 
 BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode)
 {

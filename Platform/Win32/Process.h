@@ -1,4 +1,5 @@
-// Starting other programs and ending this one, as the Windows process calls do it.
+// Starting other programs and ending this one, as the Windows process calls do it, and the
+// machine's name.
 // Programs are started directly by their absolute path: no command interpreter and no
 // search path choose what runs. Ending the process runs the registered end hooks (so a
 // log can be flushed), then leaves at once without running destructors, as
@@ -35,6 +36,11 @@ HANDLE GetCurrentProcess();
 
 // Accepted and ignored: the shutdown order among processes means nothing here.
 BOOL SetProcessShutdownParameters(DWORD dwLevel, DWORD dwFlags);
+
+// The machine's name (the host name here) into the buffer of *pSize characters, ended by a
+// zero; *pSize becomes its length. FALSE when it cannot be read, or when the buffer is too
+// small (then *pSize is the size it needs, the zero included).
+BOOL GetComputerNameA(char* szBuffer, DWORD* pSize);
 
 // Ends the current process with the exit code (EndProcess without a message). Other
 // processes cannot be ended: FALSE.

@@ -237,6 +237,15 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
     EXPECT_GE(result.m_BestRunStatistics.m_iCountedKills, 1);
     EXPECT_EQ(saved.m_iNextMission, 1);
     EXPECT_EQ(saved.m_aMissionProgress[1].m_bUnlocked, 1);
+
+    // The particle effects come with the game data, before any scene; the mission's world has the
+    // all-planes archive mounted before it preloads the mission's planes.
+    EXPECT_EQ(FirstMissingInOrder(run.m_sLog, {"data: [1-9][0-9]* particle effect files preloaded with the game data\n",
+                                               "main menu: starting the mission Britain_MS_00\\.vscene\n",
+                                               "data: the all-planes archive (mounted|stays mounted) for the mission's "
+                                               "planes\n"}),
+              "")
+        << run.m_sLog;
 }
 
 TEST_F(CEndToEndTest, ThePlayersPlaneFlownIntoTheGroundLosesTheMissionAndRecordsNoResult)

@@ -800,7 +800,7 @@ void CProfileData::ApplyAfterLoadSettings()
         return;
     const SProfile& profile = m_aProfiles[0];
     ProfileDataSetVolumes(profile);
-    LocalisationPacks::LoadLockitFiles(profile.GetSubtitlesLanguage());
+    LocalisationPacks::LoadLockitFiles();
     // The screens take the texts of the language just loaded, in the game's first font for it.
     if (CSystemMessagesManager* pMessages = pEngine->GetSystemMessagesManager())
     {

@@ -70,8 +70,6 @@ void CVorennaSceneBase::Init()
     CParticleCache* pParticles = CParticleCache::GetInstance();
     if (pParticles)
     {
-        // The effect files of every type are loaded once, before the first mission.
-        pParticles->PreloadEffects();
         pParticles->ResetStatistics();
         pParticles->InitSceneTypes();
         OrvexRunLog("particles of %s: %d types, %d of them the terrain's own", m_sSceneFileName.c_str(),

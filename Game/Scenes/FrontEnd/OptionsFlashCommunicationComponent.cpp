@@ -222,7 +222,7 @@ void COptionsFlashCommunicatonComponent::OnSetSubtitlesLanguage(CVectorAnimation
         return;
     const int32_t iOld = pProfile->GetSubtitlesLanguage();
     pProfile->SetSubtitlesLanguage(iNew);
-    LocalisationPacks::LoadLockitFiles(iNew);
+    LocalisationPacks::LoadLockitFiles();
     COrvexEngine* pEngine = GetOrvexEngine();
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
     if (CSystemMessagesManager* pMessages = pEngine ? pEngine->GetSystemMessagesManager() : nullptr)

@@ -101,8 +101,7 @@ void CPressStartScene::Init()
     ListenForPress();
     if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
         pGlobalData->m_session.m_gameType = GAME_TYPE_FRONT_END;
-    COSManager* pOS = pEngine ? pEngine->GetOSManager() : nullptr;
-    LocalisationPacks::LoadLockitFiles(pOS ? pOS->GetLanguage() : COSManager::LANGUAGE_ENGLISH);
+    LocalisationPacks::LoadLockitFiles();
     if (CSystemMessagesManager* pMessages = pEngine ? pEngine->GetSystemMessagesManager() : nullptr)
     {
         CGlobalData* pGlobalData = CGlobalData::GetInstance();

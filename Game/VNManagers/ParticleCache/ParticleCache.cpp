@@ -403,6 +403,8 @@ void CParticleCache::ReleaseEffectFiles()
     for (int i = 0; i < m_effectFiles.GetCount(); ++i)
         m_effectFiles.GetAt(i)->Release();
     m_effectFiles.Clear();
+    // With the files gone, a later preload loads them again.
+    m_bPreloaded = false;
 }
 
 const SParticleConfig* CParticleCache::FindType(const OrvexString& sType) const

@@ -181,7 +181,7 @@ public:
     // A mission's end: the game data's list is the types' source again.
     void RestoreDefaultTypes();
     // The application's end: the cache lets go of the types it holds (the game data goes
-    // first).
+    // first) and of its effect files; a later preload loads them again.
     void ReleaseEffectFiles();
     // The type an emitter of that name gets: the mission's while one has set them, else the
     // game data's; null when neither names it.

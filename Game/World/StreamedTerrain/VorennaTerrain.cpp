@@ -1,5 +1,8 @@
 #include "Game/World/StreamedTerrain/VorennaTerrain.h"
 
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/SceneDebugScreenConsole.h"
 #include "OrvexEngine/Interface/Math/Frustum.h"
 #include "Platform/Vision/Scene/VisFrustum.h"
 #include "Platform/Vision/Scene/VisMatrix3x3.h"
@@ -170,6 +173,26 @@ void CVorennaTerrain::Update(float fDt)
         EvictMeshes(fDt);
         m_fSinceCheck = 0.0f;
     }
+    ShowMeshMemory(fDt);
+}
+
+void CVorennaTerrain::ShowMeshMemory(float fDt)
+{
+    m_fSinceShown += fDt;
+    COrvexEngine* pEngine = GetOrvexEngine();
+    COrvexSceneManager* pScenes = pEngine ? pEngine->GetSceneManager() : nullptr;
+    CSceneDebugScreenConsole* pConsole = pScenes ? pScenes->GetDebugScreenConsole() : nullptr;
+    if (!pConsole)
+    {
+        m_iShownMeshKB = -1;
+        return;
+    }
+    const int32_t iKB = static_cast<int32_t>(m_uMeshMemory >> 10);
+    if (iKB == m_iShownMeshKB && m_fSinceShown < MESH_MEMORY_REPRINT)
+        return;
+    pConsole->Print(MESH_MEMORY_MESSAGE, static_cast<int>(iKB));
+    m_iShownMeshKB = iKB;
+    m_fSinceShown = 0.0f;
 }
 
 void CVorennaTerrain::EvictMeshes(float fDt)

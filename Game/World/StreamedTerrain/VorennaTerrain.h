@@ -78,6 +78,11 @@ public:
     static constexpr uint32_t EVICTION_THRESHOLD = 9u * 1024u * 1024u; // bytes of meshes
     static constexpr float EVICTION_INTERVAL = 5.0f;                    // s of frame time
     static constexpr float DRAW_DISTANCE = 6000.0f;
+    // The meshes' memory among the engine layer's on-screen debug messages.
+    static constexpr const char* MESH_MEMORY_MESSAGE = "Meshes size %d KB";
+    // s of frame time after which the same size is printed again, before the console lets the
+    // last print go (7 s).
+    static constexpr float MESH_MEMORY_REPRINT = 6.0f;
 
     CVorennaTerrain(const char* szMaterialsFile, const char* szMeshesFile);
     virtual ~CVorennaTerrain();
@@ -88,6 +93,10 @@ public:
     virtual void Update(float fDt);
     // Unloads meshes, oldest first by the age rule, while they take 9 MiB or more.
     void EvictMeshes(float fDt);
+    // Prints the meshes' memory in KB on the scene manager's debug console, when it has one:
+    // when the size changed since the last print, or that print is about to leave the screen,
+    // so that the console shows the current size without filling up with it.
+    void ShowMeshMemory(float fDt);
 
     CVorennaTerrainLoaderWin32& GetLoader() { return *m_pLoader; }
     int32_t GetNodeCount() const { return static_cast<int32_t>(m_Nodes.size()); }
@@ -114,4 +123,6 @@ private:
     float m_fDrawDistance = DRAW_DISTANCE;
     float m_fSinceCheck = 0.0f;
     int32_t m_iDrawn = 0;
+    int32_t m_iShownMeshKB = -1; // -1: not on the console
+    float m_fSinceShown = 0.0f;
 };

@@ -134,7 +134,10 @@ VTextureObject* VisTextureManager_cl::FindTexture(const char* szName) const
 
 VTextureObject* VisTextureManager_cl::LoadCubemapTexture(const char* szFileName, int /*iFlags*/)
 {
-    return Load2DTexture(szFileName);
+    VTextureObject* pTexture = Load2DTexture(szFileName);
+    if (pTexture)
+        pTexture->SetTextureType(VTEXTURE_TYPE_CUBEMAP);
+    return pTexture;
 }
 
 VTextureObject* VisTextureManager_cl::Load2DTexture(const char* szFileName, int iFlags)

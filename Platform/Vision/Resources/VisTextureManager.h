@@ -19,6 +19,13 @@ enum VisTextureLoadFlag_e
     VTM_FLAG_MIPMAPS = 0x1, // a file with one level gets the whole chain generated below it
 };
 
+// The shape of a texture, as the engine's texture type numbers it.
+enum VTextureType_e
+{
+    VTEXTURE_TYPE_2D = 1,
+    VTEXTURE_TYPE_CUBEMAP = 3, // a file read as a cube map
+};
+
 enum VTextureKind_e
 {
     VTEXTURE_KIND_FILE = 0,   // loaded from a file
@@ -34,6 +41,9 @@ public:
     ~VTextureObject() override;
 
     VTextureKind_e GetKind() const { return m_eKind; }
+    // 2D, or a cube map once its file was read as one (this engine keeps no faces).
+    VTextureType_e GetTextureType() const { return m_eType; }
+    void SetTextureType(VTextureType_e eType) { m_eType = eType; }
     bool IsRenderable() const { return m_eKind == VTEXTURE_KIND_RENDERABLE; }
     int32_t GetTextureWidth() const { return m_iWidth; }   // pixels
     int32_t GetTextureHeight() const { return m_iHeight; } // pixels
@@ -71,6 +81,7 @@ public:
 
 private:
     VTextureKind_e m_eKind;
+    VTextureType_e m_eType = VTEXTURE_TYPE_2D;
     int32_t m_iWidth;
     int32_t m_iHeight;
     VTextureFormat_e m_eFormat;
@@ -100,8 +111,8 @@ public:
     // VisDDSHeader.h). Null, with a warning naming the file and what is wrong with it
     // (VisGetLastResourceError), when the file is missing, refused or not a texture.
     VTextureObject* Load2DTexture(const char* szFileName, int iFlags = VTM_FLAG_DEFAULT);
-    // A cube map's file: read as Load2DTexture reads a file (this engine keeps no faces); the
-    // flags are not read.
+    // A cube map's file: read as Load2DTexture reads a file (this engine keeps no faces), the
+    // texture then reports itself a cube map; the flags are not read.
     VTextureObject* LoadCubemapTexture(const char* szFileName, int iFlags = 0);
     // A texture made in memory under that name, or the one made before under it (whatever
     // size it was made with). Null, with a warning, for a size outside 1 to 16384.

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace
 {
 // A resource that counts its loads and releases.
@@ -363,4 +365,67 @@ TEST_F(CPlanePreCacherTest, AListOfTooManyPlanesIsCutAndReported)
     preCacher.PreCachePlanesByMission("QP_London.vscene");
     EXPECT_EQ(m_Resources.GetKeyed().GetCount(), CPlanePreCacher::MAX_LISTED_PLANES);
     EXPECT_TRUE(reports.Contains("more than 256 planes"));
+}
+
+// After its models' textures and parts' shapes, a plane brings the record's own physics file,
+// its base model's cooked shape.
+TEST_F(CPlanePreCacherTest, APlaneBringsItsOwnPhysicsFileLast)
+{
+    m_pData->m_gameData.m_aPlanes[8].m_VisualModel.m_LowLOD.m_sModelFileName = "Models\\Me109_Low.model";
+    m_Folder.WriteText("DvdRoot_XBOX/XML/PlanesByMission/Britain_MS_00.xml",
+                       "<Planes><Plane iModel='8' fromScene='1'/><Plane iModel='3'/></Planes>");
+    MountAll();
+    CPlanePreCacher preCacher(&m_Resources);
+    preCacher.PreCachePlanesByMission("Britain_MS_00.vscene");
+    ASSERT_EQ(m_Resources.GetGeneral().GetCount(), 5);
+    auto* pShape = static_cast<CPreCachedPhysXFile*>(m_Resources.GetGeneral()[4]);
+    EXPECT_STREQ(pShape->GetDescription(),
+                 "PhysX cooked mesh for model Models\\Me109_Low.model with scales: 1.00, 1.00, 1.00\n");
+    EXPECT_TRUE(pShape->IsCookedConvex());
+    EXPECT_EQ(pShape->GetScale()[3], 1.0f);
+    EXPECT_EQ(m_Resources.GetKeyed().GetCount(), 1) << "the Bf 110 names no physics file of its own";
+}
+
+// A written list says a texture is a cube map when the engine's texture manager holds it as one,
+// or when the entry was made as one; the comment names the build's date and this machine.
+TEST_F(CFileSystemTest, AWrittenListAsksTheEngineWhichTexturesAreCubeMapsAndNamesTheMachine)
+{
+    for (const char* szFile : {"DvdRoot_XBOX/Sky/cube.dds", "DvdRoot_XBOX/Sky/flat.dds", "DvdRoot_XBOX/Sky/made.dds"})
+        m_Folder.Write(szFile, SampleModels::MakeTexture(4, 4, 0xFF0000FFu, false));
+    MountAll();
+    VTextureObject* pCube = Vision::TextureManager.LoadCubemapTexture("Sky/cube.dds");
+    VTextureObject* pFlat = Vision::TextureManager.Load2DTexture("Sky/flat.dds");
+    ASSERT_NE(pCube, nullptr);
+    ASSERT_NE(pFlat, nullptr);
+    pCube->AddRef();
+    pFlat->AddRef();
+    CPreCachedResources written;
+    written.Add(new CPreCachedTexture("Sky/cube.dds"));
+    written.Add(new CPreCachedTexture("Sky/flat.dds"));
+    written.Add(new CPreCachedTexture("Sky/made.dds", true)); // not loaded
+    written.Add(new CPreCachedTexture("Sky/none.dds"));      // not loaded, no file
+    ASSERT_TRUE(written.WriteXML("XML/PreCache.xml"));
+    EXPECT_TRUE(static_cast<CPreCachedTexture*>(written.GetGeneral()[0])->IsCubeMap());
+    CPreCachedResources read;
+    read.ReadXML("XML/PreCache.xml");
+    ASSERT_EQ(read.GetGeneral().GetCount(), 4);
+    const bool abCubeMaps[4] = {true, false, true, false};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(static_cast<CPreCachedTexture*>(read.GetGeneral()[i])->IsCubeMap(), abCubeMaps[i]) << i;
+
+    char szComputer[256] = {};
+    ASSERT_EQ(gethostname(szComputer, sizeof(szComputer) - 1), 0);
+    const std::string sText = ReadAll("XML/PreCache.xml");
+    EXPECT_NE(sText.find(std::string("<!--PreCached file created on ") + __DATE__ + " by " + szComputer + " computer.-->"),
+              std::string::npos)
+        << sText;
+    // A cube map read back loads as one.
+    read.GetGeneral()[2]->Load();
+    VTextureObject* pMade = Vision::TextureManager.FindTexture("Sky/made.dds");
+    ASSERT_NE(pMade, nullptr);
+    EXPECT_EQ(pMade->GetTextureType(), VTEXTURE_TYPE_CUBEMAP);
+    written.ReleaseAll();
+    read.ReleaseAll();
+    pCube->Release();
+    pFlat->Release();
 }

@@ -2,6 +2,9 @@
 
 #include "Game/FileSystem/ScaleFormFileSystem.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ParticleConfig.h"
+#include "Game/VNManagers/ParticleCache/ParticleCache.h"
+#include "OrvexEngine/Interface/Useful/OrvexHashKey.h"
 #include "OrvexEngine/Interface/Useful/IO/MemoryStream.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/VZipFileSystem.h"
@@ -12,6 +15,9 @@
 #include "Tests/Support/ReportCapture.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -336,6 +342,56 @@ TEST_F(CFileSystemTest, GameDataIsReadFromTheArchivesOnceThenTheCommonTexturesAr
 
     fileSystem.ReleaseCommonTextures();
     EXPECT_EQ(fileSystem.GetPreCachedResources().GetFixed().GetCount(), 0);
+}
+
+// The game data brings the effect files of its particle types with it, before any mission;
+// game data that cannot be read brings none.
+TEST_F(CFileSystemTest, TheGameDataBringsItsParticleEffectsWithIt)
+{
+    CParticleCache* pParticles = CParticleCache::GetInstance();
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    ASSERT_NE(pGlobalData, nullptr);
+    const ParticlesVector savedTypes = pGlobalData->m_gameData.GetParticles();
+    // Game data of one particle type, whose effect file lies in the archive beside it.
+    std::string sGameData;
+    {
+        std::unique_ptr<CGlobalData> pData(new CGlobalData);
+        SParticleConfig type;
+        type.m_sName = "EPT_T_FROM_DATA";
+        SParticleVariant variant;
+        variant.SetFileName("TFromData.vfx");
+        type.m_Variants.PushBack(variant);
+        pData->m_gameData.GetParticles().PushBack(type);
+        COMemoryStream stream(1024 * 1024, 1.5f);
+        ASSERT_TRUE(pData->WriteBinary(stream));
+        sGameData.assign(reinterpret_cast<const char*>(stream.GetBuffer()), static_cast<size_t>(stream.GetSize()));
+    }
+    const std::string sEffect = "VFX1\ngroup g\nrate 10 10\nrate2 -1 0\nlifetime 1\nduration 0\nend\n";
+    struct SCase
+    {
+        const char* m_szName;
+        size_t m_uKeptBytes; // of the game-data file
+        bool m_bPreloaded;
+    };
+    const SCase aCases[] = {{"damaged game data", 1000, false}, {"game data", sGameData.size(), true}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        pParticles->ReleaseEffectFiles(); // whatever the process preloaded before
+        std::error_code error;
+        std::filesystem::remove_all(m_Root, error);
+        WriteArchive("VNData00.v", {{GAME_DATA_FILE_NAME, sGameData.substr(0, c.m_uKeptBytes)}});
+        WriteArchive("VNData01.v", {{"VorennaProject/FX/Particles/TFromData.vfx", sEffect}});
+        CVNFileSystemManager& fileSystem = MountAll();
+        CReportCapture reports;
+        EXPECT_EQ(fileSystem.LoadGameData(0), c.m_bPreloaded);
+        EXPECT_EQ(pParticles->HasPreloadedEffects(), c.m_bPreloaded);
+        EXPECT_EQ(pParticles->FindEffectFile(CStringHashtableKey("TFromData.vfx")) != nullptr, c.m_bPreloaded);
+        m_pFileSystem.reset();
+        Vision::File.RemoveAllDataDirectories();
+    }
+    pParticles->ReleaseEffectFiles();
+    pGlobalData->m_gameData.GetParticles() = savedTypes;
 }
 
 // Without its game data the game cannot start: the file is named, nothing else is loaded, and

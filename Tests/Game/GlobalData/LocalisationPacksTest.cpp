@@ -1,6 +1,10 @@
 #include "Game/GlobalData/LocalisationPacks.h"
 
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
+#include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
 #include "OrvexEngine/Interface/Managers/TextManager/TextManager.h"
 #include "Tests/OrvexEngine/Managers/ManagerTestSupport.h"
 #include "Tests/Support/ConfigXml.h"
@@ -160,6 +164,14 @@ protected:
     void TearDown() override
     {
         GetConfigData()->LoadXml(TestSupport::WriteConfigXml(m_Config).c_str());
+        CGlobalData::GetInstance()->DestroyProfileData();
+    }
+
+    // Player 0's profile says the language, and the packs are loaded for it.
+    static int32_t LoadForProfileLanguage(int32_t iLanguage)
+    {
+        CGlobalData::GetInstance()->GetProfileData()->GetProfile(0)->SetSubtitlesLanguage(iLanguage);
+        return LocalisationPacks::LoadLockitFiles();
     }
 
     CTextManager* Texts() { return m_Engine.GetTextManager(); }
@@ -187,14 +199,14 @@ TEST_F(CLocalisationEngineTest, ALanguagePackLoadsOnceAndAnotherReplacesIt)
         const char16_t* m_szExtra;
     };
     const SStep aSteps[] = {{1, 3, u"Bonjour", u"extra"}, {1, 3, u"Bonjour", u"extra"}, {2, 2, u"Hallo", u"<none>"}};
-    LocalisationPacks::LoadLockitFiles(1);
+    EXPECT_EQ(LoadForProfileLanguage(1), 1);
     EXPECT_TRUE(Texts()->IsFileLoaded("Lockit/VN_Lockit_KVR_FR.bin"));
     EXPECT_TRUE(Texts()->IsFileLoaded(LocalisationPacks::HINTS_PACK));
     Texts()->AddFile("Lockit/Extra.bin");
     for (const SStep& step : aSteps)
     {
         SCOPED_TRACE(step.m_iLanguage);
-        LocalisationPacks::LoadLockitFiles(step.m_iLanguage);
+        LoadForProfileLanguage(step.m_iLanguage);
         EXPECT_EQ(Texts()->GetFileCount(), step.m_iFiles);
         EXPECT_EQ(Text("STR_HELLO"), step.m_szHello);
         EXPECT_EQ(Text("STR_EXTRA"), step.m_szExtra);
@@ -205,7 +217,7 @@ TEST_F(CLocalisationEngineTest, ALanguagePackLoadsOnceAndAnotherReplacesIt)
 // The texts show the keys of player 1, named in the loaded language.
 TEST_F(CLocalisationEngineTest, TextsShowPlayerOnesKeysInTheLoadedLanguage)
 {
-    LocalisationPacks::LoadLockitFiles(1);
+    LoadForProfileLanguage(1);
     ASSERT_EQ(GetConfigData()->GetKeyBinding(1, CConfigData::KEY_BOOST), 65) << "player 2 has other keys";
     const std::pair<std::u16string, std::u16string> aCases[] = {
         {u"%%KeyBoost%%", u"[Espace]"}, {u"%%KeyRollLeft%%", u"[A]"}, {u"%%KeyNothing%%", u"[A]"}};
@@ -215,4 +227,25 @@ TEST_F(CLocalisationEngineTest, TextsShowPlayerOnesKeysInTheLoadedLanguage)
         LocalisationPacks::ReplaceKeyNamesInText(sText);
         EXPECT_EQ(sText, c.second);
     }
+}
+
+// The pack is player 0's language: its profile's, not player 1's, and the operating system's
+// while the profile says so.
+TEST_F(CLocalisationEngineTest, ThePackIsPlayerZerosProfileLanguage)
+{
+    CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData();
+    ASSERT_NE(pProfiles, nullptr);
+    pProfiles->GetProfile(1)->SetSubtitlesLanguage(2);
+    pProfiles->GetProfile(0)->SetSubtitlesLanguage(1);
+    EXPECT_EQ(LocalisationPacks::LoadLockitFiles(), 1);
+    EXPECT_TRUE(Texts()->IsFileLoaded("Lockit/VN_Lockit_KVR_FR.bin"));
+    EXPECT_FALSE(Texts()->IsFileLoaded("Lockit/VN_Lockit_KVR_DE.bin"));
+
+    SProfile* pFirst = pProfiles->GetProfile(0);
+    pFirst->m_bUseSystemLanguage = 1; // the stored French is not used
+    const int32_t iSystem = m_Engine.GetOSManager()->GetLanguage();
+    ASSERT_NE(iSystem, 1);
+    EXPECT_EQ(LocalisationPacks::LoadLockitFiles(), iSystem);
+    EXPECT_TRUE(Texts()->IsFileLoaded(LocalisationPacks::GetLanguagePackName(iSystem).c_str()));
+    EXPECT_FALSE(Texts()->IsFileLoaded("Lockit/VN_Lockit_KVR_FR.bin"));
 }

@@ -35,8 +35,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace
 {
@@ -271,6 +275,65 @@ TEST_F(CMissionChainTest, LeavingForTheNextSceneOrQuittingUnmountsTheMissionsArc
         CVNFileSystemManager::DestroyInstance();
         Vision::File.RemoveAllDataDirectories();
     }
+}
+
+// A mission started without the main menu's preload (from the debug menu) has its world mount
+// the all-planes archive before it preloads the planes, a campaign mission and a survival match
+// alike; in folder mode there is nothing to mount.
+TEST_F(CMissionChainTest, TheWorldMountsTheAllPlanesArchiveBeforeItPreloadsThePlanes)
+{
+    TestSupport::CTemporaryFolder folder("mission-planes-archive");
+    std::vector<uint8_t> vEmptyArchive = {'P', 'K', 5, 6};
+    vEmptyArchive.resize(22, 0);
+    TestSupport::WriteBytes(folder.Path() / "VNData_allplanes_00.v", vEmptyArchive);
+    SGameSession& session = CGlobalData::GetInstance()->m_session;
+    const int32_t iSavedGameType = session.m_gameType;
+    struct SCase
+    {
+        const char* m_szName;
+        bool m_bArchiveMode; // VNData00.v in the data root
+        int32_t m_iGameType;
+        bool m_bMounted;
+    };
+    const SCase aCases[] = {{"campaign mission", true, GAME_TYPE_SINGLE_SCREEN, true},
+                            {"survival match", true, GAME_TYPE_SINGLE_SCREEN | GAME_TYPE_SURVIVAL, true},
+                            {"folder mode", false, GAME_TYPE_SINGLE_SCREEN, false}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        std::error_code error;
+        std::filesystem::remove(folder.Path() / "VNData00.v", error);
+        if (c.m_bArchiveMode)
+            TestSupport::WriteBytes(folder.Path() / "VNData00.v", vEmptyArchive);
+        CVNFileSystemManager* pFileSystem = CVNFileSystemManager::GetInstance();
+        pFileSystem->SetDataRoot(folder.String().c_str());
+        pFileSystem->MountDataArchives();
+        ASSERT_EQ(pFileSystem->IsArchiveMode(), c.m_bArchiveMode);
+        ASSERT_FALSE(pFileSystem->IsAllPlanesArchiveMounted());
+        const int iDirectories = Vision::File.GetDataDirectoryCount();
+        session.m_gameType = c.m_iGameType;
+        OrvexSetRunLogEnabled(true);
+        testing::internal::CaptureStdout();
+        {
+            CVorennaMission mission("Britain_MS_00.vscene", 1);
+            mission.Init();
+            EXPECT_EQ(pFileSystem->IsAllPlanesArchiveMounted(), c.m_bMounted);
+            // The all-planes archive and the theatre archive (absent here: nothing for it).
+            EXPECT_EQ(Vision::File.GetDataDirectoryCount(), iDirectories + (c.m_bMounted ? 1 : 0));
+            mission.DeInit();
+        }
+        const std::string sLog = testing::internal::GetCapturedStdout();
+        OrvexSetRunLogEnabled(false);
+        EXPECT_NE(sLog.find(c.m_bMounted ? "data: the all-planes archive mounted for the mission's planes"
+                                         : "data: the mission's planes come from the data folder"),
+                  std::string::npos)
+            << sLog.substr(0, 2000);
+        pFileSystem->SetAllPlanesArchiveMounted(false);
+        pFileSystem->SetSceneDataArchives("", false);
+        CVNFileSystemManager::DestroyInstance();
+        Vision::File.RemoveAllDataDirectories();
+    }
+    session.m_gameType = iSavedGameType;
 }
 
 TEST(SceneTablesTest, TheatresOfSceneNumbers)

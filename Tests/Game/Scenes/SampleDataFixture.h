@@ -6,6 +6,8 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ParticleConfig.h"
 #include "Game/GlobalData/LocalisationPacks.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
@@ -81,7 +83,8 @@ protected:
     {
         ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_SOURCE_DIR "/Tests/Fixtures"));
         OpenScreen();
-        LocalisationPacks::LoadLockitFiles(0);
+        CGlobalData::GetInstance()->GetProfileData()->GetProfile(0)->SetSubtitlesLanguage(0);
+        LocalisationPacks::LoadLockitFiles();
     }
     void SetUp() override
     {
@@ -94,15 +97,9 @@ protected:
         {
             ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
         }
-        // An earlier test that ran the application to its end let the effect files go, and the
-        // game preloads them only once: they are loaded again, as a fresh start would have them.
-        CParticleCache* pParticles = CParticleCache::GetInstance();
-        if (pParticles->HasPreloadedEffects() && pParticles->GetEffectFileCount() == 0)
-        {
-            const ParticlesVector& types = CGlobalData::GetInstance()->m_gameData.GetParticles();
-            for (int i = 0; i < types.GetCount(); ++i)
-                pParticles->LoadTypeEffectFiles(types[i]);
-        }
+        // The game preloads the effect files with its game data, once (again after an earlier
+        // test ran the application to its end and let them go), as a fresh start has them.
+        CParticleCache::GetInstance()->PreloadEffects();
         GetOrvexEnginePlugin()->InitEnginePlugin();
         VNEnginePlugin_cl::SetDataPreload(false);
         GetVNEnginePlugin()->InitEnginePlugin();

@@ -6,6 +6,9 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/GlobalData/PlaneGalleryTable.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Game/GlobalData/TerrainDesc.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
@@ -1107,4 +1110,66 @@ TEST_F(CVorennaWorldTest, ASurvivalMatchPreloadsEachWavesPlaneOnceAndSkipsABadOn
     pGlobal->m_gameData.m_aPlanes[5].m_VisualModel = asSavedModels[1];
     pGlobal->m_gameData.m_aPlanes[8].m_VisualModel = asSavedModels[2];
     session = saved;
+}
+
+// Every frame each mirror (the sample's water) takes player 1's mission time, not the frame's.
+TEST_F(CVorennaWorldTest, EachMirrorTakesPlayerOnesMissionTimeEveryFrame)
+{
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    ASSERT_GE(VisMirrorManager_cl::GetMirrorCount(), 1) << "the sample's water";
+    // Without the players' profiles (and their statistics) the time is 0, and none are made.
+    pGlobal->DestroyProfileData();
+    VisMirrorManager_cl::GetMirror(0)->SetSetting(5.0f);
+    m_pVorenna->Update(0.02f);
+    EXPECT_FLOAT_EQ(VisMirrorManager_cl::GetMirror(0)->GetSetting(), 0.0f);
+    EXPECT_FALSE(pGlobal->HasProfileData());
+    CStatistics* pStatistics = pGlobal->GetProfileData()->GetStatistics(0);
+    ASSERT_NE(pStatistics, nullptr);
+    pGlobal->GetProfileData()->GetStatistics(1)->m_Current.m_fMissionTime = 99.0f; // player 2's
+    pStatistics->m_Current.m_fMissionTime = 12.5f;
+    m_pVorenna->Update(0.02f);
+    for (int i = 0; i < VisMirrorManager_cl::GetMirrorCount(); ++i)
+        EXPECT_FLOAT_EQ(VisMirrorManager_cl::GetMirror(i)->GetSetting(), 12.5f) << i;
+    pStatistics->AddMissionTime(0.5f);
+    m_pVorenna->Update(0.02f);
+    EXPECT_FLOAT_EQ(VisMirrorManager_cl::GetMirror(0)->GetSetting(), 13.0f) << "the next frame's";
+    m_pVorenna.reset();
+    pGlobal->DestroyProfileData();
+}
+
+// Every decal texture of the game data's art numbers loads, kind by kind up to its own number
+// (the run's data holds the art 00 and 01 of each kind).
+TEST(VorennaWorldDecals, EveryDecalTextureUpToEachKindsNumberLoads)
+{
+    ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
+    SPlaneGalleryTable& gallery = CGlobalData::GetInstance()->m_gameData.GetPlaneGalleryTable();
+    const SPlaneGalleryTable saved = gallery;
+    struct SCase
+    {
+        int32_t m_iNose, m_iWing, m_iCockpit;
+        const char* m_szLogged;
+    };
+    const SCase aCases[] = {{1, 0, 2, "5 of 6 found"},  // cockpit art 02 is not in the data
+                            {0, 0, 0, "3 of 3 found"},
+                            {-1, 1, -1, "2 of 2 found"},
+                            {-1, -1, -1, "0 of 0 found"}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szLogged);
+        gallery.m_iNoseDecals = c.m_iNose;
+        gallery.m_iWingDecals = c.m_iWing;
+        gallery.m_iCockpitDecals = c.m_iCockpit;
+        OrvexSetRunLogEnabled(true);
+        testing::internal::CaptureStdout();
+        const int iFound = CVorennaWorld::LoadAllDecalTextures();
+        const std::string sLog = testing::internal::GetCapturedStdout();
+        OrvexSetRunLogEnabled(false);
+        EXPECT_NE(sLog.find(std::string("world: every decal texture loaded: ") + c.m_szLogged), std::string::npos)
+            << sLog;
+        EXPECT_EQ(iFound, c.m_szLogged[0] - '0');
+    }
+    EXPECT_NE(Vision::TextureManager.FindTexture("X_Assets\\Planes\\Textures\\DECALS\\CockpitArt01.dds"), nullptr);
+    gallery = saved;
+    Vision::File.RemoveAllDataDirectories();
 }

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -165,4 +168,21 @@ TEST(ProcessDeathTest, AFatalErrorSaysWhyOnceAndLeavesWithAFailureCode)
             EndProcessWithFatalError(0, "no window");
         },
         ::testing::ExitedWithCode(1), "^fatal error: no window\nhook ran\n$");
+}
+
+TEST(ComputerName, TheMachinesNameFillsABufferLongEnoughAndOnlySuch)
+{
+    char szExpected[256] = {};
+    ASSERT_EQ(gethostname(szExpected, sizeof(szExpected) - 1), 0);
+    const DWORD uLength = static_cast<DWORD>(std::strlen(szExpected));
+    char szName[256];
+    DWORD uSize = sizeof(szName);
+    ASSERT_TRUE(GetComputerNameA(szName, &uSize));
+    EXPECT_STREQ(szName, szExpected);
+    EXPECT_EQ(uSize, uLength);
+    uSize = uLength; // no room for the zero
+    std::memset(szName, 'x', sizeof(szName));
+    EXPECT_FALSE(GetComputerNameA(szName, &uSize));
+    EXPECT_EQ(uSize, uLength + 1);
+    EXPECT_EQ(szName[0], 'x') << "nothing written";
 }

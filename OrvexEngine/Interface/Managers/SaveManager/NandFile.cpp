@@ -16,7 +16,6 @@ namespace
 // The longest file name a save folder path may take, as the console storage allowed.
 constexpr size_t MAX_NAND_PATH_LENGTH = 64;
 // The folder of the save files when no store user is logged on.
-constexpr const char* OFFLINE_FOLDER_NAME = "offline";
 // How many damaged copies of one file are kept beside it; the last name is reused beyond.
 constexpr int MAX_SET_ASIDE_COPIES = 100;
 // bytes, the largest file the 32-bit positions and sizes of a stream can describe.
@@ -40,22 +39,18 @@ CNandFile::~CNandFile()
 
 std::string CNandFile::GetSaveFolderPath(bool* pbOnline)
 {
-    std::string sUser;
+    // The store user's 64-bit id in decimal, logged on or not (the store's offline mode keeps
+    // the user's id, and so the user's saves); without a store user the id is 0.
+    uint64_t ulUser = 0;
     bool bOnline = false;
     if (ISteamUser* pUser = SteamUser())
     {
-        const CSteamID id = pUser->GetSteamID();
-        if (pUser->BLoggedOn() && id.IsValid())
-        {
-            sUser = std::to_string(id.ConvertToUint64());
-            bOnline = true;
-        }
+        ulUser = pUser->GetSteamID().ConvertToUint64();
+        bOnline = pUser->BLoggedOn() && ulUser != 0;
     }
-    if (!bOnline)
-        sUser = OFFLINE_FOLDER_NAME;
     if (pbOnline)
         *pbOnline = bOnline;
-    return GetSaveFolderRoot() + "/" + sUser;
+    return GetSaveFolderRoot() + "/" + std::to_string(ulUser);
 }
 
 OrvexString CNandFile::GetSaveFolder()
@@ -75,7 +70,7 @@ OrvexString CNandFile::GetSaveFolder()
         if (bOnline)
             OrvexRunLog("save folder %s", sFolder.c_str());
         else
-            OrvexRunLog("save folder %s (offline: no store user is logged on)", sFolder.c_str());
+            OrvexRunLog("save folder %s (no store user is logged on)", sFolder.c_str());
         s_sLastFolder = sFolder;
     }
     return OrvexString(sFolder);

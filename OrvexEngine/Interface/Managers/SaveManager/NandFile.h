@@ -1,6 +1,6 @@
 // Files of the save folder: one folder per player account, "<working folder>/Nand/steam/<user
-// id>" for the store user who is logged on, "<working folder>/Nand/steam/offline" when nobody
-// is. CNandFile resolves a plain file name in that folder, opens it in binary mode and keeps
+// id>" named by the store user's 64-bit id in decimal, whether the user is logged on or not;
+// "<working folder>/Nand/steam/0" without a store user. CNandFile resolves a plain file name in that folder, opens it in binary mode and keeps
 // the open state, an error code, the position and the size; CNandFileStream puts the stream
 // state on top of it and CINandFileStream, CONandFileStream and CIONandFileStream add reading,
 // writing or both. Static operations test, create, delete, move and replace files in the
@@ -37,8 +37,8 @@ public:
     // The read position of the open file; 0 with a report when it cannot be had.
     int32_t GetCurrentFilePosition();
 
-    // The save folder of the store user who is logged on (or the offline folder), created
-    // with all its parents when missing; said in the run log whenever it changes.
+    // The save folder of the store user (the folder "0" without one), created with all its
+    // parents when missing; said in the run log whenever it changes.
     static OrvexString GetSaveFolder();
     // The same folder, not created; *pbOnline (when given) tells whether a store user is
     // logged on.

@@ -52,7 +52,8 @@ protected:
             return;
         ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_SOURCE_DIR "/Tests/Fixtures"));
         OpenWindow(1280, 720);
-        LocalisationPacks::LoadLockitFiles(0);
+        CGlobalData::GetInstance()->GetProfileData()->GetProfile(0)->SetSubtitlesLanguage(0);
+        LocalisationPacks::LoadLockitFiles();
         CGameData& data = CGlobalData::GetInstance()->m_gameData;
         m_iSpitfire = data.GetPlaneEnumByName("XML\\PlaneConfig\\ENG_Spitfire.xml");
         m_iHurricane = data.GetPlaneEnumByName("XML\\PlaneConfig\\ENG_Hurricane.xml");

@@ -1,5 +1,7 @@
 #include "Game/World/StreamedTerrain/TerrainEffectSet.h"
 #include "Game/World/StreamedTerrain/VorennaTerrain.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/SceneDebugScreenConsole.h"
 
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Resources/VisShaderLibrary.h"
@@ -7,6 +9,7 @@
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisError.h"
 #include "Tests/Game/World/StreamedTerrain/StreamedTerrainFiles.h"
+#include "Tests/OrvexEngine/Managers/ManagerTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
 
@@ -395,4 +398,66 @@ TEST_F(CStreamedTerrainTest, TheEffectSetSwitchesEverySurfaceOnlyWhenTheSideOf11
     EXPECT_FALSE(set.IsLowDetail());
     EXPECT_EQ(first.GetEffectName(), "TerrainEffect");
     EXPECT_EQ(first.GetEffectParams(), "Tiling=8");
+}
+
+namespace
+{
+// The engine object with a scene manager that shows the debug console.
+class CConsoleEngine : public ManagerTestSupport::CTestEngine
+{
+public:
+    COrvexSceneManager* GetSceneManager() override { return &m_Scenes; }
+    COrvexSceneManager m_Scenes;
+};
+} // namespace
+
+// Each update puts the meshes' memory on the engine layer's debug console, when there is one:
+// printed when it changes and again before the console lets the last print go, never filling
+// the console with the same size every frame.
+TEST_F(CStreamedTerrainTest, TheMeshesSizeShowsOnTheDebugConsoleWhenItChangesAndBeforeItLeaves)
+{
+    STerrain terrain = StreamedTerrainNineMiB();
+    for (auto& mesh : terrain.m_Meshes)
+        mesh.m_iVertices = 1024; // 64 KB each
+    Write(terrain);
+    CVorennaTerrain streamed("Terrain/t.materials", "Terrain/t.meshes");
+    streamed.Update(0.1f); // no engine object: nothing shown anywhere
+    CConsoleEngine engine;
+    streamed.Update(0.1f); // no console
+    auto* pConsole = new CSceneDebugScreenConsole;
+    engine.m_Scenes.SetDebugScreenConsole(pConsole);
+    CStreamedTerrainTestView view;
+    struct SStep
+    {
+        const char* m_szWhat;
+        bool m_bDraw;
+        float m_fDt;
+        int32_t m_iShown;
+        const char16_t* m_szLast;
+    };
+    const SStep aSteps[] = {{"the first update", false, 0.1f, 1, u"Meshes size 0 KB"},
+                            {"the same size", false, 0.1f, 1, u"Meshes size 0 KB"},
+                            {"three meshes loaded", true, 0.1f, 2, u"Meshes size 192 KB"},
+                            {"the same size for 5.7 s", false, 5.7f, 2, u"Meshes size 192 KB"},
+                            {"6 s after the last print", false, 0.3f, 3, u"Meshes size 192 KB"},
+                            {"then the same size again", false, 0.1f, 3, u"Meshes size 192 KB"}};
+    for (const SStep& step : aSteps)
+    {
+        SCOPED_TRACE(step.m_szWhat);
+        if (step.m_bDraw)
+            streamed.Draw(view);
+        streamed.Update(step.m_fDt);
+        pConsole->Update(0.0f); // writes the lines
+        ASSERT_EQ(pConsole->GetShownCount(), step.m_iShown);
+        EXPECT_EQ(std::u16string(pConsole->GetLineText(step.m_iShown - 1)), step.m_szLast);
+    }
+    // A console that comes back shows the size at once, unchanged as it is.
+    engine.m_Scenes.SetDebugScreenConsole(nullptr);
+    streamed.Update(0.1f);
+    pConsole = new CSceneDebugScreenConsole;
+    engine.m_Scenes.SetDebugScreenConsole(pConsole);
+    streamed.Update(0.1f);
+    pConsole->Update(0.0f);
+    ASSERT_EQ(pConsole->GetShownCount(), 1);
+    EXPECT_EQ(std::u16string(pConsole->GetLineText(0)), u"Meshes size 192 KB");
 }

@@ -40,7 +40,10 @@ TEST_F(CNandFileTest, TheFolderIsNamedAfterTheLoggedOnUserAndCreatedWithItsParen
     EXPECT_NE(CNandFile::GetFullPath("a.bin"), CNandFile::GetFullPath("b.bin"));
 }
 
-TEST_F(CNandFileTest, WithoutALoggedOnUserTheOfflineFolderIsUsedAndSaidInTheLog)
+// The folder is the store user's id whether the user is logged on or not (the store's offline
+// mode keeps the user and so the user's saves); without a store user, or with the id 0, it is
+// "0". A user who is not logged on is said in the log.
+TEST_F(CNandFileTest, TheFolderIsTheUsersIdLoggedOnOrNotAndZeroWithoutOne)
 {
     struct SCase
     {
@@ -48,14 +51,17 @@ TEST_F(CNandFileTest, WithoutALoggedOnUserTheOfflineFolderIsUsedAndSaidInTheLog)
         bool bClientUp;
         bool bLoggedOn;
         uint64_t ulUserId;
+        const char* szFolder; // empty: the user's own
     };
-    const SCase cases[] = {{"not logged on", true, false, TEST_USER_ID},
-                           {"client down", false, true, TEST_USER_ID},
-                           {"no account", true, true, 0}};
+    const SCase cases[] = {{"not logged on", true, false, TEST_USER_ID, ""},
+                           {"client down", false, true, TEST_USER_ID, "0"},
+                           {"no account", true, true, 0, "0"}};
     OrvexSetRunLogEnabled(true);
     for (const SCase& c : cases)
     {
-        CNandFile::GetSaveFolder(); // the user's folder first, so the change is logged
+        // Another user's folder first, so the change is logged.
+        StartStore(true, TEST_USER_ID + 1);
+        CNandFile::GetSaveFolder();
         if (c.bClientUp)
             StartStore(c.bLoggedOn, c.ulUserId);
         else
@@ -63,10 +69,17 @@ TEST_F(CNandFileTest, WithoutALoggedOnUserTheOfflineFolderIsUsedAndSaidInTheLog)
         testing::internal::CaptureStdout();
         const OrvexString sFolder = CNandFile::GetSaveFolder();
         const std::string sLog = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(fs::path(sFolder.GetStdString()), m_Folder / "Nand" / "steam" / "offline") << c.szWhat;
-        EXPECT_NE(sLog.find("offline"), std::string::npos) << c.szWhat;
+        EXPECT_EQ(fs::path(sFolder.GetStdString()), *c.szFolder ? m_Folder / "Nand" / "steam" / c.szFolder : UserFolder())
+            << c.szWhat;
+        EXPECT_TRUE(fs::is_directory(sFolder.GetStdString())) << c.szWhat;
+        EXPECT_NE(sLog.find("(no store user is logged on)"), std::string::npos) << c.szWhat << ": " << sLog;
         StartStore(true, TEST_USER_ID);
+        testing::internal::CaptureStdout();
         EXPECT_EQ(fs::path(CNandFile::GetSaveFolder().GetStdString()), UserFolder()) << c.szWhat;
+        const std::string sBack = testing::internal::GetCapturedStdout();
+        // Back to the logged-on user's folder (a change only from another folder): said plainly.
+        EXPECT_EQ(sBack.find("save folder ") != std::string::npos, *c.szFolder != '\0') << c.szWhat;
+        EXPECT_EQ(sBack.find("logged on"), std::string::npos) << c.szWhat << ": " << sBack;
     }
     OrvexSetRunLogEnabled(false);
 }
