@@ -334,6 +334,9 @@ TEST_F(CQuickPlayTest, ABattleEndsOnceAtTheMaximumScoreAndAPlayersLossScoresForT
     battle.OnNextFrame(0.1f);
     battle.OnNextFrame(0.1f);
     const std::string sLog = testing::internal::GetCapturedStdout();
+    // Each kill is said with the team that scores and its points.
+    EXPECT_NE(sLog.find("quick play: team 1 scores, AI2 shot down: 3 points"), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("quick play: team 1 scores, AI5 shot down: 4 points"), std::string::npos) << sLog;
     const std::string sEnd = "team 1 reached 3 points; the battle is won";
     ASSERT_NE(sLog.find(sEnd), std::string::npos) << sLog;
     EXPECT_EQ(sLog.find(sEnd, sLog.find(sEnd) + 1), std::string::npos) << "the battle ends once";
