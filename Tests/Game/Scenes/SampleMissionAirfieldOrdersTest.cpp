@@ -187,9 +187,10 @@ TEST_F(CSampleMissionAirfieldOrdersTest, TheReserveTakesOffFliesThePatrolRouteTh
     EXPECT_EQ(pReserve->GetPlaneState().m_iState, EPS_FLYING);
     const SAIMovementOrderCounts& counts = CAIMovementOrderCounter::Get();
     // The reserve's path, and the coastal patrol's route twice: its group order gives it to the
-    // leader as the formation is made and again as the formation first settles.
+    // leader as the formation is made and again as the formation first settles. The reserve's
+    // three points, and the first of the coastal route, which its leader has reached meanwhile.
     EXPECT_EQ(counts.m_iPaths, 3);
-    EXPECT_EQ(counts.m_iPathPoints, 3);
+    EXPECT_EQ(counts.m_iPathPoints, 4);
     EXPECT_EQ(counts.m_iTakeOffs, 1);
     EXPECT_EQ(counts.m_iAirborne, 1);
     EXPECT_FALSE(reports.Contains("bad input"));
