@@ -336,6 +336,14 @@ TEST_F(CEndToEndTest, QuickPlaysSurvivalReachesItsSecondWaveAndTheSplitScreenDog
     EXPECT_GT(FirstNumber(sDogFight, "AI orders: attack [0-9]+ \\(([0-9]+) bursts"), 0) << run.m_sLog;
     EXPECT_GT(FirstNumber(sDogFight, "AI orders: [^\n]*, simple evade ([0-9]+), basic evade "), 0) << run.m_sLog;
     EXPECT_GT(FirstNumber(sDogFight, "mission sound: [^\n]*remarks ([0-9]+)"), 0) << run.m_sLog;
+    // The AI planes aim true: a plane of the dog fight is shot down and the other team scores.
+    EXPECT_EQ(FirstMissingInOrder(sDogFight, {"quick play: team [01] scores, AI[0-9]+ shot down: 1 points\n",
+                                              "kill: AI[0-9]+ destroyed AI[0-9]+ with machine gun\n",
+                                              "quick play QP_Dover\\.vscene ended: team 0 scored "}),
+              "")
+        << run.m_sLog;
+    EXPECT_GT(FirstNumber(sDogFight, "ended: team 0 scored ([0-9]+)") + FirstNumber(sDogFight, "team 1 scored ([0-9]+)"), 0)
+        << run.m_sLog;
 }
 
 // A mission script that does not load: the player is told why, and the game quits at once,

@@ -463,8 +463,10 @@ void ReadPlaneRecord(const TiXmlElement* pRoot, SBasePlaneConfig& record)
     {
         const TiXmlElement* pPlayer = GetXmlChild(pMotion, "Player");
         ReadMotion(pPlayer, record.m_PlayerMotion);
-        ReadMotion(GetXmlChild(pMotion, "AI"), record.m_AIMotion);
-        ReadAngularVelocity(GetXmlChild(pPlayer, "AngularVelocity"), record.m_AngularVelocity);
+        const TiXmlElement* pAI = GetXmlChild(pMotion, "AI");
+        ReadMotion(pAI, record.m_AIMotion);
+        // The AI's turn rates and how fast its plane answers the stick: the AI's own block.
+        ReadAngularVelocity(GetXmlChild(pAI, "AngularVelocity"), record.m_AngularVelocity);
         ReadAngularVelocity(GetXmlChild(pPlayer, "AngularVelocityArcade"), record.m_AngularVelocityArcade);
         ReadAngularVelocity(GetXmlChild(pPlayer, "AngularVelocitySimulation"), record.m_AngularVelocitySimulation);
         ReadAngularVelocity(GetXmlChild(pPlayer, "AngularVelocityPointer"), record.m_AngularVelocityPointer);

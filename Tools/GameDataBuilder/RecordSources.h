@@ -15,9 +15,9 @@
 //     minSpeedToStart, stallSpeed, maxDamagedSpeed, thrust, inertia, landingGearResistance),
 //     "Boost" (maxSpeed, throttle, cooldown, duration, afterBoostSpeed, slowDownParam) and
 //     "EngineBreakdown" (timeOfBreakdown, minDamageToStart, minTimeToBreakdown,
-//     maxTimeToBreakdown); "Player" also holds "AngularVelocity", "AngularVelocityArcade",
+//     maxTimeToBreakdown); "AI" also holds "AngularVelocity", "Player" "AngularVelocityArcade",
 //     "AngularVelocitySimulation", "AngularVelocityPointer" (yaw, pitch, roll, damagedRoll,
-//     maxRollAngle, inertia); "LandingGear" (enabled, open_progress); a speed, boost time,
+//     maxRollAngle, inertia: the rate response, 1/s); "LandingGear" (enabled, open_progress); a speed, boost time,
 //     breakdown time or turn rate that is not above 0 is a fault (SBasePlaneConfig::ClampDivisors);
 //     "Weapon" with "Machinegun" (damage, ShootPeriod, StreakInterval), "Bomb", "Rocket",
 //     "Torpedo" (fAISpawnDelay, fPlayerSpawnDelay) and "Slot" entries (align, hidden, bone,

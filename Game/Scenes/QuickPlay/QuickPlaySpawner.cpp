@@ -85,6 +85,10 @@ CBasePlane* CQuickPlaySpawner::SpawnPlane(const SQuickPlayPlane& plane, const Or
     // level holds for the planes it spawns.
     SetPilotSkill(pPlane, plane.m_iSkill);
     m_pScene->AddPlane(pPlane, pPlane);
+    // It comes in flying at its cruise speed: its first enabling puts it in the air, and its
+    // flight model starts from the speed the plane has then (at rest it would hang in the air
+    // until its engine caught up).
+    pPlane->ChangeSpeed(pRecord->m_AIMotion.m_fEngineAvgSpeed);
     pPlane->SetEnabled(true);
     pPlane->SetActive(true);
     return pPlane;

@@ -7,6 +7,8 @@
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/VorennaSceneBasePlayers.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "OrvexEngine/Interface/Useful/OrvexString.h"
 
 #include <cstdio>
 #include <string>
@@ -23,9 +25,12 @@ void CSkyduelPlayer::OnOwnPlaneLost(CInteractiveObject* pPlane)
         ++pStatistics->GetCurrent().m_iTeam0Destroyed;
 }
 
-void CSkyduelPlayer::OnEnemyPlaneDestroyed(CInteractiveObject* /*pPlane*/)
+void CSkyduelPlayer::OnEnemyPlaneDestroyed(CInteractiveObject* pPlane)
 {
     ++m_iScore;
+    const OrvexString* pName = pPlane ? pPlane->GetName() : nullptr;
+    OrvexRunLog("quick play: team %d scores, %s shot down: %d points", static_cast<int>(m_iTeam),
+                pName ? pName->AsChar() : "a plane", static_cast<int>(m_iScore));
     if (m_bNoStatistics)
         return;
     if (CStatistics* pStatistics = GetQuickPlayStatistics(m_iTeam))

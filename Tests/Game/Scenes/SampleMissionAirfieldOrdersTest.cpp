@@ -186,10 +186,11 @@ TEST_F(CSampleMissionAirfieldOrdersTest, TheReserveTakesOffFliesThePatrolRouteTh
     EXPECT_GE(CAIOrderCounter::Get().m_iLoops, 1);
     EXPECT_EQ(pReserve->GetPlaneState().m_iState, EPS_FLYING);
     const SAIMovementOrderCounts& counts = CAIMovementOrderCounter::Get();
-    // The reserve's path, and the coastal patrol's route at least twice: its group order gives it
-    // to the leader as the formation is made and again each time the formation settles.
+    // The reserve's path and its three points, and the coastal patrol's route (at least twice:
+    // its group order gives it to the leader as the formation is made and again each time the
+    // formation settles) with the points its leader has reached meanwhile.
     EXPECT_GE(counts.m_iPaths, 3);
-    EXPECT_EQ(counts.m_iPathPoints, 3);
+    EXPECT_GE(counts.m_iPathPoints, 3);
     EXPECT_EQ(counts.m_iTakeOffs, 1);
     EXPECT_EQ(counts.m_iAirborne, 1);
     EXPECT_FALSE(reports.Contains("bad input"));

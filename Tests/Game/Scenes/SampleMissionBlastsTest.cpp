@@ -93,7 +93,7 @@ TEST_F(CSampleMissionBlastsTest, ABlastBesideABuildingOrAVehicleDamagesIt)
         float m_fHitPoints; // as the mission gives them
     };
     for (const SCase& c : {SCase{"Bunker_1", pBunker, 800.0f}, SCase{"Hangar_1", pHangar, 400.0f},
-                           SCase{"Convoy_Truck", pTruck, 120.0f}, SCase{"Barrage_Balloon", pBalloon, 60.0f},
+                           SCase{"Convoy_Truck", pTruck, 700.0f}, SCase{"Barrage_Balloon", pBalloon, 60.0f},
                            SCase{"Train_Dover", pTrain, -1.0f}})
     {
         SCOPED_TRACE(c.m_szName);

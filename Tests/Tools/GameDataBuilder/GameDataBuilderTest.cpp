@@ -49,7 +49,7 @@ struct SBrokenSourcesCase
 void PrintTo(const SBrokenSourcesCase& c, std::ostream* pStream) { *pStream << c.m_szName; }
 
 const std::string PLAYER_READS = "(the game reads Landed, Landing, TakingOff, Engine, Boost, EngineBreakdown, "
-                                 "AngularVelocity, AngularVelocityArcade, AngularVelocitySimulation, "
+                                 "AngularVelocityArcade, AngularVelocitySimulation, "
                                  "AngularVelocityPointer there)";
 const std::string ENGINE_TAKES = "(it takes maxSpeed, avgSpeed, minSpeed, minSpeedToStart, stallSpeed, "
                                  "maxDamagedSpeed, thrust, inertia, landingGearResistance)";

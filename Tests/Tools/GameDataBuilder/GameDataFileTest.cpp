@@ -135,6 +135,10 @@ TEST_F(GameDataFileTest, TheSampleDataHoldsAircraftTurretsSkillsAWeatherTerrainA
     EXPECT_FLOAT_EQ(pSpitfire->m_AIMotion.m_fEngineInertia, 0.8f);
     EXPECT_FLOAT_EQ(pSpitfire->m_AngularVelocityArcade.m_vRates.z, 2.4f);
     EXPECT_FLOAT_EQ(pSpitfire->m_AngularVelocityArcade.m_fMaxRollAngle, 1.2f);
+    // The AI flies with its own block: the fighter's rates, answered within a fraction of a
+    // second (the player's arcade block answers at 0.4/s, far too slow for the AI's aim).
+    EXPECT_FLOAT_EQ(pSpitfire->m_AngularVelocity.m_vRates.y, 1.3f);
+    EXPECT_FLOAT_EQ(pSpitfire->m_AngularVelocity.m_fInertia, 4.5f);
     ASSERT_EQ(pSpitfire->m_Weapons.m_Slots.GetCount(), 4);
     EXPECT_TRUE(pSpitfire->m_Weapons.m_Slots[0].m_bGun);
     EXPECT_FALSE(pSpitfire->m_Weapons.m_Slots[0].m_bRocket);

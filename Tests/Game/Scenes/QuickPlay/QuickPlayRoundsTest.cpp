@@ -261,6 +261,30 @@ TEST_F(CQuickPlayTest, MatchPlanesCarryRocketsAndTheirPilotsFlyTheSkillOfTheLeve
         *gameData.GetAISkillDesc(i) = vSaved[static_cast<size_t>(i)];
 }
 
+// The planes a match makes come in flying at their AI cruise speed, not hanging in the air.
+TEST_F(CQuickPlayTest, MatchPlanesComeInFlyingAtTheirCruiseSpeed)
+{
+    SSkyduelSettings settings;
+    settings.m_aiPlaneTypes[0] = 1;
+    settings.m_aiPlaneTypes[1] = 8;
+    settings.m_iMaxEnemies = 2;
+    CSkyduelSingle& battle = Start<CSkyduelSingle>(QUICK_PLAY_SCENE, &settings);
+    for (int iTeam = 0; iTeam < 2; ++iTeam)
+    {
+        const CVectorSimple<CBasePlane*>& vPlanes = battle.GetRules()->GetTeam(iTeam)->m_vAIPlanes;
+        ASSERT_GT(vPlanes.GetCount(), 0) << iTeam;
+        CBasePlane* pPlane = vPlanes[0];
+        const float fCruise =
+            CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(pPlane->GetPlaneType())->m_AIMotion.m_fEngineAvgSpeed;
+        ASSERT_GT(fCruise, 0.0f);
+        EXPECT_EQ(pPlane->GetPlaneState().m_iState, EPS_FLYING) << iTeam;
+        const OrvexVector3f vStart = pPlane->GetGlobalPosition();
+        pPlane->Update(0.1f);
+        EXPECT_NEAR(pPlane->GetPlaneSpeed(), fCruise, 0.1f * fCruise) << iTeam;
+        EXPECT_GT((pPlane->GetGlobalPosition() - vStart).Length(), 0.05f * fCruise) << "it moves along at once";
+    }
+}
+
 // One plane of a team, one of the other team, the first player's own plane: each destroyed
 // plane scores for the other team; the battle ends in the frame the maximum is reached, once.
 TEST_F(CQuickPlayTest, ABattleEndsOnceAtTheMaximumScoreAndAPlayersLossScoresForTheOpponent)
@@ -334,6 +358,9 @@ TEST_F(CQuickPlayTest, ABattleEndsOnceAtTheMaximumScoreAndAPlayersLossScoresForT
     battle.OnNextFrame(0.1f);
     battle.OnNextFrame(0.1f);
     const std::string sLog = testing::internal::GetCapturedStdout();
+    // Each kill is said with the team that scores and its points.
+    EXPECT_NE(sLog.find("quick play: team 1 scores, AI2 shot down: 3 points"), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("quick play: team 1 scores, AI5 shot down: 4 points"), std::string::npos) << sLog;
     const std::string sEnd = "team 1 reached 3 points; the battle is won";
     ASSERT_NE(sLog.find(sEnd), std::string::npos) << sLog;
     EXPECT_EQ(sLog.find(sEnd, sLog.find(sEnd) + 1), std::string::npos) << "the battle ends once";
