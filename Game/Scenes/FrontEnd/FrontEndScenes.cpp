@@ -123,6 +123,9 @@ CMainMenuFlashScene::~CMainMenuFlashScene()
         }
         delete m_pDataHandler;
         m_pDataHandler = nullptr;
+        // The movie its configuration made, when only the configuration was read.
+        delete m_pMovie;
+        m_pMovie = nullptr;
     }
 }
 
