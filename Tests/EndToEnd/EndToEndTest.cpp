@@ -368,20 +368,22 @@ TEST_F(CEndToEndTest, AMissionScriptThatDoesNotLoadIsToldAndTheGameQuitsAtOnce)
         {"SKARROW_STEAM_USER_ID=" + m_sUserId, "SKARROW_MAX_FRAMES=0", "SKARROW_MAX_SECONDS=300",
          "SKARROW_FRAME_STEP=0.0166666667", "SKARROW_INPUT_PLAN=" + SAMPLE_PLAN.string()});
     const std::string sLog = run.m_sOutput + run.m_sErrors;
-    EXPECT_EQ(run.m_iExitCode, 0) << sLog;
+    // A failed start: the process says so with the fatal error's code and, as the run log's last
+    // line, why.
+    EXPECT_EQ(run.m_iExitCode, 1) << sLog;
     EXPECT_EQ(FirstMissingInOrder(run.m_sOutput,
                                   {"main menu: starting the mission Britain_MS_00\\.vscene\n",
                                    "bad input: Scripts.Britain_MS_00\\.lua: the script could not be loaded: ",
-                                   "quit requested: the process ends at once \\(quit code 3, exit code 0\\)\n",
-                                   "Steam client shut down; the process ends after [0-9]+ frames\n"}),
+                                   "quit requested: the process ends at once \\(quit code 3, exit code 1\\)\n",
+                                   "Steam client shut down; the process ends after [0-9]+ frames\n",
+                                   "fatal error: A fatal error stopped the game: the script Scripts.Britain_MS_00\\.lua "
+                                   "could not be loaded \\("}),
               "")
         << sLog;
-    // The message box (on standard error) tells the player why.
-    EXPECT_NE(run.m_sErrors.find("[MessageBox] Skarrow: A fatal error stopped the game: the script "
-                                 "Scripts\\Britain_MS_00.lua could not be loaded"),
-              std::string::npos)
-        << sLog;
-    EXPECT_EQ(sLog.find("fatal error:"), std::string::npos) << sLog;
+    const size_t uLast = run.m_sOutput.rfind("fatal error: ");
+    ASSERT_NE(uLast, std::string::npos) << sLog;
+    EXPECT_EQ(run.m_sOutput.find('\n', uLast), run.m_sOutput.size() - 1) << "the last line says why: " << sLog;
+    EXPECT_EQ(sLog.find("[MessageBox]"), std::string::npos) << "a console's screen shows nothing here: " << sLog;
     EXPECT_EQ(sLog.find("the run ends"), std::string::npos) << sLog;
 }
 } // namespace
