@@ -41,7 +41,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <thread>
@@ -628,15 +627,8 @@ TEST_F(CMainMenuStartTest, EachMissionChosenInOneVisitIsPreloadedInItsTurn)
 {
     if (!IsSetUp())
         return;
-    {
-        CReportCapture reports; // the file layer here has no data root: the text is given
-        auto* pData = new CMainMenuDataHandler("MenuScaleform/MissionData.xml");
-        std::ifstream file(SKARROW_BINARY_DIR "/run/MenuScaleform/MissionData.xml", std::ios::binary);
-        const std::string sText((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        std::string sError;
-        ASSERT_TRUE(pData->ReadText(sText.data(), sText.size(), sError)) << sError;
-        m_pMenu->SetDataHandler(pData);
-    }
+    CVNFileSystemManager::GetInstance()->SetDataRoot(SKARROW_BINARY_DIR "/run");
+    m_pMenu->SetDataHandler(new CMainMenuDataHandler("MenuScaleform/MissionData.xml"));
     OrvexSetRunLogEnabled(true);
     testing::internal::CaptureStdout();
     const auto ChooseAndFinish = [this](const char* szKey) -> std::string {
