@@ -336,8 +336,10 @@ void CMainMenuFlashScene::OnMissionChosen(CVectorAnimationArgs* pArgs)
 
 namespace
 {
-// The held preload ends before the pre-cached resources change: a running one is cancelled
-// and waited for, a finished one deleted.
+// The held preload ends before the mission is made: a running one is cancelled and waited for,
+// a finished one deleted. Left running, its worker would make the physics module and mount the
+// theatre's archives while the mission's world makes its own physics on the main thread and
+// reads those archives: two modules, one of them the world's scene's, racing for the one place.
 void EndHeldPreload()
 {
     if (MenuPreload::GetHeldState() == MenuPreload::HELD_RUNNING)
