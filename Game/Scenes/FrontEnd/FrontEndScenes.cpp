@@ -126,6 +126,9 @@ CMainMenuFlashScene::~CMainMenuFlashScene()
         // The movie its configuration made, when only the configuration was read.
         delete m_pMovie;
         m_pMovie = nullptr;
+        // The achievement managers a frame of its own made.
+        DeleteTrophyManager(0);
+        DeleteTrophyManager(1);
     }
 }
 
