@@ -655,6 +655,34 @@ TEST_F(CMainMenuStartTest, EachMissionChosenInOneVisitIsPreloadedInItsTurn)
     EXPECT_EQ(GetHeldPreloadTask(), nullptr);
 }
 
+// A preload that has ended, though no frame of the menu has let it go yet, does not hold back
+// the next choice: it goes, and the new choice is preloaded.
+TEST_F(CMainMenuStartTest, AChoiceAfterAPreloadEndedBeforeAnyFrameIsPreloaded)
+{
+    if (!IsSetUp())
+        return;
+    CReportCapture reports;
+    SHeldWork work;
+    work.m_bRelease = true;
+    MenuPreload::SetWorkForTests(work.Work());
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+    WaitUntilEnded(work);
+    ASSERT_EQ(MenuPreload::GetHeldState(), MenuPreload::HELD_FINISHED);
+    Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+    VThreadedTask* pSecond = GetHeldPreloadTask();
+    if (pSecond)
+        VThreadManager::GetManager().WaitForTask(pSecond);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    ASSERT_NE(pSecond, nullptr) << sLog;
+    const std::string sDone = "main menu: preload of Britain_MS_00.vscene done";
+    const size_t uFirst = sLog.find(sDone);
+    ASSERT_NE(uFirst, std::string::npos) << sLog;
+    EXPECT_NE(sLog.find(sDone, uFirst + 1), std::string::npos) << "the second choice is preloaded: " << sLog;
+}
+
 TEST_F(CMainMenuStartTest, TheMenusStopAsksARunningPreloadToEndUncoversTheMenuAndKeepsTheTaskHeld)
 {
     if (!IsSetUp())

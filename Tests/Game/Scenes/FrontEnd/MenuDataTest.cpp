@@ -194,7 +194,12 @@ TEST_F(CMenuDataTest, StarRatingsTakeTheLargestLevelReachedAndLevelsPastTheStars
     EXPECT_EQ(iFire, 1);
     EXPECT_EQ(iArmor, 1);
     EXPECT_TRUE(reports.Contains("the 2 levels past them"));
-    // A count beyond any list is cut.
+    // A count at the most read is no fault; one beyond any list is cut.
+    reports.Clear();
+    const std::string sMost = R"(<Statistics><PlaneStatistics stars="64"><Star/></PlaneStatistics></Statistics>)";
+    ASSERT_TRUE(pData->ReadPlaneStatisticsText(sMost.data(), sMost.size(), "most.xml"));
+    EXPECT_EQ(pData->GetPlaneStars().size(), 64u);
+    EXPECT_FALSE(reports.Contains("more than 64 levels"));
     const std::string sHuge = R"(<Statistics><PlaneStatistics stars="2000000000"><Star/><Star id="4"/></PlaneStatistics></Statistics>)";
     ASSERT_TRUE(pData->ReadPlaneStatisticsText(sHuge.data(), sHuge.size(), "huge.xml"));
     ASSERT_EQ(pData->GetPlaneStars().size(), static_cast<size_t>(CMainMenuDataHandler::MAX_STAR_LEVELS));
