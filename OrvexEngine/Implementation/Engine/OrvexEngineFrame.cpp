@@ -280,8 +280,7 @@ void COrvexEngineImpl::RequestQuit(int32_t iCode)
         sFatalWhy = m_sFatalWhy;
     }
     if (iCode == ORVEX_QUIT_IMMEDIATE)
-        OrvexRunLog("quit requested: the process ends at once (quit code %d, exit code %u)", iCode,
-                    uFatalExitCode != 0 ? uFatalExitCode : 0u);
+        OrvexRunLog("quit requested: the process ends at once (quit code %d, exit code %u)", iCode, uFatalExitCode);
     else
         OrvexRunLog("quit requested: through the shutdown curtain (code %d)", iCode);
     GetQuitRequestedFunctors().Fire(iCode);

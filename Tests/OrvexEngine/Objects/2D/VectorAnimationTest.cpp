@@ -450,6 +450,10 @@ TEST_F(CVectorAnimationTest, EveryArrayAHandlerAppendsIsFreedAfterTheCall)
         EXPECT_EQ(CCountedElement::s_iLiving, 0);
         EXPECT_EQ(Global(*m_pMovie, "lastResult"), "array[number:7,number:7]");
     }
+    // Nothing appended: the movie's result stays undefined.
+    handler.m_iArrays = 0;
+    m_pMovie->Invoke("CallBack", "%s%d", "Echo", 2);
+    EXPECT_EQ(Global(*m_pMovie, "lastResult"), "undefined");
 }
 
 // The program invoking one of its own functions by its path takes no result, and the kit gives
