@@ -34,12 +34,11 @@ constexpr float RADIANS_PER_DEGREE = 3.14159265358979f / 180.0f;
 // The back camera's ace-mode angle when the aircraft file gives none.
 constexpr float DEFAULT_ACE_MODE_ANGLE = 3.0f;
 
-// An angle the file gives in degrees, in radians; fRadians (already radians) when it gives none.
+// An angle the file gives in degrees, in radians; fRadians (already radians) when it gives none
+// or one that is no number (reported, in degrees).
 float Angle(const TiXmlElement* pElement, const char* szAttribute, float fRadians)
 {
-    if (!pElement || !GetXmlTextAttribute(pElement, szAttribute))
-        return fRadians;
-    return GetXmlFloatAttribute(pElement, szAttribute, 0.0f) * RADIANS_PER_DEGREE;
+    return GetXmlFloatAttribute(pElement, szAttribute, fRadians / RADIANS_PER_DEGREE) * RADIANS_PER_DEGREE;
 }
 
 // x, y, z (or the named attributes) of an element; the vector keeps a missing component's value.

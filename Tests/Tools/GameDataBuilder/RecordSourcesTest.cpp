@@ -297,7 +297,8 @@ TEST_F(RecordSourcesTest, AnAircraftsCameraBlocksAndAceModePointsAreReadWithThei
         <BackCamera minDistance="30" maxDistance="42" rightSlope="0.3"/>
         <SteeringCameraClose minDistance="9" avgDistance="10" maxDistance="12" heightOverPlane="3" distanceInfluence="2"/>
         <NoseCamera posOffsetX="1.5" posOffsetZ="0.8" fov="72" aceModeFov="45"/>
-        <LandedCamera posOffsetY="6" orientW="0.5" fov="60" shake="0.2"/><AceModeCamera fov="90"/>)" +
+        <LandedCamera posOffsetY="6" orientW="0.5" fov="60" shake="0.2"/><AceModeCamera fov="90"/>
+        <AceModeCamera fov="wide"/>)" +
                                        sPoints + "</PlaneConfig>");
     CReportCapture reports;
     std::unique_ptr<SBasePlaneConfig> pPlane(new SBasePlaneConfig);
@@ -314,16 +315,18 @@ TEST_F(RecordSourcesTest, AnAircraftsCameraBlocksAndAceModePointsAreReadWithThei
     EXPECT_FLOAT_EQ(pPlane->m_NoseCamera.m_fAceModeFov, 0.78539816f);
     EXPECT_FLOAT_EQ(pPlane->m_LandedCamera.m_fFov, 1.0471976f);
     EXPECT_FLOAT_EQ(pPlane->m_AceModeCameras[0].m_fFov, 1.5707964f);
-    EXPECT_FLOAT_EQ(pPlane->m_AceModeCameras[1].m_fFov, 1.57f) << "the default, in radians";
+    EXPECT_FLOAT_EQ(pPlane->m_AceModeCameras[1].m_fFov, 1.57f) << "no number: the default, in radians";
+    EXPECT_TRUE(reports.Contains("wide"));
+    EXPECT_FLOAT_EQ(pPlane->m_AceModeCameras[2].m_fFov, 1.57f) << "none: the default";
     EXPECT_FLOAT_EQ(pPlane->m_BackCamera.m_fAceModeAngle, 3.0f) << "an ace-mode angle left out";
     EXPECT_FLOAT_EQ(pPlane->m_LandedCamera.m_vPosOffset.y, 6.0f);
     EXPECT_FLOAT_EQ(pPlane->m_LandedCamera.m_afOrient[3], 0.5f);
     EXPECT_FLOAT_EQ(pPlane->m_LandedCamera.m_fShake, 0.2f);
     ASSERT_EQ(pPlane->m_AceModeCameras.GetCount(), 256);
-    EXPECT_FLOAT_EQ(pPlane->m_AceModeCameras[255].m_vPosOffset.x, 254.0f);
+    EXPECT_FLOAT_EQ(pPlane->m_AceModeCameras[255].m_vPosOffset.x, 253.0f);
     EXPECT_FLOAT_EQ(pPlane->m_AceModeCameras[0].m_afOrient[3], 1.0f) << "an orientation left out is none";
-    EXPECT_TRUE(pPlane->m_AceModeCameras[1].m_bIsOldAceCam);
-    EXPECT_FLOAT_EQ(pPlane->m_fAceModeCamerasWeightSum, 128.5f);
+    EXPECT_TRUE(pPlane->m_AceModeCameras[2].m_bIsOldAceCam);
+    EXPECT_FLOAT_EQ(pPlane->m_fAceModeCamerasWeightSum, 129.0f);
     EXPECT_TRUE(reports.Contains("more than 256 AceModeCamera"));
 }
 
