@@ -262,10 +262,10 @@ void CPreloadScaleformFileTask::Run(VManagedThread*)
                                CScaleFormFileSystem::MAX_PRELOAD_SIZE);
         return;
     }
-    // The listener is told before the copy is published: once published, an open on another
-    // thread may take it at any time, and a listener that opens the file itself reads it
-    // through the file layer instead of waiting for its own task.
-    if (m_pListener && m_pOwner.load())
+    // The copy is in the loaded list before the listener hears of it, so that a listener that
+    // opens the file at once is served the copy. Opening from inside this call is safe: an open
+    // that serves the copy only moves this task to the served list, deleted once it has ended.
+    // A cancelled task keeps nothing and tells no one.
+    if (pOwner->OnTaskFinished(this, spCopy) && m_pListener)
         m_pListener->OnPreLoadFinish(m_sFileName.c_str());
-    pOwner->OnTaskFinished(this, spCopy);
 }

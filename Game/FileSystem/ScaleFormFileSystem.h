@@ -15,8 +15,8 @@ class IVFileStreamManager;
 class CScaleFormFileSystem
 {
 public:
-    // Told when a preloaded copy is ready (on the worker thread that read it), just before the
-    // copy is handed to the next open of its name.
+    // Told when a preloaded copy is ready (on the worker thread that read it), once the copy
+    // waits for the next open of its name: an open from inside the call is served the copy.
     class IOnPreLoadFinish
     {
     public:

@@ -54,6 +54,7 @@ struct SNativeCall
     std::vector<Value> m_Args;
     Value m_Result;
     Value m_This;
+    bool m_bWithoutResult = false; // the program invoked it by its path and takes no result
 };
 } // namespace
 
@@ -473,7 +474,8 @@ struct ScriptAccess
         if (!pMovie || !pCall->m_pBox->m_pHandler)
             return 0;
         FunctionHandler::Params params;
-        params.pRetVal = &pCall->m_Result;
+        // Invoked by the program without a result, the function is given none.
+        params.pRetVal = pCall->m_bWithoutResult ? nullptr : &pCall->m_Result;
         params.pMovie = pMovie;
         params.pThis = &pCall->m_This;
         params.pArgsWithThis = nullptr;
@@ -501,6 +503,8 @@ struct ScriptAccess
         call.m_pBox = static_cast<SFunctionBox*>(lua_touserdata(L, lua_upvalueindex(1)));
         if (!call.m_pVM || !call.m_pBox || !lua_checkstack(L, 4))
             return 0;
+        call.m_bWithoutResult = call.m_pVM->m_bNextCallWithoutResult;
+        call.m_pVM->m_bNextCallWithoutResult = false;
         const int iCount = lua_gettop(L);
         lua_pushvalue(L, lua_upvalueindex(2));
         lua_insert(L, 1);
@@ -653,6 +657,9 @@ struct ScriptAccess
             return luaL_error(L, "too many arguments");
         for (unsigned i = 0; i < pCall->m_uCount; ++i)
             PushValue(L, pCall->m_pVM, pCall->m_pArgs[i]);
+        // A program function invoked without a result is called without a result value.
+        if (!pCall->m_pResult && lua_tocfunction(L, -1 - static_cast<int>(pCall->m_uCount)) == NativeTrampoline)
+            pCall->m_pVM->m_bNextCallWithoutResult = true;
         lua_call(L, static_cast<int>(pCall->m_uCount), 1);
         if (pCall->m_pResult)
             ToValue(L, pCall->m_pVM, -1, *pCall->m_pResult);
@@ -909,6 +916,7 @@ bool ScriptVM::Call(const char* szPath, const Value* pArgs, unsigned uCount, Val
     m_sScratch.assign("'").append(szPath).append("' failed");
     const std::string sWhat = m_sScratch;
     const bool bOk = Protected(&ScriptAccess::DoCall, &call, sWhat.c_str());
+    m_bNextCallWithoutResult = false;
     if (bOk && !call.m_bFound)
     {
         if (!bQuiet)

@@ -119,6 +119,9 @@ private:
     int m_iLoggedErrors = 0;
     int m_iLoggedTraces = 0;
     std::vector<std::string> m_FrameItems;
+    // The program invoked a program function by its path without a result: the call it makes
+    // next gets no result value.
+    bool m_bNextCallWithoutResult = false;
     std::string m_sScratch; // text built while Lua may raise (never a local)
     std::u16string m_sScratchW;
 };

@@ -133,7 +133,9 @@ class FunctionHandler : public RefCountBase
 public:
     struct Params
     {
-        Value* pRetVal;     // undefined on entry; what it holds on return goes back to the movie
+        // Undefined on entry; what it holds on return goes back to the movie. Null when the
+        // caller takes no result: the program invoking the function itself with none.
+        Value* pRetVal;
         Movie* pMovie;
         Value* pThis;       // the object the function was called on (undefined here)
         Value* pArgsWithThis;

@@ -110,7 +110,10 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
     EXPECT_EQ(run.m_iExitCode, 0) << run.m_sLog;
     // The plan's features, each by its line, in the order the plan reaches them.
     const std::string sMissing = FirstMissingInOrder(
-        run.m_sLog, {"main menu: starting the mission Britain_MS_00\\.vscene\n",
+        run.m_sLog, {// The title page lists the packs; the campaign page's pictures changed.
+                     "main menu: downloadable content: mask [0-9]+ \\(Russia (present|absent), Africa (present|absent)\\)\n",
+                     "main menu: the images no page shows are released\n",
+                     "main menu: starting the mission Britain_MS_00\\.vscene\n",
                      std::string(MISSION) + "objective STR_OBJ_BRITAIN_00_RENDEZVOUS accomplished\n",
                      // The Messerschmitt ahead taken as the target; beaten, it brings the escort's
                      // time onto the HUD, and the kill camera shows it shot down (the kill below:
@@ -121,8 +124,11 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
                      "player 0: plane destroyed\n", "player 0: respawn 1\n",
                      "player 0: respawn 1 in play after [0-9.]+ s of the camera's switch\n",
                      // The pause menu over the common HUD's fade, and back.
-                     "common HUD: fades out under the pause menu", "in-game menu: shown \\(pause\\) for player 0\n",
-                     "in-game menu: left with option 0\n", "common HUD: fades back in after the pause menu",
+                     // The pause menu shows both objective lists with their states.
+                     "common HUD: fades out under the pause menu",
+                     "in-game menu 0: objectives STR_OBJ_BRITAIN_00_ESCORT open, STR_OBJ_BRITAIN_00_RENDEZVOUS done; "
+                     "secondary STR_OBJ_BRITAIN_00_GATES open\n",
+                     "in-game menu: shown \\(pause\\) for player 0\n", "in-game menu: left with option 0\n", "common HUD: fades back in after the pause menu",
                      // A target ahead attacked in ace mode for three seconds.
                      "player 0 target: [A-Za-z_0-9]+\n", "ace mode of player 0: on, attacking [A-Za-z_0-9]+\n",
                      "ace mode of player 0: off\n", "hud timer of player 0: stopped with ",
@@ -309,9 +315,29 @@ TEST_F(CEndToEndTest, QuickPlaysSurvivalReachesItsSecondWaveAndTheSplitScreenDog
                      "in-game menu: shown \\(pause\\) for player 0\n",
                      "mission QP_Dover\\.vscene: quit to the main menu at start point 1\n",
                      "main menu: movie MenuScaleform/MainMenu\\.swf at start point 1\n",
+                     // The credits, watched to their end, unlock their achievement (this run's fresh
+                     // profile, never loaded, gives the menu no achievement manager).
+                     "main menu: credits, [0-9]+ blocks\n",
+                     "main menu: the credits watched to their end: achievement 29 of player 0( \\(no achievements here\\))?\n",
                      "the run ends: quit from the menu\n"});
     EXPECT_EQ(sMissing, "") << run.m_sLog;
     EXPECT_EQ(run.m_sLog.find("bad input"), std::string::npos) << run.m_sLog;
+    // Around the split start, the co-op page: the join opens as the dog fight's entry is
+    // selected, the second player leaves with the page, and the join closes as the match starts.
+    EXPECT_EQ(FirstMissingInOrder(run.m_sLog, {"mission QP_Dover\\.vscene: quit to the main menu at start point 1\n",
+                                               "main menu: downloadable content: mask [0-9]+ ",
+                                               "main menu: the images no page shows are released\n",
+                                               "main menu: co-op join open: a second device may join\n",
+                                               "main menu: the second player left; the co-op join is open again\n",
+                                               "main menu: the co-op page left; no second player\n",
+                                               "main menu: co-op join closed\n",
+                                               "main menu: co-op join open: a second device may join\n",
+                                               "main menu: co-op join closed\n",
+                                               "main menu: quick play, a dog fight for two players over "}),
+              "")
+        << run.m_sLog;
+    // A quick-play match has no objectives to show in its pause menu.
+    EXPECT_NE(run.m_sLog.find("in-game menu 0: objectives none; secondary none\n"), std::string::npos) << run.m_sLog;
 
     // The script's orders: each survival wave goes for the players' planes, each dog-fight team
     // for the other team; the teams' AI planes fire, and the easy pilots of the dog fight break
@@ -346,8 +372,8 @@ TEST_F(CEndToEndTest, QuickPlaysSurvivalReachesItsSecondWaveAndTheSplitScreenDog
         << run.m_sLog;
 }
 
-// A mission script that does not load: the player is told why, and the game quits at once,
-// after the store client's shutdown, with exit code 0. The run plays on a copy of the run folder
+// A mission script that does not load: the game quits at once, after the store client's
+// shutdown, with exit code 1 and the reason as the run log's last line. The run plays on a copy of the run folder
 // (links to its files) whose data root holds a broken mission script, which is found before
 // the one in the data archives.
 TEST_F(CEndToEndTest, AMissionScriptThatDoesNotLoadIsToldAndTheGameQuitsAtOnce)
@@ -368,20 +394,22 @@ TEST_F(CEndToEndTest, AMissionScriptThatDoesNotLoadIsToldAndTheGameQuitsAtOnce)
         {"SKARROW_STEAM_USER_ID=" + m_sUserId, "SKARROW_MAX_FRAMES=0", "SKARROW_MAX_SECONDS=300",
          "SKARROW_FRAME_STEP=0.0166666667", "SKARROW_INPUT_PLAN=" + SAMPLE_PLAN.string()});
     const std::string sLog = run.m_sOutput + run.m_sErrors;
-    EXPECT_EQ(run.m_iExitCode, 0) << sLog;
+    // A failed start: the process says so with the fatal error's code and, as the run log's last
+    // line, why.
+    EXPECT_EQ(run.m_iExitCode, 1) << sLog;
     EXPECT_EQ(FirstMissingInOrder(run.m_sOutput,
                                   {"main menu: starting the mission Britain_MS_00\\.vscene\n",
                                    "bad input: Scripts.Britain_MS_00\\.lua: the script could not be loaded: ",
-                                   "quit requested: the process ends at once \\(quit code 3, exit code 0\\)\n",
-                                   "Steam client shut down; the process ends after [0-9]+ frames\n"}),
+                                   "quit requested: the process ends at once \\(quit code 3, exit code 1\\)\n",
+                                   "Steam client shut down; the process ends after [0-9]+ frames\n",
+                                   "fatal error: A fatal error stopped the game: the script Scripts.Britain_MS_00\\.lua "
+                                   "could not be loaded \\("}),
               "")
         << sLog;
-    // The message box (on standard error) tells the player why.
-    EXPECT_NE(run.m_sErrors.find("[MessageBox] Skarrow: A fatal error stopped the game: the script "
-                                 "Scripts\\Britain_MS_00.lua could not be loaded"),
-              std::string::npos)
-        << sLog;
-    EXPECT_EQ(sLog.find("fatal error:"), std::string::npos) << sLog;
+    const size_t uLast = run.m_sOutput.rfind("fatal error: ");
+    ASSERT_NE(uLast, std::string::npos) << sLog;
+    EXPECT_EQ(run.m_sOutput.find('\n', uLast), run.m_sOutput.size() - 1) << "the last line says why: " << sLog;
+    EXPECT_EQ(sLog.find("[MessageBox]"), std::string::npos) << "a console's screen shows nothing here: " << sLog;
     EXPECT_EQ(sLog.find("the run ends"), std::string::npos) << sLog;
 }
 } // namespace

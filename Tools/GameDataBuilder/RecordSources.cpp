@@ -28,6 +28,19 @@ float Real(const TiXmlElement* pElement, const char* szAttribute, float fValue)
     return GetXmlFloatAttribute(pElement, szAttribute, fValue);
 }
 
+// The aircraft files give fields of view and gunner-turret orientations in degrees; the record
+// keeps radians.
+constexpr float RADIANS_PER_DEGREE = 3.14159265358979f / 180.0f;
+// The back camera's ace-mode angle when the aircraft file gives none.
+constexpr float DEFAULT_ACE_MODE_ANGLE = 3.0f;
+
+// An angle the file gives in degrees, in radians; fRadians (already radians) when it gives none
+// or one that is no number (reported, in degrees).
+float Angle(const TiXmlElement* pElement, const char* szAttribute, float fRadians)
+{
+    return GetXmlFloatAttribute(pElement, szAttribute, fRadians / RADIANS_PER_DEGREE) * RADIANS_PER_DEGREE;
+}
+
 // x, y, z (or the named attributes) of an element; the vector keeps a missing component's value.
 void ReadVector(const TiXmlElement* pElement, OrvexVector3f& vValue, const char* szX = "x", const char* szY = "y",
                 const char* szZ = "z")
@@ -202,8 +215,8 @@ void ReadWeapons(const TiXmlElement* pWeapon, SPlaneWeaponsConfig& weapons)
 }
 
 // The gunner positions: "Turret" entries (name, file, cameraslot, and the child elements
-// "position" x, y, z and "orientation" yaw, pitch, roll in radians). Only the first entry that
-// names a camera slot may have one; a later one is reported and gets none.
+// "position" x, y, z and "orientation" yaw, pitch, roll in degrees, kept in radians). Only the
+// first entry that names a camera slot may have one; a later one is reported and gets none.
 void ReadGunnerTurrets(const TiXmlElement* pRoot, SBasePlaneConfig& record)
 {
     bool bCameraSlotSeen = false;
@@ -216,9 +229,9 @@ void ReadGunnerTurrets(const TiXmlElement* pRoot, SBasePlaneConfig& record)
         ReadVector(GetXmlChild(pTurret, "position"), slot.m_vPosition);
         slot.m_vPosition.w = 1.0f;
         const TiXmlElement* pOrientation = GetXmlChild(pTurret, "orientation");
-        slot.m_fYaw = Real(pOrientation, "yaw", 0.0f);
-        slot.m_fPitch = Real(pOrientation, "pitch", 0.0f);
-        slot.m_fRoll = Real(pOrientation, "roll", 0.0f);
+        slot.m_fYaw = Angle(pOrientation, "yaw", 0.0f);
+        slot.m_fPitch = Angle(pOrientation, "pitch", 0.0f);
+        slot.m_fRoll = Angle(pOrientation, "roll", 0.0f);
         if (GetXmlTextAttribute(pTurret, "cameraslot"))
         {
             if (bCameraSlotSeen)
@@ -236,6 +249,7 @@ void ReadGunnerTurrets(const TiXmlElement* pRoot, SBasePlaneConfig& record)
 // ace-mode camera points.
 void ReadPlaneCameras(const TiXmlElement* pRoot, SBasePlaneConfig& record)
 {
+    record.m_BackCamera.m_fAceModeAngle = DEFAULT_ACE_MODE_ANGLE;
     if (const TiXmlElement* pBack = GetXmlChild(pRoot, "BackCamera"))
     {
         SBackCameraConfig& back = record.m_BackCamera;
@@ -268,8 +282,8 @@ void ReadPlaneCameras(const TiXmlElement* pRoot, SBasePlaneConfig& record)
     if (const TiXmlElement* pNose = GetXmlChild(pRoot, "NoseCamera"))
     {
         ReadVector(pNose, record.m_NoseCamera.m_vPosOffset, "posOffsetX", "posOffsetY", "posOffsetZ");
-        record.m_NoseCamera.m_fFov = Real(pNose, "fov", record.m_NoseCamera.m_fFov);
-        record.m_NoseCamera.m_fAceModeFov = Real(pNose, "aceModeFov", record.m_NoseCamera.m_fAceModeFov);
+        record.m_NoseCamera.m_fFov = Angle(pNose, "fov", record.m_NoseCamera.m_fFov);
+        record.m_NoseCamera.m_fAceModeFov = Angle(pNose, "aceModeFov", record.m_NoseCamera.m_fAceModeFov);
     }
     if (const TiXmlElement* pLanded = GetXmlChild(pRoot, "LandedCamera"))
     {
@@ -278,7 +292,7 @@ void ReadPlaneCameras(const TiXmlElement* pRoot, SBasePlaneConfig& record)
         const char* const aszOrient[4] = {"orientX", "orientY", "orientZ", "orientW"};
         for (int i = 0; i < 4; ++i)
             landed.m_afOrient[i] = Real(pLanded, aszOrient[i], landed.m_afOrient[i]);
-        landed.m_fFov = Real(pLanded, "fov", landed.m_fFov);
+        landed.m_fFov = Angle(pLanded, "fov", landed.m_fFov);
         landed.m_fShake = Real(pLanded, "shake", landed.m_fShake);
     }
     record.m_fAceModeCamerasWeightSum = 0.0f;
@@ -291,7 +305,7 @@ void ReadPlaneCameras(const TiXmlElement* pRoot, SBasePlaneConfig& record)
             point.m_afOrient[i] = Real(pPoint, aszOrient[i], point.m_afOrient[i]);
         ReadVector(pPoint, point.m_vPosOffset, "posOffsetX", "posOffsetY", "posOffsetZ");
         point.m_vPosOffset.w = 1.0f;
-        point.m_fFov = Real(pPoint, "fov", point.m_fFov);
+        point.m_fFov = Angle(pPoint, "fov", point.m_fFov);
         point.m_fSwitchDelayTime = Real(pPoint, "switchDelayTime", point.m_fSwitchDelayTime);
         point.m_fActivateLerpTime = Real(pPoint, "activateLerpTime", point.m_fActivateLerpTime);
         point.m_fDeactivateLerpTime = Real(pPoint, "deactivateLerpTime", point.m_fDeactivateLerpTime);

@@ -126,6 +126,9 @@ CMainMenuFlashScene::~CMainMenuFlashScene()
         // The movie its configuration made, when only the configuration was read.
         delete m_pMovie;
         m_pMovie = nullptr;
+        // The achievement managers a frame of its own made.
+        DeleteTrophyManager(0);
+        DeleteTrophyManager(1);
     }
 }
 
@@ -686,6 +689,7 @@ void CMainMenuFlashScene::OnCoopPlayerLeft(CVectorAnimationArgs* /*pArgs*/)
     if (CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr)
         pProfiles->RemoveSecondPlayer();
     AddSecondPlayerButton();
+    OrvexRunLog("main menu: the second player left; the co-op join is open again");
 }
 
 void CMainMenuFlashScene::OnLeaveCoopMenu(CVectorAnimationArgs* /*pArgs*/)
@@ -693,18 +697,22 @@ void CMainMenuFlashScene::OnLeaveCoopMenu(CVectorAnimationArgs* /*pArgs*/)
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
     if (CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr)
         pProfiles->RemoveSecondPlayer();
+    OrvexRunLog("main menu: the co-op page left; no second player");
 }
 
 void CMainMenuFlashScene::OnClearUnusedTextures(CVectorAnimationArgs* /*pArgs*/)
 {
     if (m_pMovie)
         m_pMovie->ReleaseUnusedImages();
+    OrvexRunLog("main menu: the images no page shows are released");
 }
 
 void CMainMenuFlashScene::OnCreditsWatchedAchievementUnlocked(CVectorAnimationArgs* /*pArgs*/)
 {
     if (m_apTrophies[0])
         m_apTrophies[0]->AchieveById(CREDITS_WATCHED_ACHIEVEMENT);
+    OrvexRunLog("main menu: the credits watched to their end: achievement %d of player 0%s",
+                static_cast<int>(CREDITS_WATCHED_ACHIEVEMENT), m_apTrophies[0] ? "" : " (no achievements here)");
 }
 
 void CMainMenuFlashScene::OnGetDLC(CVectorAnimationArgs* pArgs)
@@ -712,7 +720,10 @@ void CMainMenuFlashScene::OnGetDLC(CVectorAnimationArgs* pArgs)
     CVNFileSystemManager* pFileSystem = CVNFileSystemManager::IsCreated() ? CVNFileSystemManager::GetInstance() : nullptr;
     CContentManager* pContent = pFileSystem ? pFileSystem->GetContentManager() : nullptr;
     const int iMask = pContent ? pContent->GetAvailableContentMask() : AVAILABLE_CONTENT_NONE;
-    MovieValues::ReturnNumber(pArgs, static_cast<float>(iMask & (AVAILABLE_CONTENT_RUSSIA | AVAILABLE_CONTENT_AFRICA)));
+    const int iPacks = iMask & (AVAILABLE_CONTENT_RUSSIA | AVAILABLE_CONTENT_AFRICA);
+    MovieValues::ReturnNumber(pArgs, static_cast<float>(iPacks));
+    OrvexRunLog("main menu: downloadable content: mask %d (Russia %s, Africa %s)", iPacks,
+                (iPacks & AVAILABLE_CONTENT_RUSSIA) ? "present" : "absent", (iPacks & AVAILABLE_CONTENT_AFRICA) ? "present" : "absent");
 }
 
 void CMainMenuFlashScene::OnEnableCoopJoin(CVectorAnimationArgs* pArgs)
@@ -720,11 +731,16 @@ void CMainMenuFlashScene::OnEnableCoopJoin(CVectorAnimationArgs* pArgs)
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
     CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
     if (pProfiles && pProfiles->IsSecondPlayerJoined())
+    {
+        OrvexRunLog("main menu: co-op join unchanged: the second player has joined");
         return;
-    if (VectorAnimationArgs::GetBool(pArgs, 0, "EnableCoopJoin"))
+    }
+    const bool bOpen = VectorAnimationArgs::GetBool(pArgs, 0, "EnableCoopJoin");
+    if (bOpen)
         AddSecondPlayerButton();
     else
         RemoveSecondPlayerButton();
+    OrvexRunLog("main menu: co-op join %s", bOpen ? "open: a second device may join" : "closed");
 }
 
 CMainMenuFlashScene* CreateMainMenuScene(int32_t iStartPoint)

@@ -147,13 +147,11 @@ public:
     // "CreditsWatchedAchievementUnlocked" without the movie.
     void OnCreditsWatched();
 
-    // The preload of a chosen mission (MainMenuStart.cpp). The curtain covers the menu from the
-    // next frame on, and only while the preload still runs then: one done within the frame it
-    // began in puts up no curtain at all.
+    // The preload of a chosen mission (MainMenuStart.cpp). The curtain starts covering the menu
+    // as the preload starts; each frame uncovers it once the preload has ended (or runs past
+    // its deadline).
     void StartPreload(const char* szScene);
     void UpdatePreloadCurtain();
-    // Whether a preload began this frame and the next frame decides on its curtain.
-    bool IsPreloadCurtainDue() const { return m_bPreloadCurtainDue; }
     void StopPreload();
     void CancelPreload();
 
@@ -223,7 +221,6 @@ private:
     int32_t m_iPlatform = -1; // 2 "win32", 1 "ps3", 0 "xbox", -1 none
     CSprite2D* m_pBackground = nullptr; // owned
     bool m_bSceneArchivesMounted = false;
-    bool m_bPreloadCurtainDue = false;
     std::string m_sPreloadScene;
     bool m_bMenuInputConnected = false;
     // Set by events of other threads, acted on by the next frame.

@@ -272,23 +272,32 @@ bool CMainMenuDataHandler::ReadPlaneStatistics(const TiXmlElement* pRoot, const 
     }
     const int32_t iStars = ReadTruncatedInt(*pStatistics, "stars", 0);
     const int32_t iChildren = CXMLConfigLoader::CountChildElements(pStatistics, "Star");
-    // The count is the file's word; no more levels than the Star elements it holds are made.
+    // The count is the file's word: a level past the Star elements is the default one {id 1,
+    // thresholds 0}, which every plane reaches. A count beyond any sensible list is cut.
     int32_t iLevels = iStars < 0 ? 0 : iStars;
-    if (iLevels > iChildren)
+    if (iLevels > MAX_STAR_LEVELS)
     {
         ORVEX_REPORT_BAD_INPUT("CMainMenuDataHandler::ReadPlaneStatistics", szName,
-                               "stars=\"%d\" but %d <Star> elements; %d levels are read", iStars, iChildren, iChildren);
-        iLevels = iChildren;
+                               "stars=\"%d\" is more than %d levels; %d are read", iStars, MAX_STAR_LEVELS, MAX_STAR_LEVELS);
+        iLevels = MAX_STAR_LEVELS;
     }
+    if (iLevels > iChildren)
+        ORVEX_REPORT_BAD_INPUT("CMainMenuDataHandler::ReadPlaneStatistics", szName,
+                               "stars=\"%d\" but %d <Star> elements; the %d levels past them are {id 1, thresholds 0}",
+                               iStars, iChildren, iLevels - iChildren);
     const TiXmlElement* pStar = pStatistics->FirstChildElement("Star");
-    for (int32_t i = 0; i < iLevels && pStar; ++i, pStar = pStar->NextSiblingElement("Star"))
+    for (int32_t i = 0; i < iLevels; ++i)
     {
         SPlaneStarLevel level;
-        level.id = ReadTruncatedInt(*pStar, "id", 1);
-        level.speed = ReadFloat(*pStar, "speed");
-        level.agility = ReadFloat(*pStar, "agility");
-        level.firePower = ReadFloat(*pStar, "firePower");
-        level.armor = ReadFloat(*pStar, "armor");
+        if (pStar)
+        {
+            level.id = ReadTruncatedInt(*pStar, "id", 1);
+            level.speed = ReadFloat(*pStar, "speed");
+            level.agility = ReadFloat(*pStar, "agility");
+            level.firePower = ReadFloat(*pStar, "firePower");
+            level.armor = ReadFloat(*pStar, "armor");
+            pStar = pStar->NextSiblingElement("Star");
+        }
         m_planeStars.push_back(level);
     }
     return true;

@@ -60,6 +60,8 @@ public:
     static constexpr size_t MAX_PLANES = 64;
     // The longest text read (characters).
     static constexpr size_t MAX_TEXT = 256;
+    // The most star levels read (the hangar shows up to five stars a rating).
+    static constexpr int32_t MAX_STAR_LEVELS = 64;
     static constexpr const char* PLANE_STATISTICS_FILE = "MenuScaleform\\PlaneStatistics.xml";
     // The plane type of none.
     static constexpr int32_t NO_PLANE = 130;

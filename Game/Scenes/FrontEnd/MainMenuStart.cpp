@@ -131,10 +131,11 @@ int32_t PlaneByIds(const CVectorAnimationArgs* pArgs, int iModel, const char* sz
 
 void CMainMenuFlashScene::StartPreload(const char* szScene)
 {
+    // The curtain starts covering the menu; the deadline and the task are the held preload's.
+    if (COrvexSceneManager* pScenes = SceneManager())
+        pScenes->ShowCurtain(true);
     if (!MenuPreload::Start(szScene))
         return;
-    // The next frame covers the menu if the preload is still running then.
-    m_bPreloadCurtainDue = true;
     m_sPreloadScene = szScene;
     CVNFileSystemManager* pFileSystem = CVNFileSystemManager::IsCreated() ? CVNFileSystemManager::GetInstance() : nullptr;
     if (pFileSystem && pFileSystem->IsArchiveMode())
@@ -144,19 +145,6 @@ void CMainMenuFlashScene::StartPreload(const char* szScene)
 void CMainMenuFlashScene::UpdatePreloadCurtain()
 {
     COrvexSceneManager* pScenes = SceneManager();
-    if (m_bPreloadCurtainDue)
-    {
-        m_bPreloadCurtainDue = false;
-        if (MenuPreload::GetHeldState() == MenuPreload::HELD_RUNNING)
-        {
-            if (pScenes)
-                pScenes->ShowCurtain(true);
-            return;
-        }
-        // Done before a frame went by: nothing to cover the menu for.
-        MenuPreload::DeleteIfFinished();
-        return;
-    }
     if (!pScenes || !pScenes->m_bCurtainRequested)
         return;
     switch (MenuPreload::GetHeldState())
@@ -182,7 +170,6 @@ void CMainMenuFlashScene::UpdatePreloadCurtain()
 
 void CMainMenuFlashScene::StopPreload()
 {
-    m_bPreloadCurtainDue = false;
     if (MenuPreload::GetHeldState() != MenuPreload::HELD_RUNNING)
         return;
     MenuPreload::RequestStop();
@@ -193,7 +180,6 @@ void CMainMenuFlashScene::StopPreload()
 
 void CMainMenuFlashScene::CancelPreload()
 {
-    m_bPreloadCurtainDue = false;
     MenuPreload::CancelAndWait();
     CVNFileSystemManager* pFileSystem = CVNFileSystemManager::IsCreated() ? CVNFileSystemManager::GetInstance() : nullptr;
     if (m_bSceneArchivesMounted && pFileSystem)
@@ -338,7 +324,9 @@ void CMainMenuFlashScene::OnMissionChosen(CVectorAnimationArgs* pArgs)
         return;
     if (CPlaneRendererHelper* pPreview = m_pPlaneRender ? m_pPlaneRender->GetPreview() : nullptr)
         pPreview->ResetView();
-    // A task still held (a second choice) is left to end; nothing new starts.
+    // A task still running (a second choice) is left to end; nothing new starts. One that has
+    // ended goes, and the new choice is preloaded.
+    MenuPreload::DeleteIfFinished();
     if (MenuPreload::GetHeldState() != MenuPreload::HELD_NONE)
         return;
     CPreCachedResources* pResources = PreCachedResources();
@@ -348,8 +336,10 @@ void CMainMenuFlashScene::OnMissionChosen(CVectorAnimationArgs* pArgs)
 
 namespace
 {
-// The held preload ends before the pre-cached resources change: a running one is cancelled
-// and waited for, a finished one deleted.
+// The held preload ends before the mission is made: a running one is cancelled and waited for,
+// a finished one deleted. Left running, its worker would make the physics module and mount the
+// theatre's archives while the mission's world makes its own physics on the main thread and
+// reads those archives: two modules, one of them the world's scene's, racing for the one place.
 void EndHeldPreload()
 {
     if (MenuPreload::GetHeldState() == MenuPreload::HELD_RUNNING)

@@ -265,9 +265,12 @@ void CMissionMenuDataCommunicationComponent::OnGetPlaneStatistics(CVectorAnimati
 {
     const char* szModel = VectorAnimationArgs::GetString(pArgs, 0, "GetPlaneStatistics");
     const char* szCamo = VectorAnimationArgs::GetString(pArgs, 1, "GetPlaneStatistics");
+    // Ids no plane of the data carries (an empty pair matches only planes without a record):
+    // the first plane type's ratings.
     int32_t iPlane = GetPlaneEnumByIds(szModel, szCamo);
-    if (!IsPlaneOffered(iPlane))
-        iPlane = 0; // ids no offered plane carries: the first plane type's ratings
+    const SBasePlaneConfig* pRecord = MenuDataPlaneRecord(iPlane);
+    if (!pRecord || !pRecord->m_bLoaded)
+        iPlane = 0;
     int32_t aiRatings[4] = {0, 0, 0, 0};
     if (m_pDataHandler)
         m_pDataHandler->GetPlaneStatistics(iPlane, aiRatings[0], aiRatings[1], aiRatings[2], aiRatings[3]);

@@ -8,6 +8,7 @@
 #include "Platform/Vision/VThreadManager.h"
 #include "Platform/Win32/Threads.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <new>
@@ -26,11 +27,14 @@ CPreCachedResources* SharedResources()
     return pManager ? &pManager->GetPreCachedResources() : nullptr;
 }
 
-// The preload of one scene on a worker of the engine's pool.
+// The preload of one scene on a worker of the engine's pool, with its worker record.
 class CThreadedPreloadTask : public VThreadedTask
 {
 public:
-    explicit CThreadedPreloadTask(const char* szScene) : m_sScene(szScene ? szScene : "") {}
+    CThreadedPreloadTask(const char* szScene, CPreCachedResources* pResources)
+        : m_sScene(szScene ? szScene : ""), m_Worker(pResources)
+    {
+    }
 
     void Run(VManagedThread* /*pThread*/) override
     {
@@ -40,9 +44,9 @@ public:
             std::lock_guard<std::mutex> lock(g_WorkMutex);
             work = g_TestWork;
         }
-        const int iResources = work ? work(m_sScene.c_str(), m_bCancel) : MenuPreload::RunPreload(m_sScene.c_str(), m_bCancel);
+        const int iResources = work ? work(m_sScene.c_str(), m_Worker) : MenuPreload::RunPreload(m_sScene.c_str(), m_Worker);
         const double fSeconds = static_cast<double>(MenuPreload::NowMs() - iStart) / 1000.0;
-        if (m_bCancel.load())
+        if (m_Worker.IsCancelled())
             OrvexRunLog("main menu: preload of %s cancelled after %.1f s", m_sScene.c_str(), fSeconds);
         else
             OrvexRunLog("main menu: preload of %s done: %d resources in %.1f s", m_sScene.c_str(), iResources, fSeconds);
@@ -50,11 +54,11 @@ public:
     // The engine's step after Run has nothing to do here.
     void OnFinished() override {}
 
-    void SetCancelFlag() { m_bCancel.store(true); }
+    void SetCancelFlag() { m_Worker.SetFlag(); }
 
 private:
     std::string m_sScene;
-    std::atomic<bool> m_bCancel{false};
+    CPlanePreCacher m_Worker; // its cancel flag is the task's
 };
 
 CThreadedPreloadTask* HeldTask() { return static_cast<CThreadedPreloadTask*>(GetHeldPreloadTask()); }
@@ -78,17 +82,15 @@ void SetWorkForTests(TWork work)
     g_TestWork = std::move(work);
 }
 
-int RunPreload(const char* szScene, const std::atomic<bool>& bCancelled)
+int RunPreload(const char* szScene, const CPlanePreCacher& worker)
 {
     CPreCachedResources* pResources = SharedResources();
     if (!pResources)
         return 0;
-    PrepareMissionArchives(szScene);
-    if (!bCancelled.load())
-    {
-        CPlanePreCacher preCacher(pResources);
-        preCacher.PreCachePlanesByMission(szScene);
-    }
+    // The mission's plane records are not pre-cached here: nothing would load them, and entries
+    // left in the lists would keep the next mission chosen from being preloaded.
+    if (!worker.IsCancelled())
+        PrepareMissionArchives(szScene);
     return pResources->GetGeneral().GetCount() + pResources->GetKeyed().GetCount();
 }
 
@@ -99,7 +101,13 @@ bool Start(const char* szScene)
         ORVEX_REPORT("MenuPreload::Start", "A preload is held already; %s is not preloaded", szScene ? szScene : "");
         return false;
     }
-    auto* pTask = new (std::nothrow) CThreadedPreloadTask(szScene);
+    CPreCachedResources* pResources = SharedResources();
+    if (!pResources)
+    {
+        ORVEX_REPORT("MenuPreload::Start", "No file layer to preload %s with", szScene ? szScene : "");
+        return false;
+    }
+    auto* pTask = new (std::nothrow) CThreadedPreloadTask(szScene, pResources);
     if (!pTask)
     {
         ORVEX_REPORT("MenuPreload::Start", "The preload of %s could not be made", szScene ? szScene : "");

@@ -13,8 +13,6 @@
 
 CQuickPlaySpawner::CQuickPlaySpawner(CVorennaSceneBasePlayers* pScene) : m_pScene(pScene) {}
 
-CQuickPlaySpawner::~CQuickPlaySpawner() { DeletePlanes(); }
-
 void CQuickPlaySpawner::ReportBadInput(const char* szMethod, const char* szKind, const std::string& sName,
                                        const char* szWhat)
 {
@@ -70,7 +68,6 @@ CBasePlane* CQuickPlaySpawner::SpawnPlane(const SQuickPlayPlane& plane, const Or
     // scene's plane list.
     desc.m_bEnabled = false;
     auto* pPlane = new CBasePlane(plane.m_iPlaneType);
-    m_vPlanes.push_back(pPlane);
     pPlane->SetDescription(desc);
     // The machine gun and rockets of the plane's mounts that take them.
     pPlane->AddSecondaryWeapon(EWT_MACHINEGUN);
@@ -84,7 +81,8 @@ CBasePlane* CQuickPlaySpawner::SpawnPlane(const SQuickPlayPlane& plane, const Or
     // After the group, which sets the level of its members from the difficulty: the match's
     // level holds for the planes it spawns.
     SetPilotSkill(pPlane, plane.m_iSkill);
-    m_pScene->AddPlane(pPlane, pPlane);
+    // The scene takes it over: its planes, and its extra planes, deleted at its end.
+    m_pScene->AddPlayerPlane(pPlane);
     // It comes in flying at its cruise speed: its first enabling puts it in the air, and its
     // flight model starts from the speed the plane has then (at rest it would hang in the air
     // until its engine caught up).
@@ -111,15 +109,6 @@ void CQuickPlaySpawner::Respawn(CBasePlane* pPlane, const OrvexVector3f& vPositi
     pPlane->FinishRespawn();
 }
 
-void CQuickPlaySpawner::DeletePlanes()
-{
-    for (CBasePlane* pPlane : m_vPlanes)
-        pPlane->SetEnabled(false);
-    for (CBasePlane* pPlane : m_vPlanes)
-        delete pPlane;
-    m_vPlanes.clear();
-}
-
 CStatistics* GetQuickPlayStatistics(int32_t iPlayer)
 {
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
@@ -133,8 +122,8 @@ void ClearQuickPlayStatistics(int32_t iPlayer)
     if (!pStatistics)
         return;
     SMissionStatistics& current = pStatistics->GetCurrent();
+    current.m_iDeaths = 0;
+    current.m_iCountedKills = 0;
     current.m_iTeam1Destroyed = 0;
-    current.m_iTeam1DestroyedByScripts = 0;
     current.m_iTeam0Destroyed = 0;
-    current.m_iTeam0DestroyedByScripts = 0;
 }

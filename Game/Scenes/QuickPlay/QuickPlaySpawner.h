@@ -1,7 +1,6 @@
 // The planes a quick-play match brings in: each made from its aircraft record, placed at a
-// spawn point of the scene, put into a group of the scene and registered with the scene's
-// planes, then enabled. The spawner owns the planes it made and deletes them with itself (the
-// scene's own planes are the scene file's).
+// spawn point of the scene, put into a group of the scene and handed to the scene as one of its
+// extra planes (its plane collection, and deleted at the scene's end), then enabled.
 //
 // A spawn point, group or plane type the scene or the data does not have is bad input: it is
 // reported, once per kind and name in the run log, and the caller places no plane and keeps its
@@ -42,7 +41,6 @@ public:
     static constexpr size_t MAX_REPORTED = 64;
 
     explicit CQuickPlaySpawner(CVorennaSceneBasePlayers* pScene);
-    ~CQuickPlaySpawner();
     CQuickPlaySpawner(const CQuickPlaySpawner&) = delete;
     CQuickPlaySpawner& operator=(const CQuickPlaySpawner&) = delete;
 
@@ -54,8 +52,8 @@ public:
 
     // A new plane from the type's record (full health, its name, its side), given the machine
     // gun and rockets its mounts take, placed at the position heading along x, its AI pilot
-    // flying with the skill, put into the group, registered and enabled. The group and the
-    // type must have been checked.
+    // flying with the skill, put into the group, handed to the scene (AddPlayerPlane) and
+    // enabled. The group and the type must have been checked.
     CBasePlane* SpawnPlane(const SQuickPlayPlane& plane, const OrvexVector3f& vPosition,
                            CInteractiveObjectsGroup* pGroup);
     // The plane's AI pilot flies with the game data's pilot skill of the level (0 very easy to
@@ -65,9 +63,6 @@ public:
     // respawn protection ends at once.
     static void Respawn(CBasePlane* pPlane, const OrvexVector3f& vPosition);
 
-    // Deletes the planes made (disabled first, so that they leave the scene's lists).
-    void DeletePlanes();
-    int GetPlaneCount() const { return static_cast<int>(m_vPlanes.size()); }
     CVorennaSceneBasePlayers* GetScene() const { return m_pScene; }
 
     // One bad-input line for the kind and name (once each), and the report.
@@ -75,12 +70,12 @@ public:
 
 private:
     CVorennaSceneBasePlayers* m_pScene; // not owned
-    std::vector<CBasePlane*> m_vPlanes; // owned
     std::set<std::pair<std::string, std::string>> m_Reported;
 };
 
 // The player's statistics (player 0 or 1), null without the profile manager.
 CStatistics* GetQuickPlayStatistics(int32_t iPlayer);
-// A match's start: the player's quick-play kills and losses (the other side's and its own
-// side's planes destroyed) and the two counts of those destroyed by scripts back to 0.
+// A match's start: the player's deaths, counted kills and quick-play kills and losses (the
+// other side's and its own side's planes destroyed) back to 0; the counts of objects destroyed
+// by scripts stay.
 void ClearQuickPlayStatistics(int32_t iPlayer);

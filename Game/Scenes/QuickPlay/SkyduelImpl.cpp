@@ -48,8 +48,8 @@ CSkyduelImpl::~CSkyduelImpl() { ReleaseTeams(); }
 
 void CSkyduelImpl::ReleaseTeams()
 {
-    // The spawned planes go first: their destroyed events hold the teams' handlers.
-    m_Spawner.DeletePlanes();
+    // The spawned planes are the scene's; its DeInit has deleted them before the teams whose
+    // handlers their destroyed events hold.
     for (CSkyduelPlayer*& pTeam : m_apTeams)
     {
         delete pTeam;

@@ -272,8 +272,15 @@ void COrvexEngineImpl::RequestQuit(int32_t iCode)
     // The first non-zero code wins, whichever thread asks.
     if (!m_iQuitCode.compare_exchange_strong(iExpected, iCode))
         return;
+    uint32_t uFatalExitCode = 0;
+    std::string sFatalWhy;
+    {
+        std::lock_guard<std::mutex> lock(m_SceneNamesMutex);
+        uFatalExitCode = m_uFatalExitCode;
+        sFatalWhy = m_sFatalWhy;
+    }
     if (iCode == ORVEX_QUIT_IMMEDIATE)
-        OrvexRunLog("quit requested: the process ends at once (quit code %d, exit code 0)", iCode);
+        OrvexRunLog("quit requested: the process ends at once (quit code %d, exit code %u)", iCode, uFatalExitCode);
     else
         OrvexRunLog("quit requested: through the shutdown curtain (code %d)", iCode);
     GetQuitRequestedFunctors().Fire(iCode);
@@ -286,6 +293,11 @@ void COrvexEngineImpl::RequestQuit(int32_t iCode)
             Sleep(IMMEDIATE_QUIT_POLL_MS);
         SteamAPI_Shutdown();
         OrvexRunLog("Steam client shut down; the process ends after %u frames", Vision::Game.GetFrameCounter());
+        if (uFatalExitCode != 0)
+        {
+            OrvexFatalError(uFatalExitCode, "%s", sFatalWhy.c_str());
+            return;
+        }
         TerminateCurrentProcess();
         return;
     }
@@ -296,6 +308,13 @@ void COrvexEngineImpl::RequestQuit(int32_t iCode)
     }
     if (m_pSceneManager)
         m_pSceneManager->GetStartupShutdownCurtain()->Show(true);
+}
+
+void COrvexEngineImpl::SetFatalQuit(uint32_t uExitCode, const char* szWhy)
+{
+    std::lock_guard<std::mutex> lock(m_SceneNamesMutex);
+    m_uFatalExitCode = uExitCode != 0 ? uExitCode : 1u;
+    m_sFatalWhy = szWhy ? szWhy : "";
 }
 
 void COrvexEngineImpl::RequestShutdown(int32_t iCode, const OrvexString* pSceneNames, int32_t iCount)

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <string>
 
 class VisContextCamera_cl;
 
@@ -63,6 +64,7 @@ public:
     float GetTotalTime() const override { return m_fTotalTime; }
     void RequestShutdown(int32_t iCode, const OrvexString* pSceneNames, int32_t iCount) override;
     void RequestQuit(int32_t iCode) override;
+    void SetFatalQuit(uint32_t uExitCode, const char* szWhy) override;
     COrvexSystemMenu* GetSystemMenu() override { return nullptr; }
     COrvexSceneManager* GetSceneManager() override { return m_pSceneManager; }
     CFunctionCaller* GetFunctionCaller() override { return m_pFunctionCaller; }
@@ -155,6 +157,10 @@ private:
     float m_fTotalTime = 0.0f; // s
     SOrvexDateTime m_DateTime;
     std::atomic<int32_t> m_iQuitCode{ORVEX_QUIT_NONE};
+    // A fatal immediate quit's exit code (0: the quit is no failure) and reason, under
+    // m_SceneNamesMutex.
+    uint32_t m_uFatalExitCode = 0;
+    std::string m_sFatalWhy;
     mutable std::mutex m_SceneNamesMutex;
     CVectorSimple<OrvexString> m_vSceneNames{5, 1.5f};
     CCollisions3DManager* m_pCollisionsManager = nullptr;

@@ -95,6 +95,10 @@ public:
     virtual void RequestShutdown(int32_t iCode, const OrvexString* pSceneNames, int32_t iCount) = 0;
     // The first non-zero code wins; 3 ends the process at once.
     virtual void RequestQuit(int32_t iCode) = 0;
+    // Makes the immediate quit (3) that follows a fatal one: the process then ends with the
+    // exit code (0 becomes 1) and the reason said as the run's "fatal error:" line, not as a
+    // run that ended well. Set before RequestQuit.
+    virtual void SetFatalQuit(uint32_t uExitCode, const char* szWhy) = 0;
     // Always null: no system menu exists.
     virtual COrvexSystemMenu* GetSystemMenu() = 0;
     virtual COrvexSceneManager* GetSceneManager() = 0;

@@ -237,24 +237,24 @@ private:
 };
 } // namespace
 
-// The listener is told before the copy is offered: opening its own file from inside the call
-// goes to the file layer (instead of deleting the task it runs in and waiting for it for ever),
-// and the copy is served to the next open.
-TEST_F(CScaleFormFileSystemTest, AListenerThatOpensItsOwnFileReadsItThroughTheFileLayer)
+// The copy is in the loaded list when the listener is told: a listener that opens its file at
+// once is served the copy (the file on disk changed meanwhile is not read), and nothing stays
+// loaded. The open from inside the call frees nothing the task still runs on.
+TEST_F(CScaleFormFileSystemTest, AListenerThatOpensItsOwnFileIsServedTheCopy)
 {
     CScaleFormFileSystem flash(m_pFileSystem->GetStreamManager());
     COpeningListener listener(&flash, &m_Folder);
     flash.PreloadFile("MenuScaleform/Tutorial.swf", &listener);
     WaitForPreloads();
-    EXPECT_EQ(listener.m_sRead, "changed meanwhile");
-    EXPECT_EQ(flash.GetLoadedCount(), 1);
-    EXPECT_EQ(ReadStream(flash.GetFileStreamManager()->Open("MenuScaleform/Tutorial.swf", 0)), "first copy");
+    EXPECT_EQ(listener.m_sRead, "first copy");
+    EXPECT_EQ(flash.GetLoadedCount(), 0) << "the copy was taken";
+    EXPECT_EQ(ReadStream(flash.GetFileStreamManager()->Open("MenuScaleform/Tutorial.swf", 0)), "changed meanwhile");
     EXPECT_EQ(flash.GetPendingCount(), 0);
 }
 
-// While the listener runs, an open on another thread goes to the file layer and frees nothing
-// the listener reads; the copy is offered once the listener is done.
-TEST_F(CScaleFormFileSystemTest, AnOpenWhileTheListenerRunsLeavesTheTaskAndItsNameAlone)
+// While the listener runs, the copy is offered: an open on another thread takes it and frees
+// nothing the listener reads (its task and the name it was given stay until it has ended).
+TEST_F(CScaleFormFileSystemTest, AnOpenWhileTheListenerRunsTakesTheCopyAndLeavesTheTaskAndItsNameAlone)
 {
     CScaleFormFileSystem flash(m_pFileSystem->GetStreamManager());
     CWaitingListener listener;
@@ -262,11 +262,11 @@ TEST_F(CScaleFormFileSystemTest, AnOpenWhileTheListenerRunsLeavesTheTaskAndItsNa
     flash.PreloadFile(sName.c_str(), &listener);
     ASSERT_TRUE(listener.WaitUntilCalled());
     m_Folder.WriteText("DvdRoot_XBOX/MenuScaleform/Tutorial.swf", "second copy");
-    EXPECT_EQ(ReadStream(flash.GetFileStreamManager()->Open(sName.c_str(), 0)), "second copy") << "no copy is offered while the listener runs";
+    EXPECT_EQ(ReadStream(flash.GetFileStreamManager()->Open(sName.c_str(), 0)), "first copy") << "the copy is offered while the listener runs";
     listener.Release();
     WaitForPreloads();
     EXPECT_EQ(listener.Name(), sName);
-    EXPECT_EQ(ReadStream(flash.GetFileStreamManager()->Open(sName.c_str(), 0)), "first copy");
+    EXPECT_EQ(ReadStream(flash.GetFileStreamManager()->Open(sName.c_str(), 0)), "second copy") << "served once";
     EXPECT_EQ(flash.GetPendingCount(), 0);
     EXPECT_EQ(flash.GetLoadedCount(), 0);
 }

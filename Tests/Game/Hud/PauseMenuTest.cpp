@@ -591,9 +591,9 @@ TEST_F(CPauseMenuMissionTest, TheCommonHudFadesUnderThePauseMenuInRealTimeAndCom
     EXPECT_GT(pObjectives->GetAlpha(), 0.99f);
 }
 
-// The in-mission menu's movie asks for the primary objectives each time the pause menu opens,
-// and gets the running mission's names; the states and the secondary list answer as the
-// mission's objectives stand, and an empty list answers nothing.
+// The in-mission menu's movie asks for both objective lists and their states each time the
+// pause menu opens, and gets the running mission's names and states; the states and the
+// secondary list answer as the mission's objectives stand, and an empty list answers nothing.
 TEST_F(CPauseMenuMissionTest, ThePauseMenuGetsTheRunningMissionsObjectivesAndTheirStates)
 {
     if (!IsSetUp())
@@ -620,6 +620,14 @@ TEST_F(CPauseMenuMissionTest, ThePauseMenuGetsTheRunningMissionsObjectivesAndThe
         vAsked.push_back(name.IsString() ? name.GetString() : "(not a string)");
     }
     EXPECT_EQ(vAsked, vPrimary);
+    // It asks the primary objectives' states and the secondary list with its states too.
+    const auto Global = [pMenu](const char* szName) {
+        Scaleform::GFx::Value value;
+        MenuMovieTest::KitMovie(pMenu->GetMovie())->GetVariable(&value, szName);
+        return value.IsString() ? std::string(value.GetString()) : std::string("(not a string)");
+    };
+    EXPECT_EQ(Global("objectivesText"), vPrimary[0] + " open, " + vPrimary[1] + " open");
+    EXPECT_EQ(Global("secondaryText"), "STR_OBJ_BRITAIN_00_GATES open");
     pMenu->HideMenu();
     pMenu->OnMovieHidden();
 

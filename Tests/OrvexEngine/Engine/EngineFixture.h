@@ -98,9 +98,10 @@ protected:
         VisionTestAccess::UseTestClock(100.0);
         SteamTestAccess::Reset();
         ResetFrameFlags();
-        m_PreviousEndInterceptor = SetProcessEndInterceptor([this](UINT uExitCode, const std::string&) {
+        m_PreviousEndInterceptor = SetProcessEndInterceptor([this](UINT uExitCode, const std::string& sMessage) {
             std::lock_guard<std::mutex> lock(m_ExitMutex);
             m_vExitCodes.push_back(uExitCode);
+            m_vExitMessages.push_back(sMessage);
         });
     }
 
@@ -126,9 +127,16 @@ protected:
         std::lock_guard<std::mutex> lock(m_ExitMutex);
         return m_vExitCodes;
     }
+    // What each end said (empty for an end without a message), in the order of ExitCodes.
+    std::vector<std::string> ExitMessages()
+    {
+        std::lock_guard<std::mutex> lock(m_ExitMutex);
+        return m_vExitMessages;
+    }
 
 private:
     ProcessEndInterceptor m_PreviousEndInterceptor;
     std::mutex m_ExitMutex;
     std::vector<UINT> m_vExitCodes;
+    std::vector<std::string> m_vExitMessages;
 };

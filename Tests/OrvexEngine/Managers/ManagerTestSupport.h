@@ -163,6 +163,7 @@ public:
     float GetTotalTime() const override { return 0.0f; }
     void RequestShutdown(int32_t, const OrvexString*, int32_t) override {}
     void RequestQuit(int32_t) override {}
+    void SetFatalQuit(uint32_t, const char*) override {}
     COrvexSystemMenu* GetSystemMenu() override { return nullptr; }
     COrvexSceneManager* GetSceneManager() override { return nullptr; }
     CFunctionCaller* GetFunctionCaller() override { return nullptr; }

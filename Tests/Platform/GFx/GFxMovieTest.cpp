@@ -209,6 +209,41 @@ TEST_F(CGFxMovieTest, AProgramFunctionSetAsAMemberIsCalledWithTheScriptsValues)
     EXPECT_EQ(m_Loader.Global("lastResult"), "null");
 }
 
+// Notes whether each call came with a result value, and answers "back" into one.
+class CResultNotingHandler : public Scaleform::GFx::FunctionHandler
+{
+public:
+    void Call(const Params& params) override
+    {
+        m_vWithResult.push_back(params.pRetVal != nullptr);
+        if (params.pRetVal)
+            params.pRetVal->SetString("back");
+    }
+    std::vector<bool> m_vWithResult;
+};
+
+// The program invoking one of its own functions by its path without a result gives it no result
+// value; asked with one, or called from the script (also right after), it has one.
+TEST_F(CGFxMovieTest, AProgramFunctionInvokedByItsPathWithoutAResultGetsNoResultValue)
+{
+    Scaleform::GFx::Movie& movie = *m_Loader.m_spMovie;
+    Value functions;
+    ASSERT_TRUE(movie.GetVariable(&functions, "_root.CFunctions"));
+    Scaleform::Ptr<CResultNotingHandler> spHandler;
+    spHandler.Adopt(new CResultNotingHandler);
+    Value function;
+    movie.CreateFunction(&function, spHandler);
+    ASSERT_TRUE(functions.SetMember("Echo", function));
+
+    EXPECT_TRUE(movie.Invoke("_root.CFunctions.Echo", nullptr, "%d", 1));
+    movie.Invoke("CallBack", nullptr, "%s%d", "Echo", 1);
+    EXPECT_EQ(m_Loader.Global("lastResult"), "string:back");
+    Value result;
+    EXPECT_TRUE(movie.Invoke("_root.CFunctions.Echo", &result, "%d", 1));
+    EXPECT_EQ(std::string(result.IsString() ? result.GetString() : "(none)"), "back");
+    EXPECT_EQ(spHandler->m_vWithResult, (std::vector<bool>{false, true, true}));
+}
+
 TEST_F(CGFxMovieTest, ArraysOfTheScriptAreReadElementByElement)
 {
     Scaleform::GFx::Movie& movie = *m_Loader.m_spMovie;

@@ -135,6 +135,14 @@ TEST_F(GameDataFileTest, TheSampleDataHoldsAircraftTurretsSkillsAWeatherTerrainA
     EXPECT_FLOAT_EQ(pSpitfire->m_AIMotion.m_fEngineInertia, 0.8f);
     EXPECT_FLOAT_EQ(pSpitfire->m_AngularVelocityArcade.m_vRates.z, 2.4f);
     EXPECT_FLOAT_EQ(pSpitfire->m_AngularVelocityArcade.m_fMaxRollAngle, 1.2f);
+    // The files' fields of view in degrees, in radians in the record; the ace-mode angle the
+    // files leave out is 3.
+    EXPECT_NEAR(pSpitfire->m_NoseCamera.m_fFov, 1.2f, 1e-5f);
+    EXPECT_NEAR(pSpitfire->m_NoseCamera.m_fAceModeFov, 0.7f, 1e-5f);
+    EXPECT_NEAR(pSpitfire->m_LandedCamera.m_fFov, 1.1f, 1e-5f);
+    ASSERT_GT(pSpitfire->m_AceModeCameras.GetCount(), 0);
+    EXPECT_NEAR(pSpitfire->m_AceModeCameras[0].m_fFov, 0.9f, 1e-5f);
+    EXPECT_FLOAT_EQ(pSpitfire->m_BackCamera.m_fAceModeAngle, 3.0f);
     // The AI flies with its own block: the fighter's rates, answered within a fraction of a
     // second (the player's arcade block answers at 0.4/s, far too slow for the AI's aim).
     EXPECT_FLOAT_EQ(pSpitfire->m_AngularVelocity.m_vRates.y, 1.3f);
@@ -204,7 +212,7 @@ TEST_F(GameDataFileTest, TheSampleDataHoldsAircraftTurretsSkillsAWeatherTerrainA
     EXPECT_STREQ(gunner.m_sFile.c_str(), GetTurretXMLConfigFileName(0));
     EXPECT_TRUE(gunner.m_bCameraSlot);
     EXPECT_FLOAT_EQ(gunner.m_vPosition.z, 1.4f);
-    EXPECT_FLOAT_EQ(gunner.m_fYaw, 3.1415927f) << "facing aft";
+    EXPECT_NEAR(gunner.m_fYaw, 3.1415927f, 1e-5f) << "facing aft: the file's 180 degrees";
     EXPECT_EQ(pStuka->m_Turrets.GetCount(), 0);
 
     for (int32_t iLevel = 0; iLevel < AI_SKILL_COUNT; ++iLevel)

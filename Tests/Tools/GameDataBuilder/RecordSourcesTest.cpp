@@ -122,7 +122,7 @@ TEST_F(RecordSourcesTest, TurretEffectsVectorsAndGunnerPositionsAreReadWithTheir
         <Vector x="1"/><Vector x="3" y="2"/><Vector/><Vector x="7"/><Vector x="9"/></TurretConfig>)");
     Write("XML/PlaneConfig/P.xml", R"(<PlaneConfig>
         <Turret name="Top" file="XML\TurretConfig\ENG_HE111_Top.xml" cameraslot="true">
-          <position x="-2" y="0.5" z="1.4"/><orientation yaw="3.14" pitch="0.1" roll="-0.2"/></Turret>
+          <position x="-2" y="0.5" z="1.4"/><orientation yaw="180" pitch="9" roll="-18"/></Turret>
         <Turret name="Bottom" file="XML\TurretConfig\ENG_HE111_Bottom.xml" cameraslot="true"/>
         <Turret name="Tail_gunner_position_with_a_name_too_long_to_keep"/></PlaneConfig>)");
     CReportCapture reports;
@@ -147,9 +147,10 @@ TEST_F(RecordSourcesTest, TurretEffectsVectorsAndGunnerPositionsAreReadWithTheir
     EXPECT_FLOAT_EQ(top.m_vPosition.x, -2.0f);
     EXPECT_FLOAT_EQ(top.m_vPosition.y, 0.5f);
     EXPECT_FLOAT_EQ(top.m_vPosition.z, 1.4f);
-    EXPECT_FLOAT_EQ(top.m_fYaw, 3.14f);
-    EXPECT_FLOAT_EQ(top.m_fPitch, 0.1f);
-    EXPECT_FLOAT_EQ(top.m_fRoll, -0.2f);
+    // The file's degrees, kept in radians.
+    EXPECT_FLOAT_EQ(top.m_fYaw, 3.14159265f);
+    EXPECT_FLOAT_EQ(top.m_fPitch, 0.15707963f);
+    EXPECT_FLOAT_EQ(top.m_fRoll, -0.31415927f);
     EXPECT_TRUE(top.m_bCameraSlot);
     EXPECT_FALSE(pPlane->m_Turrets[1].m_bCameraSlot) << "one camera slot per aircraft";
     EXPECT_TRUE(reports.Contains("a second camera-enabled turret"));
@@ -295,8 +296,9 @@ TEST_F(RecordSourcesTest, AnAircraftsCameraBlocksAndAceModePointsAreReadWithThei
     Write("XML/PlaneConfig/P.xml", R"(<PlaneConfig>
         <BackCamera minDistance="30" maxDistance="42" rightSlope="0.3"/>
         <SteeringCameraClose minDistance="9" avgDistance="10" maxDistance="12" heightOverPlane="3" distanceInfluence="2"/>
-        <NoseCamera posOffsetX="1.5" posOffsetZ="0.8" fov="1.2" aceModeFov="0.7"/>
-        <LandedCamera posOffsetY="6" orientW="0.5" fov="1.1" shake="0.2"/>)" +
+        <NoseCamera posOffsetX="1.5" posOffsetZ="0.8" fov="72" aceModeFov="45"/>
+        <LandedCamera posOffsetY="6" orientW="0.5" fov="60" shake="0.2"/><AceModeCamera fov="90"/>
+        <AceModeCamera fov="wide"/>)" +
                                        sPoints + "</PlaneConfig>");
     CReportCapture reports;
     std::unique_ptr<SBasePlaneConfig> pPlane(new SBasePlaneConfig);
@@ -308,15 +310,23 @@ TEST_F(RecordSourcesTest, AnAircraftsCameraBlocksAndAceModePointsAreReadWithThei
     EXPECT_FLOAT_EQ(pPlane->m_SteeringCameraClose.m_fHorizCorrection, 1.5f) << "a key left out keeps its default";
     EXPECT_FLOAT_EQ(pPlane->m_SteeringCameraFar.m_fAvgDistance, 40.0f) << "a block left out keeps its defaults";
     EXPECT_FLOAT_EQ(pPlane->m_NoseCamera.m_vPosOffset.z, 0.8f);
-    EXPECT_FLOAT_EQ(pPlane->m_NoseCamera.m_fAceModeFov, 0.7f);
+    // Fields of view are the file's degrees, kept in radians; one left out keeps its default.
+    EXPECT_FLOAT_EQ(pPlane->m_NoseCamera.m_fFov, 1.2566371f);
+    EXPECT_FLOAT_EQ(pPlane->m_NoseCamera.m_fAceModeFov, 0.78539816f);
+    EXPECT_FLOAT_EQ(pPlane->m_LandedCamera.m_fFov, 1.0471976f);
+    EXPECT_FLOAT_EQ(pPlane->m_AceModeCameras[0].m_fFov, 1.5707964f);
+    EXPECT_FLOAT_EQ(pPlane->m_AceModeCameras[1].m_fFov, 1.57f) << "no number: the default, in radians";
+    EXPECT_TRUE(reports.Contains("wide"));
+    EXPECT_FLOAT_EQ(pPlane->m_AceModeCameras[2].m_fFov, 1.57f) << "none: the default";
+    EXPECT_FLOAT_EQ(pPlane->m_BackCamera.m_fAceModeAngle, 3.0f) << "an ace-mode angle left out";
     EXPECT_FLOAT_EQ(pPlane->m_LandedCamera.m_vPosOffset.y, 6.0f);
     EXPECT_FLOAT_EQ(pPlane->m_LandedCamera.m_afOrient[3], 0.5f);
     EXPECT_FLOAT_EQ(pPlane->m_LandedCamera.m_fShake, 0.2f);
     ASSERT_EQ(pPlane->m_AceModeCameras.GetCount(), 256);
-    EXPECT_FLOAT_EQ(pPlane->m_AceModeCameras[255].m_vPosOffset.x, 255.0f);
+    EXPECT_FLOAT_EQ(pPlane->m_AceModeCameras[255].m_vPosOffset.x, 253.0f);
     EXPECT_FLOAT_EQ(pPlane->m_AceModeCameras[0].m_afOrient[3], 1.0f) << "an orientation left out is none";
-    EXPECT_TRUE(pPlane->m_AceModeCameras[0].m_bIsOldAceCam);
-    EXPECT_FLOAT_EQ(pPlane->m_fAceModeCamerasWeightSum, 128.0f);
+    EXPECT_TRUE(pPlane->m_AceModeCameras[2].m_bIsOldAceCam);
+    EXPECT_FLOAT_EQ(pPlane->m_fAceModeCamerasWeightSum, 129.0f);
     EXPECT_TRUE(reports.Contains("more than 256 AceModeCamera"));
 }
 

@@ -624,11 +624,15 @@ void CLuaScriptManagerImpl::EndWithFatalMessage(const char* szFileName, const st
     auto* pFatal = pMessages ? dynamic_cast<CFatalErrorGameExitSystemMessage*>(
                                    pMessages->GetMessage(CSystemMessagesManager::MESSAGE_FATAL_EXIT))
                              : nullptr;
+    const std::string sWhy = std::string("the script ") + szFileName + " could not be loaded (" + sError + ")";
     if (pFatal)
     {
-        pFatal->SetText((std::string("the script ") + szFileName + " could not be loaded (" + sError + ")").c_str());
+        pFatal->SetText(sWhy.c_str());
         pFatal->ShowAndBlockUntilFinished();
     }
+    // The game cannot go on: it quits at once, and the process says it failed.
+    pEngine->SetFatalQuit(CFatalErrorGameExitSystemMessage::EXIT_CODE_FATAL_ERROR,
+                          pFatal ? pFatal->GetMessageText().c_str() : sWhy.c_str());
     pEngine->RequestQuit(ORVEX_QUIT_IMMEDIATE);
 }
 

@@ -59,7 +59,8 @@ void CVectorAnimationCallback::Call(const Params& params)
     const int iCount = static_cast<int>(params.ArgCount);
     if (m_pHandler)
         m_pHandler->Call(&args);
-    if (args.GetCount() > iCount && params.pRetVal)
+    const bool bReturned = args.GetCount() > iCount && params.pRetVal;
+    if (bReturned)
     {
         m_ReturnParameter.ClearArray();
         m_ReturnParameter = args[iCount];
@@ -67,13 +68,13 @@ void CVectorAnimationCallback::Call(const Params& params)
         m_bParametersReported = false;
         ParameterToValue(m_ReturnParameter, params.pRetVal, params.pMovie);
     }
-    // The arguments' elements and the return value's are deleted once; the list's copies
-    // share them.
-    for (int i = 0; i < iCount && i < args.GetCount(); ++i)
-        args[i].ClearArray();
+    // The arguments' elements and the appended values' are deleted once; the list's copies
+    // share them. The value returned is deleted through the return parameter; one the kit took
+    // no result for is deleted with the rest.
+    for (int i = 0; i < args.GetCount(); ++i)
+        if (i != iCount || !bReturned)
+            args[i].ClearArray();
     m_ReturnParameter.ClearArray();
-    for (int i = iCount + 1; i < args.GetCount(); ++i)
-        args[i].ClearArray();
 }
 
 void CVectorAnimationCallback::ValueToParameter(const Scaleform::GFx::Value& value,

@@ -1,10 +1,7 @@
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/FatalErrorGameExitSystemMessage.h"
 
-#include "OrvexEngine/Interface/Useful/OrvexWideString.h"
-#include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Win32/CriticalSection.h"
-#include "Platform/Win32/MessageBox.h"
 
 CFatalErrorGameExitSystemMessage::CFatalErrorGameExitSystemMessage(int32_t iKind) : m_iKind(iKind) {}
 
@@ -54,12 +51,9 @@ std::string CFatalErrorGameExitSystemMessage::GetMessageText() const
     return sMessage;
 }
 
-void CFatalErrorGameExitSystemMessage::Show()
-{
-    const std::string sMessage = GetMessageText();
-    ORVEX_REPORT("CFatalErrorGameExitSystemMessage::Show", "%s", sMessage.c_str());
-    MessageBoxW(nullptr, OrvexWideString::FromUtf8(sMessage).GetBuffer(), u"Skarrow", MB_SYSTEMMODAL | MB_OK | MB_ICONERROR);
-}
+// A console's screen: nothing shows here. The cause reaches the player as the process ends
+// (EndProcess, or the engine's fatal quit): the run's "fatal error:" line.
+void CFatalErrorGameExitSystemMessage::Show() {}
 
 void CFatalErrorGameExitSystemMessage::EndProcess() const
 {

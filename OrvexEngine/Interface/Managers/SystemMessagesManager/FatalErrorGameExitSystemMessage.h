@@ -1,8 +1,9 @@
 // The fatal-exit messages: kind 0 (the game cannot go on, for instance a broken installation or
 // a mission script that does not load) and kind 1 (not enough free storage). Their user sets a
-// number and a text first. Showing one tells the player the cause in a message box (which the
-// log records) and ends nothing: its user ends the game after it (a mission script that does not
-// load quits at once; the installation check ends the process with the kind's exit code).
+// number and a text first. They are console screens: showing one shows nothing here and ends
+// nothing. Their user ends the game after it with the kind's exit code and the message's text
+// as the run's "fatal error:" line (a mission script that does not load quits at once through
+// the engine's fatal quit; the installation check ends the process with EndProcess).
 #pragma once
 
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/SystemMessage.h"
@@ -25,7 +26,7 @@ public:
     explicit CFatalErrorGameExitSystemMessage(int32_t iKind);
 
     int32_t GetState() const override { return m_iState.load(); }
-    // Tells the cause: reported, and in a message box. The process goes on.
+    // Nothing shows here; the process goes on.
     void Show() override;
     void Hide() override {}
     void HideIfShown() override {}

@@ -72,10 +72,10 @@ struct SHeldWork
 
     MenuPreload::TWork Work()
     {
-        return [this](const char*, const std::atomic<bool>& bCancel) {
-            while (!m_bRelease.load() && !bCancel.load())
+        return [this](const char*, const CPlanePreCacher& worker) {
+            while (!m_bRelease.load() && !worker.IsCancelled())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            m_bSawCancel = bCancel.load();
+            m_bSawCancel = worker.IsCancelled();
             m_bEnded = true;
             return 7;
         };
@@ -552,10 +552,9 @@ TEST_F(CMainMenuStartTest, AChosenMissionIsPreloadedBehindTheCurtainAndASecondCh
     Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
     VThreadedTask* pTask = GetHeldPreloadTask();
     ASSERT_NE(pTask, nullptr);
-    EXPECT_FALSE(m_pScenes->m_bCurtainRequested) << "not before the next frame";
-    EXPECT_TRUE(m_pMenu->IsPreloadCurtainDue());
+    EXPECT_TRUE(m_pScenes->m_bCurtainRequested) << "the curtain starts covering the menu at once";
+    EXPECT_EQ(m_pCurtain->GetState(), COverlayCurtain::CURTAIN_COVERING);
     m_pMenu->UpdatePreloadCurtain(); // the next frame: the preload still runs
-    EXPECT_FALSE(m_pMenu->IsPreloadCurtainDue());
     EXPECT_TRUE(m_pScenes->m_bCurtainRequested);
     EXPECT_EQ(m_pCurtain->GetState(), COverlayCurtain::CURTAIN_COVERING);
     EXPECT_EQ(m_pMenu->GetPreloadScene(), "Britain_MS_00.vscene");
@@ -584,7 +583,7 @@ TEST_F(CMainMenuStartTest, AfterAMissionTheNextMissionChosenIsPreloadedAndTheFir
     if (!IsSetUp())
         return;
     // The preload pre-caches one texture for the mission.
-    MenuPreload::SetWorkForTests([this](const char*, const std::atomic<bool>&) {
+    MenuPreload::SetWorkForTests([this](const char*, const CPlanePreCacher&) {
         Resources().Add(new CPreCachedTexture("Textures/HangarRoof.dds"));
         return 1;
     });
@@ -618,6 +617,70 @@ TEST_F(CMainMenuStartTest, AfterAMissionTheNextMissionChosenIsPreloadedAndTheFir
     EXPECT_TRUE(bPreloaded) << "the next choice is preloaded";
     EXPECT_NE(sLog.find("main menu: preload of Britain_MS_00.vscene done: 1 resources"), std::string::npos) << sLog;
     EXPECT_EQ(Resources().GetGeneral().GetCount(), 1);
+}
+
+// In one visit of the menu, on the sample's own mission data and the game's own preload: the
+// first mission chosen is preloaded to its end, the menu's frame lets the task go, and the next
+// mission chosen is preloaded in its turn (the preload leaves no entries in the pre-cached
+// resources that would hold it back).
+TEST_F(CMainMenuStartTest, EachMissionChosenInOneVisitIsPreloadedInItsTurn)
+{
+    if (!IsSetUp())
+        return;
+    CVNFileSystemManager::GetInstance()->SetDataRoot(SKARROW_BINARY_DIR "/run");
+    m_pMenu->SetDataHandler(new CMainMenuDataHandler("MenuScaleform/MissionData.xml"));
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    const auto ChooseAndFinish = [this](const char* szKey) -> std::string {
+        Call(&CMainMenuFlashScene::OnMissionChosen, {T(szKey)});
+        VThreadedTask* pTask = GetHeldPreloadTask();
+        if (!pTask)
+            return "";
+        VThreadManager::GetManager().WaitForTask(pTask);
+        m_pMenu->OnNextFrame(0.02f); // the menu's frame lets the finished task go
+        return m_pMenu->GetPreloadScene();
+    };
+    const std::string sFirst = ChooseAndFinish("STR_MISSION_BRITAIN_00");
+    const int iResources = Resources().GetGeneral().GetCount() + Resources().GetKeyed().GetCount();
+    const bool bHeldAfterFirst = GetHeldPreloadTask() != nullptr;
+    const std::string sSecond = ChooseAndFinish("STR_MISSION_AFRICA_01");
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_EQ(sFirst, "Britain_MS_00.vscene");
+    EXPECT_EQ(iResources, 0) << "nothing is left pre-cached that nothing loads";
+    EXPECT_FALSE(bHeldAfterFirst) << "the finished task went with the menu's frame";
+    EXPECT_EQ(sSecond, "Africa_MS_01.vscene") << sLog;
+    EXPECT_NE(sLog.find("main menu: preload of Britain_MS_00.vscene done: 0 resources"), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("main menu: preload of Africa_MS_01.vscene done: 0 resources"), std::string::npos) << sLog;
+    EXPECT_EQ(GetHeldPreloadTask(), nullptr);
+}
+
+// A preload that has ended, though no frame of the menu has let it go yet, does not hold back
+// the next choice: it goes, and the new choice is preloaded.
+TEST_F(CMainMenuStartTest, AChoiceAfterAPreloadEndedBeforeAnyFrameIsPreloaded)
+{
+    if (!IsSetUp())
+        return;
+    CReportCapture reports;
+    SHeldWork work;
+    work.m_bRelease = true;
+    MenuPreload::SetWorkForTests(work.Work());
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+    WaitUntilEnded(work);
+    ASSERT_EQ(MenuPreload::GetHeldState(), MenuPreload::HELD_FINISHED);
+    Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+    VThreadedTask* pSecond = GetHeldPreloadTask();
+    if (pSecond)
+        VThreadManager::GetManager().WaitForTask(pSecond);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    ASSERT_NE(pSecond, nullptr) << sLog;
+    const std::string sDone = "main menu: preload of Britain_MS_00.vscene done";
+    const size_t uFirst = sLog.find(sDone);
+    ASSERT_NE(uFirst, std::string::npos) << sLog;
+    EXPECT_NE(sLog.find(sDone, uFirst + 1), std::string::npos) << "the second choice is preloaded: " << sLog;
 }
 
 TEST_F(CMainMenuStartTest, TheMenusStopAsksARunningPreloadToEndUncoversTheMenuAndKeepsTheTaskHeld)
@@ -658,9 +721,9 @@ TEST_F(CMainMenuStartTest, TheMenusFrameUncoversAFinishedPreloadAndThenTakesInpu
     EXPECT_TRUE(m_pMenu->IsMenuInputConnected()) << "the curtain is open again in the same frame";
 }
 
-// A preload done before the next frame puts up no curtain at all: the menu is never covered
-// for no time, and its input stays connected.
-TEST_F(CMainMenuStartTest, APreloadDoneWithinItsFrameShowsNoCurtain)
+// A preload covers the menu as it starts, even one that is done before the next frame; that
+// frame uncovers it again and lets the finished task go.
+TEST_F(CMainMenuStartTest, APreloadCoversTheMenuAtOnceAndTheNextFrameUncoversItOnceDone)
 {
     if (!IsSetUp())
         return;
@@ -671,33 +734,32 @@ TEST_F(CMainMenuStartTest, APreloadDoneWithinItsFrameShowsNoCurtain)
     m_pMenu->OnNextFrame(0.0f);
     ASSERT_TRUE(m_pMenu->IsMenuInputConnected());
     Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
-    EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
-    EXPECT_EQ(m_pCurtain->GetState(), COverlayCurtain::CURTAIN_HIDDEN);
+    EXPECT_TRUE(m_pScenes->m_bCurtainRequested);
+    EXPECT_EQ(m_pCurtain->GetState(), COverlayCurtain::CURTAIN_COVERING);
     WaitUntilEnded(work);
     m_pMenu->OnNextFrame(0.0f);
     EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
     EXPECT_EQ(m_pCurtain->GetState(), COverlayCurtain::CURTAIN_HIDDEN);
     EXPECT_EQ(GetHeldPreloadTask(), nullptr) << "the finished task goes";
-    EXPECT_FALSE(m_pMenu->IsPreloadCurtainDue());
     EXPECT_TRUE(m_pMenu->IsMenuInputConnected());
     EXPECT_EQ(m_pMenu->GetPreloadScene(), "Britain_MS_00.vscene") << "the preload was made";
 }
 
-// A preload stopped in the frame it began puts up no curtain in the next one, though it still
-// runs to its end.
-TEST_F(CMainMenuStartTest, APreloadStoppedInItsFirstFrameShowsNoCurtain)
+// A preload stopped in the frame it began uncovers the menu at once, though it still runs to
+// its end.
+TEST_F(CMainMenuStartTest, APreloadStoppedInItsFirstFrameUncoversTheMenu)
 {
     if (!IsSetUp())
         return;
     SHeldWork work;
     MenuPreload::SetWorkForTests(work.Work());
     Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
-    ASSERT_TRUE(m_pMenu->IsPreloadCurtainDue());
+    ASSERT_TRUE(m_pScenes->m_bCurtainRequested);
     m_pMenu->StopPreload();
-    EXPECT_FALSE(m_pMenu->IsPreloadCurtainDue());
-    m_pMenu->UpdatePreloadCurtain();
     EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
     EXPECT_EQ(m_pCurtain->GetState(), COverlayCurtain::CURTAIN_HIDDEN);
+    m_pMenu->UpdatePreloadCurtain();
+    EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
     WaitUntilEnded(work);
     EXPECT_TRUE(work.m_bSawCancel.load());
 }

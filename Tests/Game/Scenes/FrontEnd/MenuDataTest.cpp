@@ -157,7 +157,7 @@ TEST_F(CMenuDataTest, MoreMissionsThanTheTableHoldsAreLeftOutWithAReport)
     EXPECT_EQ(pData->GetMissionData()[0].m_act, 0);
 }
 
-TEST_F(CMenuDataTest, StarRatingsTakeTheLargestLevelReachedAndTheCountIsCappedByTheStars)
+TEST_F(CMenuDataTest, StarRatingsTakeTheLargestLevelReachedAndLevelsPastTheStarsAreTheDefaultOne)
 {
     if (!IsSetUp())
         return;
@@ -180,11 +180,33 @@ TEST_F(CMenuDataTest, StarRatingsTakeTheLargestLevelReachedAndTheCountIsCappedBy
     EXPECT_EQ(iArmor, 3);
 
     CReportCapture reports;
+    // Levels counted past the Star elements are {id 1, thresholds 0}: a plane below every
+    // threshold of the file still has one star.
+    const std::string sShort = R"(<Statistics><PlaneStatistics stars="3"><Star id="4" speed="100000" agility="100000"
+        firePower="100000" armor="100000"/></PlaneStatistics></Statistics>)";
+    ASSERT_TRUE(pData->ReadPlaneStatisticsText(sShort.data(), sShort.size(), "short.xml"));
+    ASSERT_EQ(pData->GetPlaneStars().size(), 3u);
+    EXPECT_EQ(pData->GetPlaneStars()[2].id, 1);
+    EXPECT_EQ(pData->GetPlaneStars()[2].armor, 0.0f);
+    pData->GetPlaneStatistics(iSpitfire, iSpeed, iAgility, iFire, iArmor);
+    EXPECT_EQ(iSpeed, 1);
+    EXPECT_EQ(iAgility, 1);
+    EXPECT_EQ(iFire, 1);
+    EXPECT_EQ(iArmor, 1);
+    EXPECT_TRUE(reports.Contains("the 2 levels past them"));
+    // A count at the most read is no fault; one beyond any list is cut.
+    reports.Clear();
+    const std::string sMost = R"(<Statistics><PlaneStatistics stars="64"><Star/></PlaneStatistics></Statistics>)";
+    ASSERT_TRUE(pData->ReadPlaneStatisticsText(sMost.data(), sMost.size(), "most.xml"));
+    EXPECT_EQ(pData->GetPlaneStars().size(), 64u);
+    EXPECT_FALSE(reports.Contains("more than 64 levels"));
     const std::string sHuge = R"(<Statistics><PlaneStatistics stars="2000000000"><Star/><Star id="4"/></PlaneStatistics></Statistics>)";
     ASSERT_TRUE(pData->ReadPlaneStatisticsText(sHuge.data(), sHuge.size(), "huge.xml"));
-    ASSERT_EQ(pData->GetPlaneStars().size(), 2u) << "no more levels than Star elements";
+    ASSERT_EQ(pData->GetPlaneStars().size(), static_cast<size_t>(CMainMenuDataHandler::MAX_STAR_LEVELS));
     EXPECT_EQ(pData->GetPlaneStars()[0].id, 1) << "defaults";
-    EXPECT_TRUE(reports.Contains("Star"));
+    EXPECT_EQ(pData->GetPlaneStars()[1].id, 4);
+    EXPECT_EQ(pData->GetPlaneStars()[2].id, 1);
+    EXPECT_TRUE(reports.Contains("more than 64 levels"));
     pData->GetPlaneStatistics(CMainMenuDataHandler::NO_PLANE, iSpeed, iAgility, iFire, iArmor);
     EXPECT_EQ(iSpeed + iAgility + iFire + iArmor, 0) << "no record, no stars";
 }

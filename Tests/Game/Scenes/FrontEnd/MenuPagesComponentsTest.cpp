@@ -247,6 +247,16 @@ TEST_F(CMenuPagesTest, APlaneIsOfferedWhenAnyOfItsThreeAvailabilityFlagsIsSet)
     const std::string sSide = pSpitfire->m_ObjectDesc.m_eConflictSide == 0 ? "true" : "false";
     uint8_t abSaved[SBasePlaneConfig::AVAILABILITY_FLAGS];
     std::copy(std::begin(pSpitfire->m_abAvailable), std::end(pSpitfire->m_abAvailable), abSaved);
+    // The hangar's ratings are the plane's own whether the menus offer it or not (only ids no
+    // plane carries fall back to plane type 0, whose ratings differ).
+    const auto Ratings = [this](int32_t iPlane) {
+        int32_t a[4] = {};
+        m_pData->GetPlaneStatistics(iPlane, a[0], a[1], a[2], a[3]);
+        return "[" + std::to_string(a[0]) + "," + std::to_string(a[1]) + "," + std::to_string(a[2]) + "," +
+               std::to_string(a[3]) + "]";
+    };
+    const std::string sSpitRatings = Ratings(m_iSpitfire);
+    ASSERT_NE(sSpitRatings, Ratings(0));
     const struct
     {
         uint8_t m_abFlags[SBasePlaneConfig::AVAILABILITY_FLAGS];
@@ -263,6 +273,7 @@ TEST_F(CMenuPagesTest, APlaneIsOfferedWhenAnyOfItsThreeAvailabilityFlagsIsSet)
                   c.m_bOffered)
             << sFlags;
         EXPECT_EQ(Call("GetQuickPlayPlanes", {sSide}).find("s:" + sSpit) != std::string::npos, c.m_bOffered) << sFlags;
+        EXPECT_EQ(Call("GetPlaneStatistics", {"s:" + sSpit, "s:" + Camo(m_iSpitfire)}), sSpitRatings) << sFlags;
     }
     std::copy(std::begin(abSaved), std::end(abSaved), pSpitfire->m_abAvailable);
 }

@@ -21,6 +21,7 @@
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Scenes/QuickPlay/QuickPlaySpawner.h"
 #include "Game/Scenes/QuickPlay/SkyduelImpl.h"
 #include "Game/Scenes/QuickPlay/SkyduelSingle.h"
 #include "Game/Scenes/QuickPlay/SurvivalFightImpl.h"
@@ -204,6 +205,28 @@ TEST_F(CQuickPlayTest, SpawnedPlanesAreInThePlaneListOnceAndADisabledOneLeavesIt
     ExpectEachEnabledPlaneOnce("after a second link");
 }
 
+// The planes a match brings in are handed to the scene as its extra planes (AddPlayerPlane):
+// every team's AI plane is one of them, and the scene deletes them at its end.
+TEST_F(CQuickPlayTest, SpawnedPlanesAreTheScenesExtraPlanes)
+{
+    SSkyduelSettings settings;
+    settings.m_iMaxEnemies = 2;
+    CSkyduelSingle& battle = Start<CSkyduelSingle>(QUICK_PLAY_SCENE, &settings);
+    const std::vector<CBasePlane*>& vExtra = battle.GetExtraPlanes();
+    int iAIPlanes = 0;
+    for (int32_t iTeam = 0; iTeam < 2; ++iTeam)
+    {
+        const CSkyduelPlayer& team = *battle.GetRules()->GetTeam(iTeam);
+        for (int i = 0; i < team.m_vAIPlanes.GetCount(); ++i, ++iAIPlanes)
+            EXPECT_EQ(std::count(vExtra.begin(), vExtra.end(), team.m_vAIPlanes[i]), 1) << "team " << iTeam << " plane " << i;
+    }
+    ASSERT_EQ(iAIPlanes, 4);
+    EXPECT_EQ(vExtra.size(), 4u);
+    battle.DeInit();
+    EXPECT_TRUE(battle.GetExtraPlanes().empty()) << "the scene let them go";
+    m_pScene.reset();
+}
+
 // The planes a match makes carry the rockets their mounts take, and their AI pilots fly the
 // pilot skill of the match's level: the battle's, and in survival the level in force when a
 // wave plane is made, recycled or re-used.
@@ -366,6 +389,37 @@ TEST_F(CQuickPlayTest, ABattleEndsOnceAtTheMaximumScoreAndAPlayersLossScoresForT
     EXPECT_EQ(sLog.find(sEnd, sLog.find(sEnd) + 1), std::string::npos) << "the battle ends once";
     EXPECT_EQ(team1.m_iScore, 4);
     EXPECT_EQ(rules.GetPlayerScores(1), 4);
+}
+
+// A match's start clears the player's deaths, counted kills and the two sides' planes destroyed
+// (rows 3, 4, 30 and 32); what scripts destroyed (rows 31 and 33) and every other row stay.
+// (Each match start resets the statistics just before, so the clear is read here right after
+// it, on the rows a match counts.)
+TEST_F(CQuickPlayTest, AMatchStartClearsDeathsKillsAndTheSidesLossesOnly)
+{
+    CStatistics* pStatistics = Statistics(0);
+    ASSERT_NE(pStatistics, nullptr);
+    SMissionStatistics& current = pStatistics->GetCurrent();
+    struct SRow
+    {
+        const char* m_szName;
+        int32_t SMissionStatistics::*m_pRow;
+        bool m_bCleared;
+    };
+    const SRow aRows[] = {
+        {"deaths", &SMissionStatistics::m_iDeaths, true},
+        {"counted kills", &SMissionStatistics::m_iCountedKills, true},
+        {"team 1 destroyed", &SMissionStatistics::m_iTeam1Destroyed, true},
+        {"team 0 destroyed", &SMissionStatistics::m_iTeam0Destroyed, true},
+        {"team 1 destroyed by scripts", &SMissionStatistics::m_iTeam1DestroyedByScripts, false},
+        {"team 0 destroyed by scripts", &SMissionStatistics::m_iTeam0DestroyedByScripts, false},
+        {"planes destroyed", &SMissionStatistics::m_iPlanesDestroyed, false},
+    };
+    for (const SRow& row : aRows)
+        current.*row.m_pRow = 4;
+    ClearQuickPlayStatistics(0);
+    for (const SRow& row : aRows)
+        EXPECT_EQ(current.*row.m_pRow, row.m_bCleared ? 0 : 4) << row.m_szName;
 }
 
 // With a maximum of one AI plane a team holds three before it re-uses its dead ones, never the

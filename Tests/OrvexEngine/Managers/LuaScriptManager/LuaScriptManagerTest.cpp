@@ -464,7 +464,8 @@ class LuaBadScriptTest : public LuaScriptManagerTest, public ::testing::WithPara
 };
 
 // A mission script that cannot be loaded is reported with Lua's message, shows the fatal-exit
-// message and then quits at once (the immediate quit's exit code 0).
+// message (nothing here) and then quits at once, the process ending as a failure: exit code 1
+// and the message's text as its reason.
 TEST_P(LuaBadScriptTest, IsReportedAndEndsTheProgramWithAnError)
 {
     const SBadScript& script = GetParam();
@@ -473,8 +474,12 @@ TEST_P(LuaBadScriptTest, IsReportedAndEndsTheProgramWithAnError)
     CReportCapture reports;
     Scripts()->LoadFileScript("Scripts/Mission.lua");
     EXPECT_TRUE(reports.Contains(script.m_szLuaMessage)) << ::testing::PrintToString(reports.Reports().size());
-    EXPECT_TRUE(reports.Contains("A fatal error stopped the game: the script Scripts/Mission.lua could not be loaded"));
-    EXPECT_EQ(ExitCodes(), std::vector<UINT>{0}) << "the message leaves the end to the immediate quit";
+    EXPECT_EQ(ExitCodes(), std::vector<UINT>{CFatalErrorGameExitSystemMessage::EXIT_CODE_FATAL_ERROR})
+        << "the immediate quit ends as a failure";
+    ASSERT_EQ(ExitMessages().size(), 1u);
+    EXPECT_NE(ExitMessages()[0].find("A fatal error stopped the game: the script Scripts/Mission.lua could not be loaded ("),
+              std::string::npos)
+        << ExitMessages()[0];
     EXPECT_EQ(GetOrvexEngine()->GetQuitCode(), ORVEX_QUIT_IMMEDIATE);
     EXPECT_FALSE(Scripts()->GetImpl()->IsScriptLoaded());
     EXPECT_FALSE(Scripts()->ExecuteFunction("OnMissionStart", ""));

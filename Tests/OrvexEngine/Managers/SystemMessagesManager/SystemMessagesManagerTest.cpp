@@ -438,8 +438,8 @@ TEST_F(CSystemMessagesTest, DefaultAnswersOfTheConsoleKinds)
     EXPECT_EQ(1, CSignToNetworkSystemMessage::GetInstanceCount());
 }
 
-// A fatal exit tells the cause; ending the process with the kind's non-zero code is its user's
-// call.
+// A fatal exit shows nothing here; ending the process with the kind's non-zero code and the
+// message's text is its user's call.
 class CFatalExitTest : public CSystemMessagesTest, public testing::WithParamInterface<bool>
 {
 protected:
@@ -459,7 +459,7 @@ protected:
     std::vector<std::pair<UINT, std::string>> m_vEnds;
 };
 
-TEST_P(CFatalExitTest, ShowsTheCauseAndEndsWithANonZeroCode)
+TEST_P(CFatalExitTest, ShowsNothingAndEndsWithANonZeroCodeAndItsText)
 {
     const bool bOtherThread = GetParam();
     auto* pFatal = dynamic_cast<CFatalErrorGameExitSystemMessage*>(m_pManager->GetMessage(15));
@@ -486,10 +486,9 @@ TEST_P(CFatalExitTest, ShowsTheCauseAndEndsWithANonZeroCode)
     EXPECT_EQ(CFatalErrorGameExitSystemMessage::EXIT_CODE_NOT_ENOUGH_SPACE, m_vEnds[1].first);
     EXPECT_NE(std::string::npos, m_vEnds[1].second.find("2048"));
 
-    const std::vector<SMessageBoxRecord> vBoxes = MessageBoxTestAccess::GetShownBoxes();
-    ASSERT_EQ(2u, vBoxes.size());
-    EXPECT_EQ("Skarrow", vBoxes[0].m_sCaption);
-    EXPECT_EQ(m_vEnds[0].second, vBoxes[0].m_sText);
+    EXPECT_EQ(m_vEnds[0].second, pFatal->GetMessageText()) << "the process ends with the message's text";
+    // A console's screen: showing it opens no box here.
+    EXPECT_TRUE(MessageBoxTestAccess::GetShownBoxes().empty());
     EXPECT_EQ(0, m_Engine.PauseCount());
     EXPECT_EQ(0, m_Engine.MuteCount());
 }

@@ -422,6 +422,7 @@ class CArraysHandler
 public:
     void OnCall(CVectorAnimationArgs* pArgs)
     {
+        ++m_iCalls;
         for (int i = 0; i < m_iArrays; ++i)
         {
             CVectorAnimationRegisterParameter value;
@@ -431,6 +432,7 @@ public:
         }
     }
     int m_iArrays = 0;
+    int m_iCalls = 0;
 };
 
 // The first appended array goes back to the movie; it and every array appended after it are
@@ -448,6 +450,27 @@ TEST_F(CVectorAnimationTest, EveryArrayAHandlerAppendsIsFreedAfterTheCall)
         EXPECT_EQ(CCountedElement::s_iLiving, 0);
         EXPECT_EQ(Global(*m_pMovie, "lastResult"), "array[number:7,number:7]");
     }
+    // Nothing appended: the movie's result stays undefined.
+    handler.m_iArrays = 0;
+    m_pMovie->Invoke("CallBack", "%s%d", "Echo", 2);
+    EXPECT_EQ(Global(*m_pMovie, "lastResult"), "undefined");
+}
+
+// The program invoking one of its own functions by its path takes no result, and the kit gives
+// the function no result value: the arrays the handler appends are freed all the same.
+TEST_F(CVectorAnimationTest, ArraysAppendedForACallWithoutAResultValueAreFreed)
+{
+    m_pMovie.reset(new CVectorAnimation(TEST_MOVIE));
+    CArraysHandler handler;
+    m_pMovie->RegisterCallback(&handler, &CArraysHandler::OnCall, "_root.CFunctions", "Echo", "");
+    for (const int iArrays : {1, 2})
+    {
+        SCOPED_TRACE(iArrays);
+        handler.m_iArrays = iArrays;
+        m_pMovie->Invoke("_root.CFunctions.Echo", "%d", 2);
+        EXPECT_EQ(CCountedElement::s_iLiving, 0);
+    }
+    EXPECT_EQ(handler.m_iCalls, 2);
 }
 
 // A movie instance that goes asks the renderer to let go of its movie and runs renderer frames
