@@ -381,6 +381,13 @@ def scan_events(idx):
                     (test_fires if s.is_test else fires).append(at)
                 elif op in ("Add", "Bind", "RegisterCallback", "+="):
                     (test_binds if s.is_test else binds).append(at)
+        # a getter's result kept in a variable and bound or fired there counts for both
+        for g in sorted(getters.get(name, ())):
+            outside = [c for c in idx.callers(g) if c]
+            if outside:
+                binds.append("through %s" % g)
+                if not fires:
+                    fires.append("through %s" % g)
         problems = []
         if not fires:
             problems.append("never fired by the game" + (" (tests fire it: %s)" % test_fires[0] if test_fires else ""))

@@ -266,7 +266,14 @@ def classes(src):
         start = m.end() - 1
         end = _match_brace(src.code, start)
         body = src.code[start + 1:end]
-        pure = re.findall(r"(\w+)\s*\([^;{}]*\)\s*(?:const\s*)?(?:noexcept\s*)?=\s*0\s*;", body)
+        # the class's own declarations: nested classes and inline bodies left out
+        own = body
+        while True:
+            flat = re.sub(r"\{[^{}]*\}", ";", own)
+            if flat == own:
+                break
+            own = flat
+        pure = re.findall(r"(\w+)\s*\([^;{}]*\)\s*(?:const\s*)?(?:noexcept\s*)?=\s*0\s*;", own)
         found.append((name, bases, m.start(), pure, body))
     return found
 
