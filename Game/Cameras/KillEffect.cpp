@@ -75,8 +75,12 @@ CKillEffect::CKillEffect(CPlayerVNCameraManager* pCameras, int32_t iPlayer) : m_
 CKillEffect::~CKillEffect()
 {
     SetMusicCutoff(MUSIC_CUTOFF_OPEN);
+    // An effect deleted while it plays (the mission ends under it) may be part-way through a
+    // time step: the game and its sound leave the slow motion with it.
+    if (IsRunning())
+        SetSoundCategoriesTimeScale(1.0f);
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
-    if (pGlobalData && m_fTimeScale != 1.0f)
+    if (pGlobalData && (m_fTimeScale != 1.0f || IsRunning()))
         pGlobalData->m_physicsData.SetGameTimeScale(1.0f);
     SetDoppler(1.0f);
 }

@@ -1165,6 +1165,12 @@ bool CPlayer::HandleSkipRequest()
         m_bSkipRequested = true;
         return true;
     }
+    // Otherwise the press ends a kill camera that is playing, and goes no further.
+    if (m_pKillEffect && m_pKillEffect->IsRunning())
+    {
+        m_pKillEffect->Stop();
+        return true;
+    }
     return false;
 }
 

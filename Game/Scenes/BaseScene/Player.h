@@ -170,7 +170,8 @@ public:
     void OnKillEffectFinished(CInteractiveObject* pVictim);
 
     // A skip press in play: taken (true) by a respawn waiting once min_time_to_skip_respawn has
-    // passed since the death, which the next update then performs.
+    // passed since the death, which the next update then performs; otherwise by a kill camera
+    // that is playing, which it stops.
     virtual bool HandleSkipRequest();
     // The camera-view key: with a living plane the profile's camera view advances (far, close,
     // nose; from the far view straight to the nose while landing, landed or taking off) and
