@@ -8,7 +8,9 @@
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/CustomRenderLoop/CustomRenderLoop.h"
 #include "Game/Objects/Paratrooper/ParatrooperControllerManager.h"
+#include "Game/GlobalData/BaseShipConfig.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Sound/MissionSoundManager.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
@@ -768,6 +770,13 @@ SScoredObject CPlayer::DescribeObject(const CInteractiveObject* pObject, const I
         CGlobalData* pGlobalData = CGlobalData::GetInstance();
         const char* szType = pGlobalData ? pGlobalData->m_gameData.GetBuildingConfigName(desc.m_iTypeIndex) : nullptr;
         scored.m_bPlaneBuilding = szType && std::strcmp(szType, PLANE_BUILDING_TYPE) == 0;
+    }
+    else if (desc.m_eObjectType == EOT_SHIP)
+    {
+        // A ship whose record gives machine guns no hold on it gives their hits no value either.
+        const auto* pShip = dynamic_cast<const CBaseShip*>(pObject);
+        const SBaseShipConfig* pRecord = pShip ? pShip->GetRecord() : nullptr;
+        scored.m_bNoMachineGunHitScore = pRecord && pRecord->m_fGunDamageMultiplier == 0.0f;
     }
     scored.m_iBulletType = pBullet ? const_cast<IBullet*>(pBullet)->GetBulletType() : SScoredObject::NO_BULLET;
     return scored;
