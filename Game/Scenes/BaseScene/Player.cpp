@@ -816,6 +816,7 @@ void CPlayer::CountKill(CInteractiveObject* pVictim, IBullet* pBullet)
     kill.m_pPlane = m_pPlane;
     kill.m_pVictim = pVictim;
     kill.m_pBullet = pBullet;
+    kill.m_bKillCameraVictim = m_pKillEffect && m_pKillEffect->GetVictim() == pVictim;
     GetKillEvent().Fire(kill);
     m_KillCounter.CountKill(scored);
     m_ScoreCounter.CountKill(scored);
