@@ -270,10 +270,15 @@ public:
     // the top speed. A plane without a top speed does not blur.
     float GetSpeedBlurAmount() const;
     int32_t GetUpdateCount() const { return m_iUpdates; }
-    void DeleteRumbleEffects() { ++m_iRumbleClears; }
     // The controller stops shaking at once: the rumble envelopes go and the player's pads are
     // set to no vibration.
     void StopVibration();
+    // As play is left or the mission fails: the player's rumble stops (StopVibration).
+    void DeleteRumbleEffects()
+    {
+        ++m_iRumbleClears;
+        StopVibration();
+    }
     int32_t GetRumbleClears() const { return m_iRumbleClears; }
 
     // The records of the player's events (the pointers are not owned). The kill and
