@@ -2,6 +2,8 @@
 
 #include "Game/VNManagers/PostprocessManager/PostprocessManager.h"
 
+#include "Game/Hud/PlayerHudManager.h"
+
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Cameras/VNKillEffectCameraManager.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
@@ -255,6 +257,7 @@ bool CKillEffect::Start(CBasePlane* pVictim, CBasePlane* pKiller)
         m_bSavedEvade = pPilot->IsEvadeEnabled();
         SetKillerBulletDisplay(m_Setting.m_auBulletFlags[0] != 0, m_Setting.m_auBulletFlags[1] != 0);
     }
+    m_bHudWasVisible = !m_pHudManager || m_pHudManager->IsHudVisible();
     if (m_PauseGoals)
         m_PauseGoals(true);
     if (!bSplit)
@@ -298,8 +301,10 @@ bool CKillEffect::ApplyStep(const SKillCamStep& step, float fElapsed)
             m_pCameras->OverwriteCurrentCameraFov(step.m_afValues[0], step.m_fChangeTime);
         return true;
     case EKCS_FADE_HUD:
-        m_bHudFadedOut = !step.m_bVisible;
+        m_bHudFadedOut = !(step.m_bVisible && m_bHudWasVisible);
         m_fHudFadeTime = step.m_fChangeTime;
+        if (m_pHudManager)
+            m_pHudManager->SetHudVisible(!m_bHudFadedOut, m_fHudFadeTime);
         return true;
     case EKCS_POSTPROCESS:
         m_bPostprocessOn = step.m_bVisible;
@@ -509,6 +514,8 @@ void CKillEffect::Stop()
     m_bPostprocessOn = false;
     m_bHudFadedOut = false;
     m_fHudFadeTime = HUD_RESTORE_FADE;
+    if (m_pHudManager)
+        m_pHudManager->SetHudVisible(true, HUD_RESTORE_FADE);
     if (m_PauseGoals)
         m_PauseGoals(false);
     m_vPending.clear();

@@ -620,9 +620,6 @@ void CPlayer::SetViewportIndex(int32_t iViewport)
 
 void CPlayer::UpdateHud(float fDt)
 {
-    // The kill effect's steps turn the HUD off and on again, each over its own time.
-    if (m_pKillEffect)
-        m_pHudManager->SetHudVisible(!m_pKillEffect->IsHudFadedOut(), m_pKillEffect->GetHudFadeTime());
     m_pHudManager->Update(fDt);
     m_pHud->Update(fDt);
     m_TargetHighlighter.Update(fDt);
