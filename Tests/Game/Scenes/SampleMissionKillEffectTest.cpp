@@ -15,6 +15,7 @@
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Hud/GameMenuFlash.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/PlayerHudManager.h"
 #include "Game/Objects/PhysicalPartInfo.h"
@@ -514,7 +515,11 @@ TEST_F(CSampleMissionKillSkipTest, TheSkipButtonEndsARunningKillCameraAndOpensNo
     CPlayerHudManager* pHud = mission.GetPlayer(0)->GetHudManager();
     EXPECT_FALSE(pHud->IsHudVisible()) << "the effect's first step fades the HUD out";
 
+    CGameMenuFlash* pMenu = mission.GetGameMenu();
+    ASSERT_NE(pMenu, nullptr);
+    pMenu->TakeQueuedSignal();
     Skip(CInputAdapter::SIGNAL_PRESSED);
+    EXPECT_EQ(pMenu->TakeQueuedSignal(), -1) << "the kill camera took the press";
     Skip(CInputAdapter::SIGNAL_RELEASED);
     EXPECT_FALSE(pEffect->IsRunning());
     EXPECT_TRUE(pVictim->IsDestroyed() || pVictim->GetPlaneState().m_iState == EPS_FALLING);
@@ -523,6 +528,10 @@ TEST_F(CSampleMissionKillSkipTest, TheSkipButtonEndsARunningKillCameraAndOpensNo
     EXPECT_EQ(mission.GetPlayer(0)->GetPlane()->GetControllerManager()->GetControlOwner(), 1) << "the player flies again";
     mission.OnNextFrame(STEP);
     EXPECT_EQ(mission.GetMissionState(), CVorennaSceneBaseStateProcessing::STATE_PLAY) << "no menu for the press";
+    // With no kill camera playing the press goes on to the in-game menu.
+    pMenu->TakeQueuedSignal();
+    Skip(CInputAdapter::SIGNAL_PRESSED);
+    EXPECT_EQ(pMenu->TakeQueuedSignal(), CVorennaSceneBaseStateProcessing::SIGNAL_SKIP);
 }
 
 // A mission that ends while its kill camera is part-way through slowing the game down leaves

@@ -60,6 +60,18 @@ protected:
         pPlane->GetPhysicalState()[iPart].m_fHealth = fHealth;
         pPlane->GetPhysicalStateEvent().Fire(pPlane->GetPhysicalState());
     }
+    // Frames at 0.05 s of the plane seen from near, its model, the wing-tip ribbons and the
+    // parts that fall (the mission's scrap manager steps them).
+    void TrailFrames(CBasePlane* pPlane, int iFrames)
+    {
+        for (int i = 0; i < iFrames; ++i)
+        {
+            ViewFromNear(pPlane)->Update(0.05f);
+            CWingTipTrailsManager::GetInstance()->Update(0.05f);
+            CVaporTrail::StaticUpdate();
+            m_pMission->GetScrapManager()->Update(0.05f);
+        }
+    }
     CCamera m_Camera;
 };
 } // namespace
@@ -538,15 +550,7 @@ TEST_F(CSampleMissionPlaneModelsTest, WingTipsTrailByThePlanesSpeedAndAHiddenRib
     CBasePlane* pFighter = m_pMission->GetPlane("Enemy_1");
     ASSERT_NE(pFighter, nullptr);
     CPlaneShapeModel_XPW* pModel = pFighter->GetShapeModelImpl();
-    const auto frames = [&](int iFrames) {
-        for (int i = 0; i < iFrames; ++i)
-        {
-            ViewFromNear(pFighter);
-            pModel->Update(0.05f);
-            CWingTipTrailsManager::GetInstance()->Update(0.05f);
-            CVaporTrail::StaticUpdate();
-        }
-    };
+    const auto frames = [&](int iFrames) { TrailFrames(pFighter, iFrames); };
     // Every ribbon of the pool lent but one: the fighter always takes that one.
     std::vector<CVaporTrail*> held;
     while (CVaporTrail* pHeld = CWingTipTrailsManager::GetTrailFromPool())
@@ -599,17 +603,7 @@ TEST_F(CSampleMissionPlaneModelsTest, ATornOffWingTipGivesItsRibbonBackToThePool
     CBasePlane* pFighter = m_pMission->GetPlane("Enemy_1");
     ASSERT_NE(pFighter, nullptr);
     CPlaneShapeModel_XPW* pModel = pFighter->GetShapeModelImpl();
-    const auto frames = [&](int iFrames) {
-        for (int i = 0; i < iFrames; ++i)
-        {
-            ViewFromNear(pFighter);
-            pModel->Update(0.05f);
-            CWingTipTrailsManager::GetInstance()->Update(0.05f);
-            CVaporTrail::StaticUpdate();
-            // The mission's scrap manager steps the parts that fall.
-            m_pMission->GetScrapManager()->Update(0.05f);
-        }
-    };
+    const auto frames = [&](int iFrames) { TrailFrames(pFighter, iFrames); };
     pFighter->RestartMotion(pFighter->GetMaxSpeed());
     frames(4);
     CVaporTrail* pRibbon = WingTipTrail(pFighter);

@@ -42,6 +42,7 @@
 #include "Platform/Win32/Threads.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
+#include "Tests/Support/ReportCapture.h"
 #include "Tests/Game/World/WeatherTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -630,8 +631,10 @@ TEST_F(CSampleMissionPlayTest, AMissionSetsThePresenceOfItsPlayers)
     EXPECT_EQ(pProfiles->GetPresence(0), CPresenceData_VN::PRESENCE_SINGLE_PLAYER_MISSION);
     EXPECT_EQ(pProfiles->GetPresence(1), CPresenceData_VN::PRESENCE_MENUS) << "no second player";
     EndMission();
+    CReportCapture reports;
     m_pMission = std::make_unique<CVorennaSplitMission>("Britain_MS_00.vscene", 0);
     m_pMission->Init();
+    EXPECT_FALSE(reports.Contains("CProfileData::SetPresence")) << "two players, no third";
     EXPECT_EQ(pProfiles->GetPresence(0), CPresenceData_VN::PRESENCE_SPLIT_SCREEN_MISSION);
     EXPECT_EQ(pProfiles->GetPresence(1), CPresenceData_VN::PRESENCE_SPLIT_SCREEN_MISSION);
 }
