@@ -170,7 +170,8 @@ public:
     void OnKillEffectFinished(CInteractiveObject* pVictim);
 
     // A skip press in play: taken (true) by a respawn waiting once min_time_to_skip_respawn has
-    // passed since the death, which the next update then performs.
+    // passed since the death, which the next update then performs; otherwise by a kill camera
+    // that is playing, which it stops.
     virtual bool HandleSkipRequest();
     // The camera-view key: with a living plane the profile's camera view advances (far, close,
     // nose; from the far view straight to the nose while landing, landed or taking off) and
@@ -269,10 +270,15 @@ public:
     // the top speed. A plane without a top speed does not blur.
     float GetSpeedBlurAmount() const;
     int32_t GetUpdateCount() const { return m_iUpdates; }
-    void DeleteRumbleEffects() { ++m_iRumbleClears; }
     // The controller stops shaking at once: the rumble envelopes go and the player's pads are
     // set to no vibration.
     void StopVibration();
+    // As play is left or the mission fails: the player's rumble stops (StopVibration).
+    void DeleteRumbleEffects()
+    {
+        ++m_iRumbleClears;
+        StopVibration();
+    }
     int32_t GetRumbleClears() const { return m_iRumbleClears; }
 
     // The records of the player's events (the pointers are not owned). The kill and

@@ -484,7 +484,10 @@ void CVorennaSceneBasePlayers::CreatePlayer(int32_t iPlayer, int32_t iViewport)
         });
     pPlayer->SetKillEffect(pKillEffect);
     if (pKillEffect)
+    {
         pKillEffect->SetPostprocessManager(pPlayer->GetPostprocessManager());
+        pKillEffect->SetHudManager(pPlayer->GetHudManager());
+    }
     // Every kill effect keeps the first player's screen clean while it plays.
     CDirtManager* pFirstDirt = m_apPlayers[0] ? m_apPlayers[0]->GetDirtManager() : nullptr;
     for (CKillEffect* pEffect : m_apKillEffects)

@@ -9,6 +9,7 @@
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/VNManagers/PresenceManager/PresenceManager.h"
 #include "Game/Objects/Buildings/BaseBuilding.h"
 #include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/Planes/BasePlane.h"
@@ -16,6 +17,8 @@
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Useful/LifeMark.h"
 #include "Game/Objects/Weapons/Weapon.h"
+#include "Game/Sound/VoiceSound.h"
+#include "Game/Objects/Weapons/BulletFabric.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 #include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Scenes/BaseScene/Player.h"
@@ -39,6 +42,7 @@
 #include "Platform/Win32/Threads.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
+#include "Tests/Support/ReportCapture.h"
 #include "Tests/Game/World/WeatherTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -580,4 +584,57 @@ TEST_F(CSampleMissionPlayTest, APlayerOffItsViewportTakesItsHudAlongAndNoHudMark
     EXPECT_TRUE(pSecond->IsActive());
     EXPECT_TRUE(pSecond->GetHud()->IsAttached()) << "back on its viewport";
     EndMission();
+}
+
+// An enemy fighter's bullet on the convoy's landing ship (the player's side) is remarked on the
+// radio with the enemy-hit line the script gave, keyed by nothing; a hit by the player's own
+// side, or on an enemy object, says nothing.
+TEST_F(CSampleMissionPlayTest, AnEnemyPlanesHitOnAShipOfThePlayersSideIsRemarkedOn)
+{
+    MissionTest::LoadMissionSounds();
+    CVorennaMission& mission = Begin();
+    auto* pSound = dynamic_cast<CMissionSoundManager_XPW*>(mission.GetMissionSoundManager());
+    ASSERT_NE(pSound, nullptr);
+    pSound->AddRandomVoice(CMissionSoundManager_XPW::KIND_ENEMY_HITS, "VO_WINGMAN_08", nullptr);
+    CBaseShip* pShip = mission.GetShip("Convoy_LST");
+    CBasePlane* pEnemy = mission.GetPlane("Enemy_1");
+    CBasePlane* pOwn = mission.GetPlane("Wingman_1");
+    ASSERT_TRUE(pShip && pEnemy && pOwn);
+    ASSERT_EQ(pShip->GetDesc().m_eConflictSide, pOwn->GetDesc().m_eConflictSide);
+    ASSERT_NE(pShip->GetDesc().m_eConflictSide, pEnemy->GetDesc().m_eConflictSide);
+    // The story's first line and the rests it leaves run out first.
+    for (int i = 0; i < 2000 && !pSound->GetHitVoice()->IsIdle(); ++i)
+        mission.OnNextFrame(SAMPLE_PLAY_FRAME);
+    ASSERT_TRUE(pSound->GetHitVoice()->IsIdle());
+    const auto shoot = [&](CBasePlane* pShooter) {
+        IWeapon* pGun = pShooter->GetWeapon(EWT_MACHINEGUN);
+        pGun->Update(1.0f);
+        pGun->Fire();
+        CBulletFabric* pBullets = mission.GetBulletFabric();
+        pShip->OnBulletHit(pBullets->GetLive(pBullets->GetLiveCount() - 1), 0);
+    };
+    shoot(pOwn);
+    EXPECT_TRUE(pSound->GetHitVoice()->IsIdle()) << "a friend's hit is not remarked on";
+    shoot(pEnemy);
+    EXPECT_FALSE(pSound->GetHitVoice()->IsIdle());
+    EXPECT_EQ(pSound->GetLastRandomKind(), CMissionSoundManager_XPW::KIND_ENEMY_HITS);
+}
+
+// A mission shows the first player's presence as in a mission; a split-screen mission shows
+// both players' as in a split-screen mission.
+TEST_F(CSampleMissionPlayTest, AMissionSetsThePresenceOfItsPlayers)
+{
+    CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData();
+    pProfiles->SetPresence(CPresenceData_VN::PRESENCE_MENUS, 0);
+    pProfiles->SetPresence(CPresenceData_VN::PRESENCE_MENUS, 1);
+    Begin();
+    EXPECT_EQ(pProfiles->GetPresence(0), CPresenceData_VN::PRESENCE_SINGLE_PLAYER_MISSION);
+    EXPECT_EQ(pProfiles->GetPresence(1), CPresenceData_VN::PRESENCE_MENUS) << "no second player";
+    EndMission();
+    CReportCapture reports;
+    m_pMission = std::make_unique<CVorennaSplitMission>("Britain_MS_00.vscene", 0);
+    m_pMission->Init();
+    EXPECT_FALSE(reports.Contains("CProfileData::SetPresence")) << "two players, no third";
+    EXPECT_EQ(pProfiles->GetPresence(0), CPresenceData_VN::PRESENCE_SPLIT_SCREEN_MISSION);
+    EXPECT_EQ(pProfiles->GetPresence(1), CPresenceData_VN::PRESENCE_SPLIT_SCREEN_MISSION);
 }
