@@ -13,7 +13,7 @@
 
 CQuickPlaySpawner::CQuickPlaySpawner(CVorennaSceneBasePlayers* pScene) : m_pScene(pScene) {}
 
-CQuickPlaySpawner::~CQuickPlaySpawner() { DeletePlanes(); }
+CQuickPlaySpawner::~CQuickPlaySpawner() = default;
 
 void CQuickPlaySpawner::ReportBadInput(const char* szMethod, const char* szKind, const std::string& sName,
                                        const char* szWhat)
@@ -84,7 +84,9 @@ CBasePlane* CQuickPlaySpawner::SpawnPlane(const SQuickPlayPlane& plane, const Or
     // After the group, which sets the level of its members from the difficulty: the match's
     // level holds for the planes it spawns.
     SetPilotSkill(pPlane, plane.m_iSkill);
-    m_pScene->AddPlane(pPlane, pPlane);
+    // The scene takes the plane over: registered with its planes, and deleted with its extra
+    // planes while its world still stands.
+    m_pScene->AddPlayerPlane(pPlane);
     // It comes in flying at its cruise speed: its first enabling puts it in the air, and its
     // flight model starts from the speed the plane has then (at rest it would hang in the air
     // until its engine caught up).
@@ -111,14 +113,7 @@ void CQuickPlaySpawner::Respawn(CBasePlane* pPlane, const OrvexVector3f& vPositi
     pPlane->FinishRespawn();
 }
 
-void CQuickPlaySpawner::DeletePlanes()
-{
-    for (CBasePlane* pPlane : m_vPlanes)
-        pPlane->SetEnabled(false);
-    for (CBasePlane* pPlane : m_vPlanes)
-        delete pPlane;
-    m_vPlanes.clear();
-}
+void CQuickPlaySpawner::ForgetPlanes() { m_vPlanes.clear(); }
 
 CStatistics* GetQuickPlayStatistics(int32_t iPlayer)
 {

@@ -1,7 +1,6 @@
 // The planes a quick-play match brings in: each made from its aircraft record, placed at a
-// spawn point of the scene, put into a group of the scene and registered with the scene's
-// planes, then enabled. The spawner owns the planes it made and deletes them with itself (the
-// scene's own planes are the scene file's).
+// spawn point of the scene, put into a group of the scene and handed to the scene (its planes
+// and its extra planes, which it deletes as it ends), then enabled.
 //
 // A spawn point, group or plane type the scene or the data does not have is bad input: it is
 // reported, once per kind and name in the run log, and the caller places no plane and keeps its
@@ -65,8 +64,9 @@ public:
     // respawn protection ends at once.
     static void Respawn(CBasePlane* pPlane, const OrvexVector3f& vPosition);
 
-    // Deletes the planes made (disabled first, so that they leave the scene's lists).
-    void DeletePlanes();
+    // Forgets the planes made: the scene they were handed to deletes them (with its extra
+    // planes, as it ends).
+    void ForgetPlanes();
     int GetPlaneCount() const { return static_cast<int>(m_vPlanes.size()); }
     CVorennaSceneBasePlayers* GetScene() const { return m_pScene; }
 
@@ -75,7 +75,7 @@ public:
 
 private:
     CVorennaSceneBasePlayers* m_pScene; // not owned
-    std::vector<CBasePlane*> m_vPlanes; // owned
+    std::vector<CBasePlane*> m_vPlanes; // the scene's
     std::set<std::pair<std::string, std::string>> m_Reported;
 };
 

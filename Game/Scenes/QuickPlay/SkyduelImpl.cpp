@@ -48,8 +48,9 @@ CSkyduelImpl::~CSkyduelImpl() { ReleaseTeams(); }
 
 void CSkyduelImpl::ReleaseTeams()
 {
-    // The spawned planes go first: their destroyed events hold the teams' handlers.
-    m_Spawner.DeletePlanes();
+    // The spawned planes are the scene's, which has deleted them by now (their destroyed
+    // events held the teams' handlers).
+    m_Spawner.ForgetPlanes();
     for (CSkyduelPlayer*& pTeam : m_apTeams)
     {
         delete pTeam;

@@ -570,7 +570,7 @@ TEST_F(CPauseMenuMissionTest, TheCommonHudFadesUnderThePauseMenuInRealTimeAndCom
     CObjectives* pObjectives = pCommonHud->GetObjectives();
     ASSERT_NE(pObjectives, nullptr);
     for (int i = 0; i < 5; ++i)
-        mission.OnNextFrame(0.1f);
+        MissionTest::RunSceneFrame(mission, 0.1f);
     ASSERT_TRUE(pObjectives->IsShown());
     ASSERT_GT(pObjectives->GetAlpha(), 0.99f);
 
@@ -579,14 +579,14 @@ TEST_F(CPauseMenuMissionTest, TheCommonHudFadesUnderThePauseMenuInRealTimeAndCom
     ASSERT_TRUE(SessionPaused());
     GetOrvexEngine()->SetUnscaledTimeStep(0.1f);
     for (int i = 0; i < 30; ++i)
-        mission.OnNextFrame(0.0f);
+        MissionTest::RunSceneFrame(mission, 0.0f);
     EXPECT_FALSE(pObjectives->IsShown()) << "the objectives leave the pause menu's screen";
     EXPECT_LT(pObjectives->GetAlpha(), 0.01f);
 
     mission.GetStateMachine()->GoToState(CVorennaSceneBaseStateProcessing::STATE_PLAY);
     ASSERT_FALSE(SessionPaused());
     for (int i = 0; i < 30; ++i)
-        mission.OnNextFrame(0.1f);
+        MissionTest::RunSceneFrame(mission, 0.1f);
     EXPECT_TRUE(pObjectives->IsShown());
     EXPECT_GT(pObjectives->GetAlpha(), 0.99f);
 }

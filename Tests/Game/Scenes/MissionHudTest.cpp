@@ -169,8 +169,8 @@ TEST_F(CMissionHudTest, AStainRisesAndFallsOneUnitASecondOfThePlayersFrames)
     }
 }
 
-// Between frames the HUD projects a shooter into the view the last frame drew: an enemy ahead
-// and to the left of the player's view lights a stain on the left edge, not the top one.
+// The HUD projects a shooter into the player's view as the view is drawn: an enemy ahead and to
+// the left of the player's view lights a stain on the left edge, not the top one.
 TEST_F(CMissionHudTest, AnEnemyHittingThePlayerFromTheLeftLightsAStainOnTheLeftEdge)
 {
     CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
@@ -200,7 +200,7 @@ TEST_F(CMissionHudTest, AnEnemyHittingThePlayerFromTheLeftLightsAStainOnTheLeftE
     ASSERT_NE(pStains->GetControlledObject(), nullptr);
     ASSERT_NE(pStains->GetControlledObject()->GetDesc().m_eConflictSide, ECS_ENEMY);
     pStains->AddShooterHit(&shooter, 0.01f);
-    pPlayer->UpdateHud(0.0f);
+    RenderFrame();
 
     int32_t iLit = -1;
     for (int32_t i = 0; i < pStains->GetSlotCount(); ++i)

@@ -6,6 +6,8 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,24 @@ protected:
 
     std::vector<std::string> m_vSteps;
 };
+
+// One frame of a scene as the engine runs it: the scene's step, then, for each player's view in
+// turn (1 to iViews), the view made current and the scene's step of that view before it is
+// drawn (where each player's HUD steps), and no view current after them.
+template <class TScene>
+void RunSceneFrame(TScene& scene, float fDt, int32_t iViews = 1)
+{
+    scene.OnNextFrame(fDt);
+    CRenderManager* pRender = GetOrvexEngine() ? GetOrvexEngine()->GetRenderManager() : nullptr;
+    for (int32_t iView = 1; iView <= iViews; ++iView)
+    {
+        if (pRender)
+            pRender->SetCurrentScreenIndex(iView);
+        scene.Render(iView);
+    }
+    if (pRender)
+        pRender->SetCurrentScreenIndex(-1);
+}
 
 // A group of that name holding the members, kept among the test's groups (which outlive the
 // mission's use of them) and added to the mission.

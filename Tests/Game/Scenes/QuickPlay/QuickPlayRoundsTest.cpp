@@ -9,11 +9,13 @@
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Hud/Bloodstains.h"
 #include "Game/Hud/CommonHud.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/SmallLabels.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Weapons/MachinegunWeapon.h"
 #include "Game/Objects/Weapons/Weapon.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/VNManagers/PresenceManager/PresenceManager.h"
@@ -33,10 +35,13 @@
 #include "OrvexEngine/Implementation/Engine/VisionApplication.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
@@ -44,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -77,6 +83,13 @@ protected:
         {
             m_pScene->DeInit();
             m_pScene.reset();
+        }
+        if (m_bWindow)
+        {
+            // A test's scene run through the scene manager, in a window of its own.
+            m_Frames.Release();
+            GetOrvexEngine()->GetSceneManager()->DestroyScenes();
+            VisHeadlessWindow::Close();
         }
         ResetWaves();
         MissionTest::CSampleDataFixture::TearDown();
@@ -161,7 +174,29 @@ protected:
         return planes;
     }
 
+    // A scene handed to the scene manager, its whole frames drawn in a window of 1280 x 720.
+    template <class TScene, class... TArgs>
+    TScene& StartDrawn(TArgs... args)
+    {
+        OpenScreen();
+        m_bWindow = true;
+        auto* pScene = new TScene(args...);
+        COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
+        pScenes->ChangeScene(pScene);
+        pScenes->Update(0.1f);
+        EXPECT_EQ(pScenes->GetCurrentScene(), pScene);
+        return *pScene;
+    }
+    // One whole frame of the engine: the scene's step, then its views drawn.
+    void DrawnFrame(float fDt)
+    {
+        GetOrvexEngine()->GetSceneManager()->Update(fDt);
+        m_Frames.Run();
+    }
+
     std::unique_ptr<CVorennaScene> m_pScene;
+    bool m_bWindow = false;
+    MissionTest::CEngineFrames m_Frames;
 };
 
 // The planes a match brings in are linked into the scene's plane list once each: walked from
@@ -433,6 +468,88 @@ TEST_F(CQuickPlayTest, ASplitScreenBattleCountsTheSecondTeamsKillsForTheSecondPl
     EXPECT_EQ(pSecond->GetScore(1), 1);
     EXPECT_EQ(pFirst->GetScore(0), 0);
     EXPECT_EQ(pSecond->GetText().substr(pSecond->GetText().size() - 2), u" 1");
+}
+
+// On a split screen each player's HUD steps in that player's own view: the second player's
+// plane, on the other team, shoots the first player's plane from the left of the first
+// player's view, and the stain lights the left edge of the first player's screen, whatever the
+// second player's view (drawn after it) shows.
+TEST_F(CQuickPlayTest, OnASplitScreenAShooterOnTheFirstPlayersLeftLightsTheLeftEdgeOfItsScreen)
+{
+    SSkyduelSettings settings;
+    settings.m_iMaxEnemies = 1;
+    CSkyduelMulti& battle = StartDrawn<CSkyduelMulti>(QUICK_PLAY_SCENE, &settings);
+    CPlayer* pFirst = battle.GetScenePlayer(0);
+    CPlayer* pSecond = battle.GetScenePlayer(1);
+    ASSERT_TRUE(pFirst && pSecond && pFirst->GetPlane() && pSecond->GetPlane());
+    ASSERT_EQ(pFirst->GetViewportIndex(), 1);
+    ASSERT_EQ(pSecond->GetViewportIndex(), 2);
+    CBasePlane& target = *pFirst->GetPlane();
+    // Team 1's AI plane: an enemy of the first player's.
+    ASSERT_EQ(battle.GetRules()->GetTeam(1)->m_vAIPlanes.GetCount(), 1);
+    CBasePlane& shooter = *battle.GetRules()->GetTeam(1)->m_vAIPlanes[0];
+    ASSERT_NE(shooter.GetDesc().m_eConflictSide, target.GetDesc().m_eConflictSide);
+    // The second player flies 300 to the left of the first: in its view, drawn after the first
+    // player's, the fight lies on the right.
+    CBasePlane& second = *pSecond->GetPlane();
+    OrvexVector3f vSideways = OrvexVector3f(0.0f, 0.0f, 1.0f).Cross(target.GetGlobalDirection());
+    vSideways = vSideways * (1.0f / vSideways.Length());
+    second.SetPosition(target.GetGlobalPosition() + vSideways * 300.0f);
+    second.SetGlobalOrientation(target.GetGlobalDirection(), OrvexVector3f(0.0f, 0.0f, 1.0f));
+    for (int i = 0; i < 10; ++i)
+        DrawnFrame(0.02f);
+    const SScreenViewport* pView = GetOrvexEngine()->GetRenderManager()->GetScreenViewport(1);
+    ASSERT_TRUE(pView && pView->m_pCamera);
+    const OrvexVector3f vEye = pView->m_pCamera->GetGlobalPosition();
+    const OrvexVector3f vAhead = pView->m_pCamera->GetGlobalDirection();
+    OrvexVector3f vLeft = OrvexVector3f(0.0f, 0.0f, 1.0f).Cross(vAhead);
+    ASSERT_GT(vLeft.Length(), 0.1f) << "the view is not vertical";
+    vLeft = vLeft * (1.0f / vLeft.Length());
+
+    // The shooter 150 ahead of the target and 30 to the left, at the height of the first
+    // player's camera, its nose on where the target will be when the shots arrive (the target
+    // flies nearly along their line, so a frame early or late they meet it all the same); its
+    // gun fires once.
+    constexpr float STEP = 0.005f;
+    const OrvexVector3f vFrom = target.GetGlobalPosition();
+    DrawnFrame(STEP);
+    const OrvexVector3f vVelocity = (target.GetGlobalPosition() - vFrom) * (1.0f / STEP);
+    OrvexVector3f vPlace = target.GetGlobalPosition() + vAhead * 150.0f + vLeft * 30.0f;
+    vPlace.z = vEye.z;
+    shooter.RestartMotion(0.0f);
+    shooter.SetPosition(vPlace);
+    const float fFlight = (target.GetGlobalPosition() - vPlace).Length() / 900.0f;
+    OrvexVector3f vAim = target.GetGlobalPosition() + vVelocity * fFlight - vPlace;
+    vAim = vAim * (1.0f / vAim.Length());
+    shooter.SetGlobalOrientation(vAim, OrvexVector3f(0.0f, 0.0f, 1.0f));
+    auto* pGun = dynamic_cast<CMachinegunWeapon*>(shooter.GetWeapon(EWT_MACHINEGUN));
+    ASSERT_NE(pGun, nullptr);
+    pGun->SetSpread(0.0f);
+    pGun->Update(1.0f);
+    pGun->Fire();
+    CBloodstains* pStains = pFirst->GetHud()->GetBloodstains();
+    ASSERT_NE(pStains, nullptr);
+    const auto hits = [&] {
+        int64_t iHits = 0;
+        for (int32_t iEdge = 0; iEdge < CBloodstains::EDGES; ++iEdge)
+            iHits += pStains->GetHitsFrom(iEdge);
+        return iHits;
+    };
+    for (int i = 0; i < 100 && hits() == 0; ++i)
+        DrawnFrame(STEP);
+    ASSERT_GT(hits(), 0) << "the shots reached the first player's plane";
+    EXPECT_EQ(pStains->GetHitsFrom(CBloodstains::EDGE_LEFT), hits())
+        << "top " << pStains->GetHitsFrom(CBloodstains::EDGE_TOP) << ", right " << pStains->GetHitsFrom(CBloodstains::EDGE_RIGHT)
+        << ", bottom " << pStains->GetHitsFrom(CBloodstains::EDGE_BOTTOM);
+    int32_t iLit = -1;
+    for (int32_t i = 0; i < pStains->GetSlotCount(); ++i)
+        if (pStains->GetSlot(i).m_fTarget > 0.0f && (iLit < 0 || pStains->GetSlot(i).m_fTarget > pStains->GetSlot(iLit).m_fTarget))
+            iLit = i;
+    ASSERT_GE(iLit, 0) << "the hit lit a stain";
+    const OrvexVector2f vLit = pStains->GetSlot(iLit).m_vPosition;
+    EXPECT_LT(vLit.x, 0.0f);
+    EXPECT_GT(std::fabs(vLit.x) / pView->m_fReferenceWidth, std::fabs(vLit.y) / pView->m_fReferenceHeight)
+        << vLit.x << ", " << vLit.y;
 }
 
 // A spawn point or team the scene does not have, a scene without the teams' groups or a wave
