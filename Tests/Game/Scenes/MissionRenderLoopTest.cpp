@@ -8,6 +8,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/World/ScriptRenderSettings.h"
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/ModelViewMatrixStack.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderContext.h"
@@ -20,8 +21,10 @@
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisFrameRecord.h"
 #include "Platform/Vision/VisFrameRecordFile.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisionTestAccess.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
+#include "Tests/Support/ConfigXml.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -47,6 +50,14 @@ protected:
         m_Frames.Release();
         if (IsSetUp())
             GetOrvexEngine()->GetSceneManager()->DestroyScenes();
+        if (m_bWindow)
+        {
+            // The one screen and the settings of every other test.
+            GetOrvexEngine()->GetRenderManager()->SetScreenLayout(SCREEN_LAYOUT_SINGLE);
+            VisHeadlessWindow::Close();
+            TestSupport::CTemporaryFolder config("render-loop-quality");
+            GetConfigData()->LoadXml(TestSupport::WriteConfigXml(config.Path()).c_str());
+        }
         MissionTest::CSampleDataFixture::TearDown();
     }
     VisFrameRecord_t RenderFrame()
@@ -87,6 +98,7 @@ protected:
     }
 
     MissionTest::CEngineFrames m_Frames;
+    bool m_bWindow = false;
 };
 } // namespace
 
@@ -208,8 +220,9 @@ TEST_F(CMissionRenderLoopTest, AFrameHoldsEveryPlanesModelsOfItsLevelThePlayersA
     // Drawn in that frame and moving, the player's plane and its propeller's hub join the view's
     // motion blur at its next view.
     pPlayerPlane->UpdateModelForView(&camera);
-    const CPostProcessMotionBlur* pBlur = CPlaneShapeModel_Lod_XPW::CurrentMotionBlur();
-    ASSERT_NE(pBlur, nullptr);
+    CPostProcessMotionBlur* apBlurs[CPlaneShapeModel_Lod_XPW::VIEW_NODES] = {};
+    ASSERT_EQ(CPlaneShapeModel_Lod_XPW::ViewMotionBlurs(apBlurs), 1) << "the one view's";
+    const CPostProcessMotionBlur* pBlur = apBlurs[0];
     const std::vector<VisBaseEntity_cl*>& objects = pBlur->GetBlurredObjects();
     EXPECT_NE(std::find(objects.begin(), objects.end(), CPlaneShapeModel_Lod_XPW::EntityOf(pVeryHigh->GetWholeModel()->GetObject())),
               objects.end());
@@ -281,4 +294,51 @@ TEST_F(CMissionRenderLoopTest, TheScenesEffectsDrawTheirPassesAndTheRunLogCounts
         << sLog;
     EXPECT_EQ(sLog.find("motion blur 0,"), std::string::npos) << sLog;
     EXPECT_NE(sLog.find("plane shadow " + std::to_string(iViews) + ","), std::string::npos) << sLog;
+}
+
+// The planes' fast parts blur in every view: on a split screen (at the highest quality, which
+// keeps the motion blur there) the propeller of a bomber's torn-off wing, turning as the wing
+// falls in the frame's step, joins the motion blur of both players' views, whichever view is
+// drawn last.
+TEST_F(CMissionRenderLoopTest, OnASplitScreenAFallingPartsPropellerBlursInBothViews)
+{
+    TestSupport::CTemporaryFolder config("render-loop-quality");
+    TestSupport::SConfigXml high;
+    high.m_iQuality = 2;
+    ASSERT_FALSE(GetConfigData()->LoadXml(TestSupport::WriteConfigXml(config.Path(), high).c_str()));
+    m_bWindow = true;
+    OpenScreen();
+    CVorennaSplitMission* pMission = new CVorennaSplitMission("Britain_MS_00.vscene", 0);
+    Start(pMission);
+    COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
+    const auto frame = [&] {
+        pScenes->Update(0.02f);
+        RenderFrame();
+    };
+    // The bomber 60 ahead of the first player's plane, in both players' views.
+    CBasePlane* pPlayer = pMission->GetPlane("Player");
+    CBasePlane* pBomber = pMission->GetPlane("Enemy_2");
+    ASSERT_TRUE(pPlayer && pBomber);
+    pBomber->SetEnabled(true);
+    pBomber->SetPosition(pPlayer->GetGlobalPosition() + pPlayer->GetGlobalDirection() * 60.0f);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    // Its left wing, which carries a propeller, destroyed: the views tear it off and it falls.
+    pBomber->GetPhysicalState()[2].m_fHealth = 0.0f;
+    pBomber->GetPhysicalStateEvent().Fire(pBomber->GetPhysicalState());
+    frame();
+    ASSERT_GT(pBomber->GetShapeModelImpl()->GetFallingPartCount(), 0);
+    // The frame's step: the falling wing turns its propeller for the views to come.
+    pScenes->Update(0.02f);
+    const CPostProcessMotionBlur* pFirst = CScriptRenderSettings::GetMotionBlurOfNode(0);
+    const CPostProcessMotionBlur* pSecond = CScriptRenderSettings::GetMotionBlurOfNode(1);
+    ASSERT_TRUE(pFirst && pSecond) << "each view has its motion blur";
+    const auto hubs = [](const CPostProcessMotionBlur& blur) {
+        std::set<std::pair<const void*, int>> entities;
+        for (const CPostProcessMotionBlur::SBlurredSurface& surface : blur.GetBlurredSurfaces())
+            entities.insert({surface.m_pEntity, surface.m_iSurface});
+        return entities;
+    };
+    EXPECT_FALSE(hubs(*pFirst).empty()) << "the falling propeller turns";
+    EXPECT_EQ(hubs(*pSecond), hubs(*pFirst));
 }
