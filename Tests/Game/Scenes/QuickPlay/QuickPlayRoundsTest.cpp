@@ -45,12 +45,17 @@
 #include "Platform/Win32/Rand.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tools/SceneWriter/GameSceneObjects.h"
+#include "Tools/SceneWriter/SceneDescription.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -550,6 +555,73 @@ TEST_F(CQuickPlayTest, OnASplitScreenAShooterOnTheFirstPlayersLeftLightsTheLeftE
     EXPECT_LT(vLit.x, 0.0f);
     EXPECT_GT(std::fabs(vLit.x) / pView->m_fReferenceWidth, std::fabs(vLit.y) / pView->m_fReferenceHeight)
         << vLit.x << ", " << vLit.y;
+}
+
+// Each team's planes fight on the side of the team's index: in the split battle the second
+// player's plane is on team 1's side, so team 0's planes are its enemies; in split survival both
+// players fight the waves on the side against them. A scene that puts a player's plane on
+// another side than its team's is bad input, said once, and the plane fights for its team.
+TEST_F(CQuickPlayTest, EachPlayerFightsOnItsTeamsSideAndASceneSayingOtherwiseIsBadInput)
+{
+    SSkyduelSettings settings;
+    settings.m_iMaxEnemies = 0;
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    {
+        CSkyduelMulti& battle = Start<CSkyduelMulti>(QUICK_PLAY_SCENE, &settings);
+        for (int32_t iPlayer : {0, 1})
+        {
+            ASSERT_NE(battle.GetPlayerObject(iPlayer), nullptr) << iPlayer;
+            EXPECT_EQ(battle.GetPlayerObject(iPlayer)->GetDesc().m_eConflictSide, iPlayer) << "team " << iPlayer;
+        }
+        m_pScene->DeInit();
+        m_pScene.reset();
+    }
+    {
+        CSurvivalFightMulti& survival = Start<CSurvivalFightMulti>(QUICK_PLAY_SCENE, true);
+        for (int32_t iPlayer : {0, 1})
+        {
+            ASSERT_NE(survival.GetPlayerObject(iPlayer), nullptr) << iPlayer;
+            EXPECT_EQ(survival.GetPlayerObject(iPlayer)->GetDesc().m_eConflictSide, CSurvivalFightImpl::PLAYERS_SIDE)
+                << "player " << iPlayer << " against the waves";
+        }
+        m_pScene->DeInit();
+        m_pScene.reset();
+    }
+    const std::string sGoodLog = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(sGoodLog.find("bad input"), std::string::npos) << sGoodLog;
+
+    // The same scene with the second player's plane on team 0's side, mounted over the run's.
+    std::ifstream source(SKARROW_SOURCE_DIR "/Data/Scenes/QP_Dover.xml");
+    std::stringstream text;
+    text << source.rdbuf();
+    std::string sScene = text.str();
+    const std::string sSide = "mounts=\"0 0\" side=\"1\" groups=\"Team1\"";
+    const size_t uSide = sScene.find(sSide);
+    ASSERT_NE(uSide, std::string::npos);
+    sScene.replace(uSide, sSide.size(), "mounts=\"0 0\" side=\"0\" groups=\"Team1\"");
+    CSceneDescription description;
+    RegisterGameSceneObjectKinds(description);
+    std::vector<uint8_t> vBytes;
+    std::vector<std::string> vFaults;
+    ASSERT_TRUE(description.WriteSceneFromText(sScene.c_str(), sScene.size(), "QP_Dover.xml", vBytes, vFaults))
+        << (vFaults.empty() ? std::string() : vFaults.front());
+    TestSupport::CTemporaryFolder data("quick-play-sides");
+    data.Write("Scenes/QP_Dover.vscene", vBytes);
+    ASSERT_TRUE(Vision::File.RemoveDataDirectory(SKARROW_BINARY_DIR "/run"));
+    ASSERT_TRUE(Vision::File.AddDataDirectory(data.String().c_str()));
+    ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
+    testing::internal::CaptureStdout();
+    CSkyduelMulti& battle = Start<CSkyduelMulti>(QUICK_PLAY_SCENE, &settings);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    Vision::File.RemoveDataDirectory(data.String().c_str());
+    ASSERT_NE(battle.GetPlayerObject(1), nullptr);
+    EXPECT_EQ(battle.GetPlayerObject(1)->GetDesc().m_eConflictSide, 1) << "it fights for team 1";
+    EXPECT_EQ(battle.GetPlayerObject(0)->GetDesc().m_eConflictSide, 0);
+    const size_t uLine = sLog.find("bad input");
+    ASSERT_NE(uLine, std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("player plane \"Player_2\": its side 0 is not team 1's", uLine), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("bad input", uLine + 1), std::string::npos) << "one line" << sLog;
 }
 
 // A spawn point or team the scene does not have, a scene without the teams' groups or a wave
