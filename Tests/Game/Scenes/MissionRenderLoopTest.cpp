@@ -296,6 +296,37 @@ TEST_F(CMissionRenderLoopTest, TheScenesEffectsDrawTheirPassesAndTheRunLogCounts
     EXPECT_NE(sLog.find("plane shadow " + std::to_string(iViews) + ","), std::string::npos) << sLog;
 }
 
+// A context that sees nothing of its own (no visibility collector: the window's context while
+// renderer node 0 draws the scene, the engine taking the window's collector away) is cleared
+// and drawn no further by the game's loop: no hook, no sky, no pass, not counted as a view.
+TEST_F(CMissionRenderLoopTest, AContextWithoutAVisibilityCollectorStopsAfterItsClear)
+{
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    Start(new CVorennaMission("Britain_MS_00.vscene", 1));
+    // Renderer node 0 draws a scene of its own and is no forward renderer: the game puts its
+    // loop on the window's context, which the engine then draws without a collector.
+    VSmartPtr<IVRendererNode> spSavedFirst = Vision::Renderer.GetRendererNode(0);
+    VSmartPtr<IVRendererNode> spFirst = new IVRendererNode(new VisRenderContext_cl("OwnScene"));
+    Vision::Renderer.SetRendererNode(0, spFirst);
+    CCustomRenderLoop* pLoop = CGlobalData::GetInstance()->SetMainRenderContextRenderLoop();
+    VisRenderContext_cl* pWindow = VisRenderContext_cl::GetMainRenderContext();
+    ASSERT_EQ(pWindow->GetRenderLoop(), pLoop);
+    const int iViewsBefore = pLoop->GetViewsDrawn();
+    int iSkyModels = 0;
+    const VisFrameRecord_t frame = RenderFrame();
+    EXPECT_EQ(pWindow->GetVisibilityCollector(), nullptr) << "the engine took it away";
+    const std::map<std::string, std::vector<unsigned int>> hooks = HooksByContext(frame, iSkyModels);
+    EXPECT_EQ(hooks.count(pWindow->GetName()), 0u) << ::testing::PrintToString(hooks);
+    EXPECT_EQ(iSkyModels, 0);
+    EXPECT_EQ(pLoop->GetViewsDrawn(), iViewsBefore);
+    int iPasses = 0;
+    for (const VisRecordedPassDraw_t& pass : frame.m_PassDraws)
+        iPasses += pass.m_sContext == pWindow->GetName() ? 1 : 0;
+    EXPECT_EQ(iPasses, 0);
+    Vision::Renderer.SetRendererNode(0, spSavedFirst);
+    CGlobalData::GetInstance()->SetMainRenderContextRenderLoop();
+}
+
 // The planes' fast parts blur in every view: on a split screen (at the highest quality, which
 // keeps the motion blur there) the propeller of a bomber's torn-off wing, turning as the wing
 // falls in the frame's step, joins the motion blur of both players' views, whichever view is

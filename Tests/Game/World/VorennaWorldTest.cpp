@@ -516,10 +516,13 @@ TEST_F(CVorennaWorldTest, TheSampleMissionHasItsSkyBoxSunLightAndPathAndSaysSo)
 {
     ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
     CReportCapture reports;
-    // The game's loop has drawn a view before the world comes.
+    // The game's loop has drawn a view (of a context that sees a scene) before the world comes.
     CCustomRenderLoop* pEarlyLoop = CGlobalData::GetInstance()->SetMainRenderContextRenderLoop();
-    VisRenderContext_cl::GetMainRenderContext()->Activate();
+    VSmartPtr<VisRenderContext_cl> spEarly = new VisRenderContext_cl("Early");
+    spEarly->SetVisibilityCollector(new VisionVisibilityCollector_cl);
+    spEarly->Activate();
     pEarlyLoop->OnDoRenderLoop(nullptr);
+    VisRenderContext_cl::GetMainRenderContext()->Activate();
     ASSERT_EQ(pEarlyLoop->GetViewsDrawn(), 1);
     OrvexSetRunLogEnabled(true);
     testing::internal::CaptureStdout();
