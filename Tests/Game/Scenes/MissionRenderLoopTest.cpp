@@ -20,6 +20,7 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Vision/VisForwardRenderingSystem.h"
 #include "Platform/Vision/VisFrameRecordFile.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisionTestAccess.h"
@@ -325,6 +326,36 @@ TEST_F(CMissionRenderLoopTest, AContextWithoutAVisibilityCollectorStopsAfterItsC
     EXPECT_EQ(iPasses, 0);
     Vision::Renderer.SetRendererNode(0, spSavedFirst);
     CGlobalData::GetInstance()->SetMainRenderContextRenderLoop();
+}
+
+// On a split screen each player's view is drawn through the game's loop: the loop is on each
+// node's scene context (its reference context), the one that draws; a node's final target
+// context only takes the node's picture, so a loop there would leave the view without the
+// game's passes.
+TEST_F(CMissionRenderLoopTest, OnASplitScreenEachPlayersViewIsDrawnThroughTheGamesLoop)
+{
+    m_bWindow = true;
+    OpenScreen();
+    Start(new CVorennaSplitMission("Britain_MS_00.vscene", 0));
+    CCustomRenderLoop* pLoop = CGlobalData::GetInstance()->GetRenderLoop();
+    ASSERT_NE(pLoop, nullptr);
+    std::set<std::string> scenes;
+    for (int iNode = 0; iNode < 2; ++iNode)
+    {
+        const auto* pNode = dynamic_cast<const VForwardRenderingSystem*>(Vision::Renderer.GetRendererNode(iNode));
+        ASSERT_NE(pNode, nullptr) << iNode;
+        EXPECT_EQ(pNode->GetReferenceContext()->GetRenderLoop(), pLoop) << iNode;
+        EXPECT_NE(pNode->GetFinalTargetContext()->GetRenderLoop(), pLoop) << iNode;
+        scenes.insert(pNode->GetReferenceContext()->GetName());
+    }
+    int iSkyModels = 0;
+    const std::map<std::string, std::vector<unsigned int>> hooks = HooksByContext(RenderFrame(), iSkyModels);
+    for (const std::string& sScene : scenes)
+    {
+        ASSERT_EQ(hooks.count(sScene), 1u) << sScene << " " << ::testing::PrintToString(hooks);
+        EXPECT_EQ(hooks.at(sScene), LOOP_HOOKS) << sScene;
+    }
+    EXPECT_EQ(iSkyModels, 2) << "the sky box in each view";
 }
 
 // The planes' fast parts blur in every view: on a split screen (at the highest quality, which

@@ -28,6 +28,8 @@
 #include "Game/World/LensFlares/LensFlares.h"
 #include "Game/World/Moon/Moon.h"
 #include "Game/World/Precipitation/PrecipitationManager.h"
+#include "OrvexEngine/Interface/Managers/Collisions/Collisions3DManager.h"
+#include "OrvexEngine/Interface/Math/Aabb3d.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisFrameRecord.h"
 #include "Platform/Vision/VisionTestAccess.h"
@@ -272,6 +274,23 @@ TEST_F(CVorennaWorldTest, TheGamesLibraryComesBeforeTheSceneSoItsBuildingsAndShi
     const std::string sLog = testing::internal::GetCapturedStdout();
     OrvexSetRunLogEnabled(false);
     EXPECT_NE(sLog.find("lighting: " + CVNLightingShaderPass::DescribeSince(before) + "\n"), std::string::npos) << sLog;
+}
+
+// The world hands the collisions manager the box of a mission's world as it starts loading.
+TEST_F(CVorennaWorldTest, TheWorldHandsTheCollisionsManagerItsBox)
+{
+    CCollisions3DManager* pCollisions = GetOrvexEngine()->GetCollisionsManager();
+    ASSERT_NE(pCollisions, nullptr);
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    const OrvexAabb3d& box = pCollisions->GetWorldBox();
+    EXPECT_EQ(box.m_vMin.x, -8000.0f);
+    EXPECT_EQ(box.m_vMin.y, -8000.0f);
+    EXPECT_EQ(box.m_vMin.z, -500.0f);
+    EXPECT_EQ(box.m_vMax.x, 8000.0f);
+    EXPECT_EQ(box.m_vMax.y, 8000.0f);
+    EXPECT_EQ(box.m_vMax.z, 1500.0f);
+    EXPECT_EQ(box.m_vMin.w, 1.0f);
+    EXPECT_EQ(box.m_vMax.w, 1.0f);
 }
 
 TEST_F(CVorennaWorldTest, UnloadingThenDeletingUnloadsOnce)
