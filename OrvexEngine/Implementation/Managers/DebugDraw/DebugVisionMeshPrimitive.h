@@ -63,6 +63,7 @@ public:
                           float fLifetime);
 
     float GetUnused() const { return m_fUnused; }
+    uint32_t GetColor() const { return m_uColor; }
 
 protected:
     void FillMesh(VisMeshBuffer_cl* pMeshBuffer) override;
@@ -99,6 +100,7 @@ public:
 
     // Points per ring.
     int GetRingPointCount() const { return 4 << m_iDetail; }
+    uint32_t GetColor() const { return m_uColor; }
 
 protected:
     void FillMesh(VisMeshBuffer_cl* pMeshBuffer) override;
