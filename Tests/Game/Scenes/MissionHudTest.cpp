@@ -202,15 +202,7 @@ TEST_F(CMissionHudTest, AnEnemyHittingThePlayerFromTheLeftLightsAStainOnTheLeftE
     pStains->AddShooterHit(&shooter, 0.01f);
     RenderFrame();
 
-    int32_t iLit = -1;
-    for (int32_t i = 0; i < pStains->GetSlotCount(); ++i)
-        if (pStains->GetSlot(i).m_fTarget > 0.0f && (iLit < 0 || pStains->GetSlot(i).m_fTarget > pStains->GetSlot(iLit).m_fTarget))
-            iLit = i;
-    ASSERT_GE(iLit, 0) << "the hit lit a stain";
-    const OrvexVector2f vLit = pStains->GetSlot(iLit).m_vPosition;
-    EXPECT_LT(vLit.x, 0.0f);
-    EXPECT_GT(std::fabs(vLit.x) / pView->m_fReferenceWidth, std::fabs(vLit.y) / pView->m_fReferenceHeight)
-        << vLit.x << ", " << vLit.y;
+    EXPECT_TRUE(MissionTest::BrightestStainOnTheLeftEdge(*pStains, pView->m_fReferenceWidth, pView->m_fReferenceHeight));
     EXPECT_EQ(pStains->GetHitsFrom(CBloodstains::EDGE_LEFT), 1);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Hud/Bloodstains.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -73,6 +75,22 @@ void RunSceneFrame(TScene& scene, float fDt, int32_t iViews = 1)
     }
     if (pRender)
         pRender->SetCurrentScreenIndex(-1);
+}
+
+// Whether the stains' brightest slot (the first of equals) is lit on the left edge of a
+// viewport of that reference size: left of the centre, and farther across than up or down.
+inline ::testing::AssertionResult BrightestStainOnTheLeftEdge(const CBloodstains& stains, float fWidth, float fHeight)
+{
+    int32_t iLit = -1;
+    for (int32_t i = 0; i < stains.GetSlotCount(); ++i)
+        if (stains.GetSlot(i).m_fTarget > 0.0f && (iLit < 0 || stains.GetSlot(i).m_fTarget > stains.GetSlot(iLit).m_fTarget))
+            iLit = i;
+    if (iLit < 0)
+        return ::testing::AssertionFailure() << "no stain is lit";
+    const OrvexVector2f vLit = stains.GetSlot(iLit).m_vPosition;
+    if (vLit.x < 0.0f && std::fabs(vLit.x) / fWidth > std::fabs(vLit.y) / fHeight)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the brightest stain is at " << vLit.x << ", " << vLit.y;
 }
 
 // A group of that name holding the members, kept among the test's groups (which outlive the

@@ -546,15 +546,7 @@ TEST_F(CQuickPlayTest, OnASplitScreenAShooterOnTheFirstPlayersLeftLightsTheLeftE
     EXPECT_EQ(pStains->GetHitsFrom(CBloodstains::EDGE_LEFT), hits())
         << "top " << pStains->GetHitsFrom(CBloodstains::EDGE_TOP) << ", right " << pStains->GetHitsFrom(CBloodstains::EDGE_RIGHT)
         << ", bottom " << pStains->GetHitsFrom(CBloodstains::EDGE_BOTTOM);
-    int32_t iLit = -1;
-    for (int32_t i = 0; i < pStains->GetSlotCount(); ++i)
-        if (pStains->GetSlot(i).m_fTarget > 0.0f && (iLit < 0 || pStains->GetSlot(i).m_fTarget > pStains->GetSlot(iLit).m_fTarget))
-            iLit = i;
-    ASSERT_GE(iLit, 0) << "the hit lit a stain";
-    const OrvexVector2f vLit = pStains->GetSlot(iLit).m_vPosition;
-    EXPECT_LT(vLit.x, 0.0f);
-    EXPECT_GT(std::fabs(vLit.x) / pView->m_fReferenceWidth, std::fabs(vLit.y) / pView->m_fReferenceHeight)
-        << vLit.x << ", " << vLit.y;
+    EXPECT_TRUE(MissionTest::BrightestStainOnTheLeftEdge(*pStains, pView->m_fReferenceWidth, pView->m_fReferenceHeight));
 }
 
 // Each team's planes fight on the side of the team's index: in the split battle the second
