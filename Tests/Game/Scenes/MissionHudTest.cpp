@@ -184,9 +184,8 @@ TEST_F(CMissionHudTest, AnEnemyHittingThePlayerFromTheLeftLightsAStainOnTheLeftE
     ASSERT_TRUE(pView && pView->m_pCamera);
     const OrvexVector3f vEye = pView->m_pCamera->GetGlobalPosition();
     const OrvexVector3f vAhead = pView->m_pCamera->GetGlobalDirection();
-    OrvexVector3f vLeft = OrvexVector3f(0.0f, 0.0f, 1.0f).Cross(vAhead);
+    const OrvexVector3f vLeft = MissionTest::HorizontalLeftOf(vAhead);
     ASSERT_GT(vLeft.Length(), 0.1f) << "the view is not vertical";
-    vLeft = vLeft * (1.0f / vLeft.Length());
 
     CBasePlane shooter(0);
     SInteractiveObjectDesc desc;

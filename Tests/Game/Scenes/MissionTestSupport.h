@@ -5,6 +5,7 @@
 
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Hud/Bloodstains.h"
+#include "OrvexEngine/Interface/Math/Vector3f.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
@@ -75,6 +76,15 @@ void RunSceneFrame(TScene& scene, float fDt, int32_t iViews = 1)
     }
     if (pRender)
         pRender->SetCurrentScreenIndex(-1);
+}
+
+// The horizontal unit vector to the left of a view looking along the direction (z up); no length
+// for a view looking straight up or down.
+inline OrvexVector3f HorizontalLeftOf(const OrvexVector3f& vAhead)
+{
+    const OrvexVector3f vLeft = OrvexVector3f(0.0f, 0.0f, 1.0f).Cross(vAhead);
+    const float fLength = vLeft.Length();
+    return fLength > 0.0f ? vLeft * (1.0f / fLength) : vLeft;
 }
 
 // Whether the stains' brightest slot (the first of equals) is lit on the left edge of a

@@ -497,9 +497,7 @@ TEST_F(CQuickPlayTest, OnASplitScreenAShooterOnTheFirstPlayersLeftLightsTheLeftE
     // The second player flies 300 to the left of the first: in its view, drawn after the first
     // player's, the fight lies on the right.
     CBasePlane& second = *pSecond->GetPlane();
-    OrvexVector3f vSideways = OrvexVector3f(0.0f, 0.0f, 1.0f).Cross(target.GetGlobalDirection());
-    vSideways = vSideways * (1.0f / vSideways.Length());
-    second.SetPosition(target.GetGlobalPosition() + vSideways * 300.0f);
+    second.SetPosition(target.GetGlobalPosition() + MissionTest::HorizontalLeftOf(target.GetGlobalDirection()) * 300.0f);
     second.SetGlobalOrientation(target.GetGlobalDirection(), OrvexVector3f(0.0f, 0.0f, 1.0f));
     for (int i = 0; i < 10; ++i)
         DrawnFrame(0.02f);
@@ -507,9 +505,8 @@ TEST_F(CQuickPlayTest, OnASplitScreenAShooterOnTheFirstPlayersLeftLightsTheLeftE
     ASSERT_TRUE(pView && pView->m_pCamera);
     const OrvexVector3f vEye = pView->m_pCamera->GetGlobalPosition();
     const OrvexVector3f vAhead = pView->m_pCamera->GetGlobalDirection();
-    OrvexVector3f vLeft = OrvexVector3f(0.0f, 0.0f, 1.0f).Cross(vAhead);
+    const OrvexVector3f vLeft = MissionTest::HorizontalLeftOf(vAhead);
     ASSERT_GT(vLeft.Length(), 0.1f) << "the view is not vertical";
-    vLeft = vLeft * (1.0f / vLeft.Length());
 
     // The shooter 150 ahead of the target and 30 to the left, at the height of the first
     // player's camera, its nose on where the target will be when the shots arrive (the target
