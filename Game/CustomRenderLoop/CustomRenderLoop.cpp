@@ -232,10 +232,7 @@ void CCustomRenderLoop_Xbox360_PS3_Win32::RenderScene()
     // nothing to draw: the view stops after its clear.
     IVisVisibilityCollector_cl* pCollector = pContext->GetVisibilityCollector();
     if (!pCollector)
-    {
-        ReleaseShaderProvider();
         return;
-    }
     TakeVisibleObjects(pCollector, m_bEntities);
     ++m_iViewsDrawn;
     // The trails of this view: the mesh groups take their resources again, then the visible

@@ -358,6 +358,110 @@ TEST_F(CMissionRenderLoopTest, OnASplitScreenEachPlayersViewIsDrawnThroughTheGam
     EXPECT_EQ(iSkyModels, 2) << "the sky box in each view";
 }
 
+// Inside a view's step the planes' models hand their fast parts to the motion blur of the view
+// being drawn alone: as the first view is made current, its blur holds the planes it shows and
+// the second view's blur none of them yet.
+TEST_F(CMissionRenderLoopTest, OnASplitScreenAViewsStepBlursThePlanesInThatViewOnly)
+{
+    TestSupport::CTemporaryFolder config("render-loop-quality");
+    TestSupport::SConfigXml high;
+    high.m_iQuality = 2;
+    ASSERT_FALSE(GetConfigData()->LoadXml(TestSupport::WriteConfigXml(config.Path(), high).c_str()));
+    m_bWindow = true;
+    OpenScreen();
+    Start(new CVorennaSplitMission("Britain_MS_00.vscene", 0));
+    COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
+    for (int i = 0; i < 3; ++i)
+    {
+        pScenes->Update(0.02f);
+        RenderFrame();
+    }
+    const CPostProcessMotionBlur* pFirst = CScriptRenderSettings::GetMotionBlurOfNode(0);
+    const CPostProcessMotionBlur* pSecond = CScriptRenderSettings::GetMotionBlurOfNode(1);
+    ASSERT_TRUE(pFirst && pSecond) << "each view has its motion blur";
+    // What the two blurs hold as the first view's node is made current, after its step.
+    struct SAtFirstNode : public IVisCallbackHandler_cl
+    {
+        const CPostProcessMotionBlur* m_pFirst = nullptr;
+        const CPostProcessMotionBlur* m_pSecond = nullptr;
+        size_t m_uFirst = 0;
+        size_t m_uSecond = 0;
+        bool m_bSeen = false;
+        void OnHandleCallback(IVisCallbackDataObject_cl* pData) override
+        {
+            if (m_bSeen || static_cast<VisRendererNodeDataObject_cl*>(pData)->m_pRendererNode != Vision::Renderer.GetRendererNode(0))
+                return;
+            m_bSeen = true;
+            m_uFirst = m_pFirst->GetBlurredObjects().size();
+            m_uSecond = m_pSecond->GetBlurredObjects().size();
+        }
+    } atFirst;
+    atFirst.m_pFirst = pFirst;
+    atFirst.m_pSecond = pSecond;
+    Vision::Callbacks.OnRendererNodeChanged += &atFirst;
+    pScenes->Update(0.02f);
+    RenderFrame();
+    Vision::Callbacks.OnRendererNodeChanged -= &atFirst;
+    ASSERT_TRUE(atFirst.m_bSeen);
+    EXPECT_GT(atFirst.m_uFirst, 0u) << "the first view's planes";
+    EXPECT_EQ(atFirst.m_uSecond, 0u) << "nothing of the first view's step in the second view's blur";
+}
+
+// A part handed to the motion blur and deleted in the same step (a wing that fell once,
+// destroyed again) leaves the blur's list with it: the blur never draws a deleted part.
+TEST_F(CMissionRenderLoopTest, ADeletedPartLeavesTheMotionBlur)
+{
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    OpenScreen();
+    m_bWindow = true;
+    CVorennaMission* pMission = new CVorennaMission("Britain_MS_00.vscene", 1);
+    Start(pMission);
+    CPostProcessMotionBlur* apBlurs[CPlaneShapeModel_Lod_XPW::VIEW_NODES] = {};
+    ASSERT_EQ(CPlaneShapeModel_Lod_XPW::ViewMotionBlurs(apBlurs), 1) << "the one view's";
+    const CPostProcessMotionBlur* pBlur = apBlurs[0];
+    CBasePlane* pBomber = pMission->GetPlane("Enemy_2");
+    ASSERT_NE(pBomber, nullptr);
+    pBomber->SetEnabled(true);
+    // Seen from a camera 20 behind it, at the very high level.
+    CCamera camera;
+    const auto view = [&] {
+        camera.SetGlobalPosition(pBomber->GetGlobalPosition() - pBomber->GetGlobalDirection() * 20.0f);
+        camera.SetGlobalOrientation(pBomber->GetGlobalOrientationMatrix());
+        pBomber->UpdateModelForView(&camera);
+    };
+    const auto setPart = [&](int iPart, float fHealth) {
+        pBomber->GetPhysicalState()[iPart].m_fHealth = fHealth;
+        pBomber->GetPhysicalStateEvent().Fire(pBomber->GetPhysicalState());
+    };
+    const auto setWing = [&](float fHealth) { setPart(2, fHealth); };
+    view();
+    CPlaneShapeModel_HighLOD_XPW* pHigh = pBomber->GetShapeModelImpl()->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH);
+    ASSERT_NE(pHigh, nullptr);
+    CPlaneShapeModel_HighLOD_Divided_XPW* pDivided = pHigh->GetDividedModel();
+    // The other wing gone for good keeps the divided model shown; the wing falls once and is
+    // rebuilt, its parts drawn in a frame.
+    setPart(3, 0.0f);
+    view();
+    setWing(0.0f);
+    view();
+    setWing(10.0f);
+    view();
+    ASSERT_NE(pDivided->GetPart(2), nullptr) << "rebuilt";
+    ASSERT_EQ(pHigh->GetCurrentInnerModel(), pDivided);
+    for (CPlaneShapeModel_HighLOD_Divided_XPW::CPart* pPart : {pDivided->GetPart(2)})
+        pPart->GetObject()->SetActive(true);
+    RenderFrame();
+    const void* pWingEntity = CPlaneShapeModel_Lod_XPW::EntityOf(pDivided->GetPart(2)->GetObject());
+    ASSERT_NE(pWingEntity, nullptr);
+    // Destroyed again: handed to the blur, then deleted in the same step.
+    setWing(0.0f);
+    view();
+    EXPECT_EQ(pDivided->GetPart(2), nullptr) << "deleted, having fallen once";
+    const std::vector<VisBaseEntity_cl*>& objects = pBlur->GetBlurredObjects();
+    EXPECT_EQ(std::find(objects.begin(), objects.end(), pWingEntity), objects.end());
+    EXPECT_FALSE(objects.empty()) << "the other parts are blurred";
+}
+
 // The planes' fast parts blur in every view: on a split screen (at the highest quality, which
 // keeps the motion blur there) the propeller of a bomber's torn-off wing, turning as the wing
 // falls in the frame's step, joins the motion blur of both players' views, whichever view is
