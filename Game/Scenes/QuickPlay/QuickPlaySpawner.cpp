@@ -70,7 +70,6 @@ CBasePlane* CQuickPlaySpawner::SpawnPlane(const SQuickPlayPlane& plane, const Or
     // scene's plane list.
     desc.m_bEnabled = false;
     auto* pPlane = new CBasePlane(plane.m_iPlaneType);
-    m_vPlanes.push_back(pPlane);
     pPlane->SetDescription(desc);
     // The machine gun and rockets of the plane's mounts that take them.
     pPlane->AddSecondaryWeapon(EWT_MACHINEGUN);
@@ -112,8 +111,6 @@ void CQuickPlaySpawner::Respawn(CBasePlane* pPlane, const OrvexVector3f& vPositi
     pPlane->Respawn();
     pPlane->FinishRespawn();
 }
-
-void CQuickPlaySpawner::ForgetPlanes() { m_vPlanes.clear(); }
 
 CStatistics* GetQuickPlayStatistics(int32_t iPlayer)
 {

@@ -15,7 +15,6 @@
 #include <set>
 #include <string>
 #include <utility>
-#include <vector>
 
 class CBasePlane;
 class CInteractiveObjectsGroup;
@@ -64,10 +63,6 @@ public:
     // respawn protection ends at once.
     static void Respawn(CBasePlane* pPlane, const OrvexVector3f& vPosition);
 
-    // Forgets the planes made: the scene they were handed to deletes them (with its extra
-    // planes, as it ends).
-    void ForgetPlanes();
-    int GetPlaneCount() const { return static_cast<int>(m_vPlanes.size()); }
     CVorennaSceneBasePlayers* GetScene() const { return m_pScene; }
 
     // One bad-input line for the kind and name (once each), and the report.
@@ -75,7 +70,6 @@ public:
 
 private:
     CVorennaSceneBasePlayers* m_pScene; // not owned
-    std::vector<CBasePlane*> m_vPlanes; // the scene's
     std::set<std::pair<std::string, std::string>> m_Reported;
 };
 

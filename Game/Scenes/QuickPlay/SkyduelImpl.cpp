@@ -50,7 +50,6 @@ void CSkyduelImpl::ReleaseTeams()
 {
     // The spawned planes are the scene's, which has deleted them by now (their destroyed
     // events held the teams' handlers).
-    m_Spawner.ForgetPlanes();
     for (CSkyduelPlayer*& pTeam : m_apTeams)
     {
         delete pTeam;
