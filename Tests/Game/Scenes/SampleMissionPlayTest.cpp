@@ -142,6 +142,33 @@ TEST_F(CSampleMissionPlayTest, TheDebugViewsDrawThePlanesObjectsAndCameraForThei
     }
     EXPECT_EQ(iLines, iPlanes);
     EXPECT_EQ(iPlaneSpheres, iPlanes);
+    // The player's plane: its hit sphere half its larger extent across, its flight line one
+    // second of its speed long.
+    CBasePlane* pPlayerPlane = mission.GetPlane("Player");
+    ASSERT_NE(pPlayerPlane, nullptr);
+    OrvexVector3f vMin, vMax;
+    ASSERT_TRUE(pPlayerPlane->GetShapeBounds(vMin, vMax));
+    const OrvexVector3f vPlace = pPlayerPlane->GetGlobalPosition();
+    const OrvexVector3f vAhead = vPlace + pPlayerPlane->GetGlobalDirection() * pPlayerPlane->GetPlaneSpeed();
+    int iPlayerViews = 0;
+    for (int i = 0; i < pDebugDraw->GetPrimitiveCount(); ++i)
+    {
+        const CDebugPrimitive* pPrimitive = pDebugDraw->GetPrimitive(i);
+        if (const auto* pSphere = dynamic_cast<const CDebugSphere3DPrimitive*>(pPrimitive))
+            if ((pSphere->GetCentre() - vPlace).Length() < 1e-3f)
+            {
+                ++iPlayerViews;
+                EXPECT_FLOAT_EQ(pSphere->GetRadius(), 0.5f * std::max(vMax.x - vMin.x, vMax.y - vMin.y));
+                EXPECT_EQ(pSphere->GetRingPointCount(), 8);
+            }
+        if (const auto* pLine = dynamic_cast<const CDebugLine3DPrimitive*>(pPrimitive))
+            if ((pLine->GetFrom() - vPlace).Length() < 1e-3f)
+            {
+                ++iPlayerViews;
+                EXPECT_LT((pLine->GetTo() - vAhead).Length(), 1e-3f);
+            }
+    }
+    EXPECT_EQ(iPlayerViews, 2) << "the player's plane's sphere and line";
     EXPECT_EQ(iCameraSpheres, mission.GetCameras()->GetCount() + 1) << "the scene's cameras and the player's screen's";
     EXPECT_EQ(iBoxes, iPlaneParts + iObjectParts);
     // The frame's views go with the next frames' steps of the manager.
