@@ -639,7 +639,12 @@ float CPlayer::GetSpeedBlurAmount() const
 
 void CPlayer::UpdateViewport(int32_t iViewport)
 {
-    if (!m_bActive || !m_pPlane)
+    if (!m_bActive)
+        return;
+    // The HUD step takes the frame time of the global game data.
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    UpdateHud(pGlobalData ? pGlobalData->m_session.m_frameTime : 0.0f);
+    if (!m_pPlane)
         return;
     CCustomRenderLoop_Xbox360_PS3_Win32* pLoop = CCustomRenderLoop_Xbox360_PS3_Win32::GetViewportLoop(iViewport);
     if (!pLoop)

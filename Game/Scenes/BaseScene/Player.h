@@ -257,13 +257,14 @@ public:
     // The player's HUD and its manager, made with the player (never null).
     CPlayerHud* GetHud() const { return m_pHud; }
     CPlayerHudManager* GetHudManager() const { return m_pHudManager; }
-    // The per-frame HUD step, after the mission's managers: the HUD manager, the HUD, then the
-    // target highlighter, each with dt (s).
+    // The HUD step: the HUD manager, the HUD, then the target highlighter, each with dt (s).
+    // It runs in the player's view step, while that view is the one being drawn.
     void UpdateHud(float fDt);
-    // The step of the player's view just before it is drawn (the viewport being drawn): the
-    // render loop of the view's render context takes the speed blur (GetSpeedBlurAmount).
-    // Nothing while the player is inactive or without a plane, or when the view's context is
-    // missing or not drawn through the game's loop. The first blur above 0 is a run-log line.
+    // The step of the player's view just before it is drawn (the viewport being drawn), once a
+    // frame: the HUD step with the frame time of the global game data, then the render loop of
+    // the view's render context takes the speed blur (GetSpeedBlurAmount). Nothing while the
+    // player is inactive; no blur without a plane, or when the view's context is missing or
+    // not drawn through the game's loop. The first blur above 0 is a run-log line.
     void UpdateViewport(int32_t iViewport);
     // How much the plane's speed blurs the view: 0 while suspended or away from the player's
     // own views (the ace view is one); else 0 up to half the plane's top speed, rising to 1 at

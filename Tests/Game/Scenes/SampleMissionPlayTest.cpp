@@ -13,6 +13,7 @@
 #include "Game/Objects/Buildings/BaseBuilding.h"
 #include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Cameras/BaseCamera.h"
 #include "Game/Hud/Markers.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Useful/LifeMark.h"
@@ -30,7 +31,9 @@
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "Game/World/Dust/DustManager.h"
 #include "Game/World/VorennaWorld.h"
+#include "OrvexEngine/Implementation/Managers/DebugDraw/DebugVisionMeshPrimitive.h"
 #include "OrvexEngine/Interface/Input/InputDeviceConnectorWin32.h"
+#include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManager.h"
 #include "OrvexEngine/Interface/Input/InputDeviceManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
@@ -39,6 +42,7 @@
 #include "Platform/FMOD/FmodSystem.h"
 #include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Vision/Input/InputTestAccess.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Win32/Threads.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
@@ -86,6 +90,96 @@ TEST_F(CSampleMissionPlayTest, ThePlayersPlaneMayFlyTheWholeAreaWhileTheOtherAIP
     EXPECT_EQ(AreaOf(mission, "Player"), mission.GetDefaultBox());
     for (const char* szPlane : {"Player_2", "Wingman_1", "Enemy_1", "Enemy_2"})
         EXPECT_EQ(AreaOf(mission, szPlane), mission.GetAIBox()) << szPlane;
+}
+
+// The debug views, switched on by a developer: each frame every plane draws its parts, its hit
+// sphere and its flight line, every other object its parts' boxes, the scene's cameras and the
+// player's screen's camera their spheres, all for that frame only; switched off (as the game
+// leaves them) nothing is drawn.
+TEST_F(CSampleMissionPlayTest, TheDebugViewsDrawThePlanesObjectsAndCameraForTheirFrame)
+{
+    // A window, so that the player's screen has its viewport and camera.
+    OpenScreen();
+    struct SWindow
+    {
+        ~SWindow() { VisHeadlessWindow::Close(); }
+    } window;
+    GetOrvexEngine()->GetRenderManager()->RebuildScreenViewports();
+    CVorennaMission& mission = Begin();
+    mission.OnNextFrame(SAMPLE_PLAY_FRAME);
+    CDebugDrawManager* pDebugDraw = GetOrvexEngine()->GetDebugDrawManager();
+    ASSERT_NE(pDebugDraw, nullptr);
+    pDebugDraw->RemoveAll();
+    EXPECT_FALSE(mission.GetDebugViews()) << "the game leaves them off";
+    mission.OnNextFrame(SAMPLE_PLAY_FRAME);
+    EXPECT_EQ(pDebugDraw->GetPrimitiveCount(), 0);
+
+    mission.SetDebugViews(true);
+    mission.OnNextFrame(SAMPLE_PLAY_FRAME);
+    int iPlanes = 0;
+    int iPlaneParts = 0;
+    for (CBasePlane* pPlane : mission.GetPlanes()->GetObjects())
+    {
+        ++iPlanes;
+        iPlaneParts += pPlane->GetPhysicalState().GetCount();
+    }
+    int iObjectParts = 0;
+    for (int iKind : {EOT_SHIP, EOT_VEHICLE, EOT_BUILDING, EOT_AIRVEHICLE})
+        for (CInteractiveObject* pObject = mission.GetFirstObject(iKind); pObject; pObject = mission.GetNextObject(pObject))
+            iObjectParts += pObject->GetPhysicalState().GetCount();
+    ASSERT_GT(iPlanes, 0);
+    ASSERT_GT(iObjectParts, 0) << "the sample's buildings and vehicles have parts";
+    int iLines = 0, iPlaneSpheres = 0, iCameraSpheres = 0, iBoxes = 0;
+    for (int i = 0; i < pDebugDraw->GetPrimitiveCount(); ++i)
+    {
+        const CDebugPrimitive* pPrimitive = pDebugDraw->GetPrimitive(i);
+        EXPECT_EQ(pPrimitive->GetLifetime(), 0.0f) << "for its frame";
+        if (const auto* pLine = dynamic_cast<const CDebugLine3DPrimitive*>(pPrimitive))
+            iLines += pLine->GetColor() == CBasePlane::DEBUG_FLIGHT_COLOUR ? 1 : 0;
+        else if (const auto* pSphere = dynamic_cast<const CDebugSphere3DPrimitive*>(pPrimitive))
+        {
+            iPlaneSpheres += pSphere->GetColor() == CBasePlane::DEBUG_SPHERE_COLOUR ? 1 : 0;
+            iCameraSpheres += pSphere->GetColor() == CBaseCamera::DEBUG_COLOUR ? 1 : 0;
+        }
+        else if (dynamic_cast<const CDebugOBB3DPrimitive*>(pPrimitive))
+            ++iBoxes;
+    }
+    EXPECT_EQ(iLines, iPlanes);
+    EXPECT_EQ(iPlaneSpheres, iPlanes);
+    // The player's plane: its hit sphere half its larger extent across, its flight line one
+    // second of its speed long.
+    CBasePlane* pPlayerPlane = mission.GetPlane("Player");
+    ASSERT_NE(pPlayerPlane, nullptr);
+    OrvexVector3f vMin, vMax;
+    ASSERT_TRUE(pPlayerPlane->GetShapeBounds(vMin, vMax));
+    const OrvexVector3f vPlace = pPlayerPlane->GetGlobalPosition();
+    const OrvexVector3f vAhead = vPlace + pPlayerPlane->GetGlobalDirection() * pPlayerPlane->GetPlaneSpeed();
+    int iPlayerViews = 0;
+    for (int i = 0; i < pDebugDraw->GetPrimitiveCount(); ++i)
+    {
+        const CDebugPrimitive* pPrimitive = pDebugDraw->GetPrimitive(i);
+        if (const auto* pSphere = dynamic_cast<const CDebugSphere3DPrimitive*>(pPrimitive))
+            if ((pSphere->GetCentre() - vPlace).Length() < 1e-3f)
+            {
+                ++iPlayerViews;
+                EXPECT_FLOAT_EQ(pSphere->GetRadius(), 0.5f * std::max(vMax.x - vMin.x, vMax.y - vMin.y));
+                EXPECT_EQ(pSphere->GetRingPointCount(), 8);
+            }
+        if (const auto* pLine = dynamic_cast<const CDebugLine3DPrimitive*>(pPrimitive))
+            if ((pLine->GetFrom() - vPlace).Length() < 1e-3f)
+            {
+                ++iPlayerViews;
+                EXPECT_LT((pLine->GetTo() - vAhead).Length(), 1e-3f);
+            }
+    }
+    EXPECT_EQ(iPlayerViews, 2) << "the player's plane's sphere and line";
+    EXPECT_EQ(iCameraSpheres, mission.GetCameras()->GetCount() + 1) << "the scene's cameras and the player's screen's";
+    EXPECT_EQ(iBoxes, iPlaneParts + iObjectParts);
+    // The frame's views go with the next frames' steps of the manager.
+    pDebugDraw->Update(SAMPLE_PLAY_FRAME);
+    pDebugDraw->Update(SAMPLE_PLAY_FRAME);
+    mission.SetDebugViews(false);
+    EXPECT_EQ(pDebugDraw->GetPrimitiveCount(), 0);
 }
 
 TEST_F(CSampleMissionPlayTest, InASplitMissionTheSecondPlayersPlaneMayFlyTheWholeAreaToo)

@@ -237,13 +237,15 @@ void CPlaneShapeModel_HighLOD_XPW::CPropeller::UpdateVisual(int /*iUnused*/)
     WriteAlpha(m_pDiscPass, m_iDiscAlphaRegister, m_fBlur * 0.1f);
     VisBaseEntity_cl* pEntity = EntityOf(m_pBlurredObject);
     if (pEntity && m_pBlurredObject->IsActive() && pEntity->WasVisibleInAnyLastFrame() && pPlane && pPlane->GetPlaneSpeed() > 0.0f)
-        if (CPostProcessMotionBlur* pBlur = CurrentMotionBlur())
-        {
-            CPostProcessMotionBlur::SBlurredSurface surface;
-            surface.m_pEntity = pEntity;
-            surface.m_iSurface = m_iHubSurface;
-            pBlur->AddBlurredSurface(surface);
-        }
+    {
+        CPostProcessMotionBlur::SBlurredSurface surface;
+        surface.m_pEntity = pEntity;
+        surface.m_iSurface = m_iHubSurface;
+        CPostProcessMotionBlur* apBlurs[VIEW_NODES] = {};
+        const int iBlurs = ViewMotionBlurs(apBlurs);
+        for (int i = 0; i < iBlurs; ++i)
+            apBlurs[i]->AddBlurredSurface(surface);
+    }
 }
 
 void CPlaneShapeModel_HighLOD_XPW::CPropeller::AttachTo(CEntity3D* pParent, CPlaneShapeModel_Lod_XPW* /*pModel*/)
