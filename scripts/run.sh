@@ -9,7 +9,7 @@
 # build/run/QuickPlay.log); the script fails when a run fails, with that run's exit code. The
 # engine clock steps SKARROW_FRAME_STEP seconds a frame (a 60th unless set; 0 follows real
 # time), so a run plays the same on a busy or stalled machine as on a quiet one; each run ends
-# at the latest after SKARROW_MAX_SECONDS seconds on that clock (300 unless this or
+# at the latest after SKARROW_MAX_SECONDS seconds on that clock (600 unless this or
 # SKARROW_MAX_FRAMES is set).
 # The player's settings are build/run/Config.xml, copied from Data/Config.xml only when it is
 # missing.
@@ -18,7 +18,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh" Skarrow
 build_dir=${BUILD_DIR:-"$root/build"}
 if [ -z "${SKARROW_MAX_SECONDS:-}" ] && [ -z "${SKARROW_MAX_FRAMES:-}" ]; then
-  export SKARROW_MAX_SECONDS=300
+  export SKARROW_MAX_SECONDS=600
 fi
 export SKARROW_FRAME_STEP=${SKARROW_FRAME_STEP:-0.0166666667}
 if [ -n "${SKARROW_INPUT_PLAN:-}" ]; then

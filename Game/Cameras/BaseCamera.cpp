@@ -2,6 +2,7 @@
 
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 
 namespace
@@ -93,4 +94,11 @@ bool CBaseCamera::KeepAboveSurface(float fMinHeight)
         return false;
     IncGlobalPosition(OrvexVector3f(0.0f, 0.0f, SURFACE_RAY_LENGTH - result.m_pNearest->m_fDistance));
     return true;
+}
+
+void CBaseCamera::DebugDrawAt(const OrvexVector3f& vPosition)
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    if (CDebugDrawManager* pDebugDraw = pEngine ? pEngine->GetDebugDrawManager() : nullptr)
+        pDebugDraw->DrawSphere3D(&vPosition, DEBUG_RADIUS, DEBUG_COLOUR, 0.0f, 1);
 }

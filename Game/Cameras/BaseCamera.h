@@ -55,6 +55,13 @@ public:
     // Stores the index and applies the field of view GetFieldOfViewPointer gives.
     void SetPlayerIndex(int32_t iIndex) override;
 
+    // The camera's debug view, drawn for the frame (lifetime 0): a sphere of DEBUG_RADIUS at its
+    // place (DebugDrawAt: at a camera's place, whatever drives that camera).
+    void DebugDraw() const { DebugDrawAt(GetGlobalPosition()); }
+    static void DebugDrawAt(const OrvexVector3f& vPosition);
+    static constexpr float DEBUG_RADIUS = 1.0f;
+    static constexpr uint32_t DEBUG_COLOUR = 0xFF00FFFFu;
+
     // Lifts the camera onto the first surface (terrain, static mesh or water) under it so that
     // it stands fMinHeight above it: a ray of SURFACE_RAY_LENGTH down from fMinHeight below
     // the point SURFACE_RAY_LENGTH above the camera. False, the camera unmoved, when the ray

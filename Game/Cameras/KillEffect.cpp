@@ -2,6 +2,8 @@
 
 #include "Game/VNManagers/PostprocessManager/PostprocessManager.h"
 
+#include "Game/Hud/PlayerHudManager.h"
+
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Cameras/VNKillEffectCameraManager.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
@@ -75,8 +77,12 @@ CKillEffect::CKillEffect(CPlayerVNCameraManager* pCameras, int32_t iPlayer) : m_
 CKillEffect::~CKillEffect()
 {
     SetMusicCutoff(MUSIC_CUTOFF_OPEN);
+    // An effect deleted while it plays (the mission ends under it) may be part-way through a
+    // time step: the game and its sound leave the slow motion with it.
+    if (IsRunning())
+        SetSoundCategoriesTimeScale(1.0f);
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
-    if (pGlobalData && m_fTimeScale != 1.0f)
+    if (pGlobalData && (m_fTimeScale != 1.0f || IsRunning()))
         pGlobalData->m_physicsData.SetGameTimeScale(1.0f);
     SetDoppler(1.0f);
 }
@@ -251,6 +257,7 @@ bool CKillEffect::Start(CBasePlane* pVictim, CBasePlane* pKiller)
         m_bSavedEvade = pPilot->IsEvadeEnabled();
         SetKillerBulletDisplay(m_Setting.m_auBulletFlags[0] != 0, m_Setting.m_auBulletFlags[1] != 0);
     }
+    m_bHudWasVisible = !m_pHudManager || m_pHudManager->IsHudVisible();
     if (m_PauseGoals)
         m_PauseGoals(true);
     if (!bSplit)
@@ -294,8 +301,10 @@ bool CKillEffect::ApplyStep(const SKillCamStep& step, float fElapsed)
             m_pCameras->OverwriteCurrentCameraFov(step.m_afValues[0], step.m_fChangeTime);
         return true;
     case EKCS_FADE_HUD:
-        m_bHudFadedOut = !step.m_bVisible;
+        m_bHudFadedOut = !(step.m_bVisible && m_bHudWasVisible);
         m_fHudFadeTime = step.m_fChangeTime;
+        if (m_pHudManager)
+            m_pHudManager->SetHudVisible(!m_bHudFadedOut, m_fHudFadeTime);
         return true;
     case EKCS_POSTPROCESS:
         m_bPostprocessOn = step.m_bVisible;
@@ -505,6 +514,8 @@ void CKillEffect::Stop()
     m_bPostprocessOn = false;
     m_bHudFadedOut = false;
     m_fHudFadeTime = HUD_RESTORE_FADE;
+    if (m_pHudManager)
+        m_pHudManager->SetHudVisible(true, HUD_RESTORE_FADE);
     if (m_PauseGoals)
         m_PauseGoals(false);
     m_vPending.clear();

@@ -15,8 +15,10 @@
 //
 // While an effect plays the first player's screen dirt is enabled (no oil drips onto the view),
 // the victim's fall is held to a twentieth of the effect, and the killer's machine gun shows
-// its bullets and streaks as the record says. The HUD fade and the post-processing request are
-// kept as flags (IsHudFadedOut with its fade time, IsPostprocessOn) for the HUD and the post-processing to read.
+// its bullets and streaks as the record says. The HUD steps fade the player's HUD out and in
+// through its HUD manager (a HUD hidden when the effect began stays hidden); the state of the
+// HUD fade and of the post-processing request stays readable (IsHudFadedOut with its fade time,
+// IsPostprocessOn).
 //
 // Events: started and stopped (with the victim; the in-game menu holds its pop-ups between
 // them) and finished (one listener, its player: the victim was destroyed). Each effect is a
@@ -32,6 +34,7 @@
 
 class CBasePlane;
 class CDirtManager;
+class CPlayerHudManager;
 class CPostprocessManager;
 class CInteractiveObject;
 class CPlayerVNCameraManager;
@@ -73,6 +76,8 @@ public:
     // The player's screen look (not owned; null: none), which the effect's post-process steps
     // give the "KillCam" look.
     void SetPostprocessManager(CPostprocessManager* pPostprocess) { m_pPostprocess = pPostprocess; }
+    // The player's HUD manager (not owned; null: none), which the HUD steps fade.
+    void SetHudManager(CPlayerHudManager* pHudManager) { m_pHudManager = pHudManager; }
     // The victim's fall is brought to its end this share of the effect's total time after it
     // starts.
     static constexpr float DEATH_DELAY_SHARE = 0.05f;
@@ -144,6 +149,8 @@ private:
     std::function<void(bool)> m_PauseGoals;
     CDirtManager* m_pDirt = nullptr;
     CPostprocessManager* m_pPostprocess = nullptr; // not owned
+    CPlayerHudManager* m_pHudManager = nullptr;    // not owned
+    bool m_bHudWasVisible = true;                  // the HUD's visibility when the effect began
     CBasePlane* m_pVictim = nullptr;
     CBasePlane* m_pKiller = nullptr;
     float m_fRemaining = 0.0f;

@@ -433,9 +433,9 @@ const SAceCameraPoint* CPlaneVNCameraManager::PickTargetCameraPoint() const
             pBest = &points[i];
         }
     }
-    // A target far off the screen (behind the camera) scores past every point: the first point
-    // frames it all the same.
-    return pBest ? pBest : &points[0];
+    // A target far off the screen (behind the camera) scores past every point: no point frames
+    // it, and no ace view starts.
+    return pBest;
 }
 
 void CPlaneVNCameraManager::Update(float fDt)

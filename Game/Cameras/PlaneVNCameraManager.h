@@ -103,7 +103,10 @@ public:
     void LeaveAimView();
     // A running blend ends at the next update.
     void SkipBlend();
-    // The ace camera point for the target, or null.
+    // The ace camera point for the target: the first without a target or with one point, else
+    // the point whose place 40 ahead of the plane lies nearest the target on the camera's
+    // view (the earlier on a tie). Null without points, and when every point scores 999999 or
+    // more (the target behind the camera).
     const SAceCameraPoint* PickTargetCameraPoint() const;
     bool IsAcePending() const { return m_bAcePending; }
     const SAceCameraPoint* GetAcePoint() const { return m_pAcePoint; }

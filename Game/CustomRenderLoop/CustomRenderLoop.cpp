@@ -228,10 +228,11 @@ void CCustomRenderLoop_Xbox360_PS3_Win32::RenderScene()
     TakeShaderProvider();
 
     // 4. What the context sees. A context without a collector of its own (the window's context
-    // while renderer node 0 draws the scene: the engine layer takes its collector away) sees
-    // no objects and no particle groups of its own, but the loop's own passes (the sky box,
-    // the scattering, the clouds) are still drawn over it.
+    // while renderer node 0 draws the scene: the engine layer takes its collector away) has
+    // nothing to draw: the view stops after its clear.
     IVisVisibilityCollector_cl* pCollector = pContext->GetVisibilityCollector();
+    if (!pCollector)
+        return;
     TakeVisibleObjects(pCollector, m_bEntities);
     ++m_iViewsDrawn;
     // The trails of this view: the mesh groups take their resources again, then the visible

@@ -871,9 +871,6 @@ bool CMarkers::IsObjectiveTarget(const STarget& target)
 CInteractiveObject* CMarkers::TakeTarget(const STarget& target)
 {
     m_fLastTargetDistance2 = target.m_fScreenDistance2;
-    // The objectives are walked first only while the walk stays on objectives.
-    if (!IsObjectiveTarget(target))
-        m_bObjectivesPass = false;
     return target.m_pObject;
 }
 

@@ -195,11 +195,12 @@ public:
     // when there is one; the later in the list on a tie); when that is pCurrent, the next one
     // after it. Null: none ranked.
     CInteractiveObject* GetBestTarget(bool bPreferMarked, const CInteractiveObject* pCurrent);
-    // The walk's next target: while it is on objectives, the nearest objective farther from the
-    // centre than pPrevious (than the last target taken when pPrevious is not ranked); once a
-    // target that is no objective has been taken, or when no objective lies farther, the
-    // nearest target of any kind farther out; with nothing farther, the nearest of all. The
-    // earlier in the list on a tie. Null: none ranked.
+    // The walk's next target: while it is on objectives (from the best on, whatever the best
+    // was), the nearest objective farther from the centre than pPrevious (than the last target
+    // taken when pPrevious is not ranked); once no objective lies farther, the walk leaves the
+    // objectives and takes the nearest target of all, and from then on the nearest target of
+    // any kind farther out, with nothing farther the nearest of all. The earlier in the list on
+    // a tie. Null: none ranked.
     CInteractiveObject* GetNextTarget(const CInteractiveObject* pPrevious);
     int32_t GetTargetCount() const { return static_cast<int32_t>(m_Targets.size()); }
 

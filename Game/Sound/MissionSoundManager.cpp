@@ -396,8 +396,20 @@ void CMissionSoundManager_XPW::OnPlaneHit(const CInteractiveObject::SIOHitInfo& 
         PlaneTypeOf(hit.pTarget) == FLYING_BOMB_PLANE_TYPE)
         return;
     const int32_t iKind = GetHitVoiceKind(hit);
+    const char* szKey = nullptr;
+    if (iKind == 5 || iKind == 7 || iKind == 9)
+        szKey = NameOf(ShooterOf(hit));
+    else if (iKind != 3 && iKind != 6 && iKind != 8)
+        szKey = NameOf(hit.pTarget);
+    if (PlayHitRemark(iKind, szKey) && (iKind == 10 || iKind == 11))
+        if (CPlaneSoundModel* pModel = SoundModelOf(hit.pTarget))
+            pModel->SetDamageWarned(true);
+}
+
+bool CMissionSoundManager_XPW::PlayHitRemark(int32_t iKind, const char* szKey)
+{
     if (iKind == KIND_NONE || m_pPathResolver->HasLines(iKind) == 0)
-        return;
+        return false;
     const bool bUrgent = IsUrgentKind(iKind);
     if (bUrgent)
     {
@@ -406,23 +418,27 @@ void CMissionSoundManager_XPW::OnPlaneHit(const CInteractiveObject::SIOHitInfo& 
             m_pHitVoice->Stop(true);
     }
     else if (iKind == m_iLastRandomKind)
-        return;
-    const char* szKey = nullptr;
-    if (iKind == 5 || iKind == 7 || iKind == 9)
-        szKey = NameOf(ShooterOf(hit));
-    else if (iKind != 3 && iKind != 6 && iKind != 8)
-        szKey = NameOf(hit.pTarget);
+        return false;
     if (m_bVoicesMuted || IsAnyBusy(m_pStoryVoice, m_pChatterVoice, m_pOrderVoice, m_pReplyVoice) ||
         (!m_pHitVoice->IsIdle() && !bUrgent))
-        return;
+        return false;
     const std::string sLine = m_pPathResolver->GetRandomLine(iKind, szKey);
     if (sLine.empty() || !m_pHitVoice->Play(sLine.c_str()))
-        return;
+        return false;
     m_pChatterVoice->Rest();
-    if (iKind == 10 || iKind == 11)
-        if (CPlaneSoundModel* pModel = SoundModelOf(hit.pTarget))
-            pModel->SetDamageWarned(true);
     m_iLastRandomKind = iKind;
+    return true;
+}
+
+int32_t CMissionSoundManager_XPW::GetObjectHitVoiceKind(const CInteractiveObject::SIOHitInfo& hit)
+{
+    CInteractiveObject* pTarget = hit.pTarget;
+    CInteractiveObject* pShooter = ShooterOf(hit);
+    if (!pTarget || IsPlane(pTarget) || pTarget->IsDestroyed() || pTarget->GetDesc().m_eConflictSide != ECS_ALLIED ||
+        !IsPlane(pShooter) || PlaneTypeOf(pShooter) == FLYING_BOMB_PLANE_TYPE ||
+        pShooter->GetDesc().m_eConflictSide == ECS_ALLIED)
+        return KIND_NONE;
+    return IsBadlyDamaged(*pTarget) ? KIND_ENEMY_BADLY_DAMAGES : KIND_ENEMY_HITS;
 }
 
 void CMissionSoundManager_XPW::OnObjectDestroyed(const CInteractiveObject::SIOHitInfo& hit)
@@ -446,7 +462,13 @@ void CMissionSoundManager_XPW::OnObjectDestroyed(const CInteractiveObject::SIOHi
     m_pChatterVoice->Rest();
 }
 
-void CMissionSoundManager_XPW::OnObjectHit(const CInteractiveObject::SIOHitInfo& /*hit*/) { ++m_iObjectHitsHeard; }
+void CMissionSoundManager_XPW::OnObjectHit(const CInteractiveObject::SIOHitInfo& hit)
+{
+    ++m_iObjectHitsHeard;
+    if (m_bRandomVoicesMuted || !m_pHitVoice)
+        return;
+    PlayHitRemark(GetObjectHitVoiceKind(hit), NameOf(hit.pTarget));
+}
 
 bool CMissionSoundManager_XPW::IsAnyBusy(const CVoiceSound* pA, const CVoiceSound* pB, const CVoiceSound* pC,
                                          const CVoiceSound* pD) const

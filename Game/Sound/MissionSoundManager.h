@@ -61,9 +61,9 @@ public:
     virtual TFunctorArrayOneArg<bool>* GetPlaneSoundsEvent() = 0;
 
     // What the mission scene adds: its object access, the hits of the objects that are not
-    // planes (counted), a plane's kill event (a kill remark when a bullet destroyed an object
-    // that is not a plane), and the lines
-    // the mission's end logs (empty for a manager without them).
+    // planes (counted; an enemy plane's hit on one of the player's side is remarked on), a
+    // plane's kill event (a kill remark when a bullet destroyed an object that is not a plane),
+    // and the lines the mission's end logs (empty for a manager without them).
     virtual void SetObjectAccess(IObjectAccess* pObjects) = 0;
     virtual void OnObjectHit(const CInteractiveObject::SIOHitInfo& hit) = 0;
     void OnKilledSomething(const CInteractiveObject::SIOHitInfo* pHit)
@@ -176,6 +176,12 @@ public:
     // Whether the plane's parts add up to less than BADLY_DAMAGED_RATIO of its maximum health
     // (nothing when a critical part is gone).
     static bool IsBadlyDamaged(CInteractiveObject& object);
+    // The remark an enemy plane's hit on a ship, vehicle or building of the player's side makes:
+    // the enemy-hit line, or the badly-damaged one once the object is below BADLY_DAMAGED_RATIO
+    // (20: none, for any other hit).
+    static constexpr int32_t KIND_ENEMY_HITS = 4;
+    static constexpr int32_t KIND_ENEMY_BADLY_DAMAGES = 11;
+    static int32_t GetObjectHitVoiceKind(const CInteractiveObject::SIOHitInfo& hit);
 
     // The line for the mission's planes (its object access) and the engine's sound manager.
     std::string DescribePlaneLoops() override;
@@ -195,6 +201,10 @@ public:
     static std::string SummarisePlaneLoops(const CObjectColection<CBasePlane>* pPlanes, const CSoundManager* pSound);
 
 private:
+    // A hit remark of the kind keyed by the text on the hit channel, by the remark rules (an
+    // urgent kind stops the others, another waits for free channels and never follows itself);
+    // true when it started.
+    bool PlayHitRemark(int32_t iKind, const char* szKey);
     void OnStoryVoiceEnded(CVoiceSound* pChannel);
     void PlayMusic(const OrvexString* pName, float fFade);
     ISoundObject* HeldSound(int32_t iSound) const;

@@ -235,6 +235,12 @@ void CNativeVN_BaseBuilding::SetScale(float fX, float fY, float fZ)
 
 CBaseBuilding* CNativeVN_BaseBuilding::GetBuilding() const { return dynamic_cast<CBaseBuilding*>(GetGameObject()); }
 
+void CNativeVN_BaseBuilding::DebugDrawParts()
+{
+    if (CBaseBuilding* pBuilding = GetBuilding())
+        pBuilding->DebugDrawPhysicalParts();
+}
+
 void* CNativeVN_BaseBuilding::GetObject() const { return GetBuilding(); }
 
 CEntity3D* CNativeVN_BaseBuilding::GetEntity3D() const { return GetGameObject(); }

@@ -110,6 +110,8 @@ public:
     void SetBox(const OrvexVector3f& vMin, const OrvexVector3f& vMax);
     void SetScale(float fX, float fY, float fZ);
     void SetFlag(uint8_t uMeshCollision) { m_uMeshCollision = uMeshCollision; }
+    // The building's physical parts drawn as boxes (its debug view); nothing without one.
+    void DebugDrawParts();
 
 protected:
     void SerializeFields(VArchive& ar) override;

@@ -317,7 +317,7 @@ int GAME_EnableHardwareReset(lua_State* L)
     CLuaCall call(L, "GAME_EnableHardwareReset");
     const float fValue = call.GetCount() == 1 ? call.NumberOr(1, -1.0f) : -1.0f;
     if (IGameLuaListener* pFirst = MissionFirst())
-        pFirst->EnableHardwareReset(fValue != 0.0f);
+        pFirst->EnableHardwareReset(fValue);
     return 0;
 }
 
@@ -389,9 +389,9 @@ int GAME_SwitchToTurretCamera(lua_State* L)
     CLuaCall call(L, "GAME_SwitchToTurretCamera");
     call.AtLeast(2);
     const char* szTurret = call.Text(1);
-    const int32_t iTurret = call.Integer(2);
+    const float fValue = call.Number(2);
     const int32_t iPlayer = MissionCameraPlayer(call);
-    return MissionCommand(call, [&](IGameLuaListener* p) { p->SwitchToTurretCamera(szTurret, iTurret, iPlayer); });
+    return MissionCommand(call, [&](IGameLuaListener* p) { p->SwitchToTurretCamera(szTurret, fValue, iPlayer); });
 }
 
 int GAME_SwitchToTargetCamera(lua_State* L)

@@ -2,8 +2,10 @@
 // asks the world's crater manager for one at its predicted impact point. The manager loads its
 // crater models, picks one at random for each crater, lays the crater on the terrain mesh with
 // three vertical rays round its position and draws the craters in view from the game's render
-// loop, testing each crater's visibility every second frame. It keeps at most MAX_CRATERS:
-// past that room the oldest crater gives way to the newest. Main thread only.
+// loop, testing each crater's visibility every second frame. It keeps at most MAX_CRATERS, a
+// bound against a runaway: without it a long bombing would grow the crater lists, and the
+// tests every drawn view makes of them, without end; past that room the oldest crater gives way
+// to the newest. Main thread only.
 #pragma once
 
 #include "OrvexEngine/Interface/Math/Matrix4x4.h"
@@ -38,7 +40,8 @@ struct SCraterView
 class CCraterManager
 {
 public:
-    // Craters kept at once: enough for a raid's bombs, few enough to stay cheap.
+    // Craters kept at once: enough for a raid's bombs, few enough to stay cheap however long
+    // the bombing goes on.
     static constexpr int MAX_CRATERS = 64;
     // A crater is not made within this distance of the camera.
     static constexpr float MIN_CAMERA_DISTANCE = 50.0f;

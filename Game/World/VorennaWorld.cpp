@@ -74,6 +74,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -84,6 +85,21 @@ const char* const WORLD_PLANE_SHADOW_KEY = "PlaneShadow";
 constexpr int WORLD_TERRAIN_CATEGORY = 0x2;
 constexpr int WORLD_STATIC_MESH_CATEGORY = 0x8;
 constexpr int WORLD_WATER_CATEGORY = 0x4;
+// The settings a split view's copy of the first view's scattering and motion blur takes.
+const std::vector<const char*> SCATTERING_SETTINGS = {
+    "m_fFogNearHeight",       "m_fFogDistanceHeight",  "m_fFogDistanceCurveShape", "m_fFogRangeNear",
+    "m_fFogRangeFar",         "m_fFogRangeCurve",      "m_fFogDistance",           "m_fFogDensityDistance",
+    "m_fFogDensityHeight",    "m_fFogCameraInfluence", "m_vFogHorizonColor",       "m_vFogNearColor",
+    "m_fFogColorCurveShape",  "m_fFogGlowSize",        "m_vSunInnerColor",         "m_vSunOuterColor",
+    "m_fSunColorCurveShape",  "m_fSunGlowSize",        "m_bBluuActive",            "m_vBluuColorSun",
+    "m_vBluuColorBack",       "m_iBluuStepMode",       "m_fBluuBlurPasses",        "m_fBluuFarFadeOffPow",
+    "m_fBluuNearFadeOffPow",  "m_vTintColor",          "m_fTintPow",               "m_fTintBias",
+    "m_fDebugShowFogDensity"};
+const std::vector<const char*> MOTION_BLUR_SETTINGS = {"m_fAddDirBlurParam", "m_fMultTranslationBlurParam",
+                                                       "m_fMultRotationBlurParam"};
+// The box of a mission's world, handed to the collisions manager.
+const OrvexVector3f WORLD_BOX_MIN(-8000.0f, -8000.0f, -500.0f);
+const OrvexVector3f WORLD_BOX_MAX(8000.0f, 8000.0f, 1500.0f);
 
 // The physics files of a preload list, cooked into shapes on a worker.
 class CLoadPhysxFiles_ThreadedTask : public Orvex_ThreadedTask
@@ -250,6 +266,11 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
     m_PreloadedTextures.reserve(31);
     m_PreloadedShapes.reserve(47);
 
+    // The collisions manager is told the box of the world.
+    if (COrvexEngine* pEngine = GetOrvexEngine())
+        if (CCollisions3DManager* pCollisions = pEngine->GetCollisionsManager())
+            pCollisions->SetWorldBox(WORLD_BOX_MIN, WORLD_BOX_MAX);
+
     // The trail system and pools, and the physics, exist before anything of the scene is made.
     CVaporTrail::StaticInit();
     m_pBulletSmoke = std::make_unique<CBulletSmokeManager>();
@@ -306,9 +327,6 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
             return GetTerrainHeight(fX, fY, fHeight) ? fHeight : 0.0f;
         });
 
-    // The tree collision map of the scene, named after its terrain.
-    m_pTreeCollisionMap = std::make_unique<CTreeCollisionMap>(m_sSceneFileName.c_str());
-
     CreateWeather();
 
     SetUpShadowDirection();
@@ -317,6 +335,9 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
     if (CCustomRenderLoop* pLoop = WorldRenderLoop())
         pLoop->SetWorld(this);
     m_bTrailFrameFlag = false;
+
+    // The tree collision map of the scene, named after its terrain.
+    m_pTreeCollisionMap = std::make_unique<CTreeCollisionMap>(m_sSceneFileName.c_str());
 
     CPreChacheFiles_ThreadedTask preCache;
     RunLoadingTask(preCache);
@@ -919,10 +940,17 @@ void CVorennaWorld::OnRenderSettingsChanged(int iNode)
         {
             const VPostProcessingBaseComponent* pSource = pFirstForward->GetPostProcessor(i);
             VPostProcessingBaseComponent* pClone = nullptr;
+            const std::vector<const char*>* pCopied = nullptr;
             if (dynamic_cast<const CPostProcessScattering*>(pSource))
+            {
                 pClone = new CPostProcessScattering;
+                pCopied = &SCATTERING_SETTINGS;
+            }
             else if (dynamic_cast<const CPostProcessMotionBlur*>(pSource))
+            {
                 pClone = new CPostProcessMotionBlur;
+                pCopied = &MOTION_BLUR_SETTINGS;
+            }
             else if (dynamic_cast<const CAntialiasing*>(pSource))
             {
                 pForward->AddPostProcessor(new CAntialiasing);
@@ -930,12 +958,9 @@ void CVorennaWorld::OnRenderSettingsChanged(int iNode)
             }
             if (!pClone)
                 continue;
-            // Every setting the component has, copied by name; the clone takes the active state.
-            for (int iVariable = 0; iVariable < pSource->GetVariableCount(); ++iVariable)
-            {
-                const char* szName = pSource->GetVariableAt(iVariable)->GetName();
+            // The component's settings, copied by name; the clone takes the active state.
+            for (const char* szName : *pCopied)
                 pClone->SetVariable(szName, pSource->GetVariableValue(szName).c_str());
-            }
             pClone->SetActive(pSource->IsActive());
             pForward->AddPostProcessor(pClone);
         }

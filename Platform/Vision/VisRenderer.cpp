@@ -868,12 +868,6 @@ void VisRenderer_cl::ResetLastRendererNode()
     VisFrameRecord::SetCurrentNodeIndex(-1);
 }
 
-void VisRenderer_cl::KeepCurrentRendererNode(IVRendererNode* pNode)
-{
-    m_spCurrentNode = pNode;
-    VisFrameRecord::SetCurrentNodeIndex(-1);
-}
-
 bool VisRenderer_cl::RenderMainContextLoop()
 {
     VisRenderContext_cl* pMain = VisRenderContext_cl::GetMainRenderContext();

@@ -362,10 +362,6 @@ public:
     void SetCurrentRendererNode(IVRendererNode* pNode);
     IVRendererNode* GetCurrentRendererNode() const { return m_spCurrentNode; }
     void ResetLastRendererNode();
-    // Makes the node current once the frame's drawing is over, so that projections between
-    // frames use the view drawn last; nothing is drawn with it, so the frame record keeps no
-    // entry for it.
-    void KeepCurrentRendererNode(IVRendererNode* pNode);
 
     void BeginRendering();
     void EndRendering();

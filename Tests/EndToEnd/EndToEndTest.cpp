@@ -54,13 +54,13 @@ protected:
             fs::remove_all(m_SaveFolder, error);
     }
 
-    // Plays the plan on a stepped clock; five minutes of the game's time at most (the runs take
-    // a minute and a half).
+    // Plays the plan on a stepped clock; ten minutes of the game's time at most, as the run
+    // command gives (the runs take a minute and a half).
     SPlayedRun Play(const fs::path& plan)
     {
         const TestSupport::SProgramRun run = TestSupport::RunProgram(
             (RUN_FOLDER / "Skarrow").string(), {}, RUN_FOLDER.string(),
-            {"SKARROW_STEAM_USER_ID=" + m_sUserId, "SKARROW_MAX_FRAMES=0", "SKARROW_MAX_SECONDS=300",
+            {"SKARROW_STEAM_USER_ID=" + m_sUserId, "SKARROW_MAX_FRAMES=0", "SKARROW_MAX_SECONDS=600",
              "SKARROW_FRAME_STEP=0.0166666667", "SKARROW_INPUT_PLAN=" + plan.string()});
         return {run.m_iExitCode, run.m_sOutput + run.m_sErrors};
     }

@@ -154,7 +154,7 @@ void RunListenerCall(CVorennaMission& m, CListenerFuzzReader& in)
     }
     case 2:
     {
-        const bool a0 = (in.Byte() & 1) != 0;
+        const float a0 = in.Float();
         l.EnableHardwareReset(a0);
         break;
     }
@@ -169,7 +169,7 @@ void RunListenerCall(CVorennaMission& m, CListenerFuzzReader& in)
     case 4:
     {
         const char* a0 = in.Name();
-        const int a1 = in.Int();
+        const float a1 = in.Float();
         const int a2 = in.Int();
         l.SwitchToTurretCamera(a0, a1, a2);
         break;
@@ -423,11 +423,11 @@ void RunListenerCall(CVorennaMission& m, CListenerFuzzReader& in)
     }
     case 43:
     {
-        const char* a0 = in.Name();
-        const float a1 = in.Float();
-        const float a2 = in.Float();
-        const float a3 = in.Float();
-        l.UnusedMarkerOperation(a0, a1, a2, a3);
+        const int32_t a0 = in.Int();
+        const int32_t a1 = in.Int();
+        const int32_t a2 = in.Int();
+        const int32_t a3 = in.Int();
+        l.Reserved(a0, a1, a2, a3);
         break;
     }
     case 44:

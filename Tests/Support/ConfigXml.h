@@ -20,6 +20,7 @@ struct SConfigXml
     const char* m_szLanguage = "English";
     int m_iControllerType1 = 0; // 0 keyboard, 1 keyboard and mouse, 2 game pad
     int m_iControllerType2 = 2;
+    int m_iQuality = 1; // the Quality element's lod: 0 low, 1 medium, 2 high
     // The players' keys: every binding, from these key codes on in the order the attributes
     // are read.
     static constexpr int FIRST_KEY_1 = 65;
@@ -31,7 +32,7 @@ struct SConfigXml
         return "<?xml version=\"1.0\"?>\n<Config><Display><Resolution x=\"" + std::to_string(m_iWidth) + "\" y=\"" +
                std::to_string(m_iHeight) + "\" deviceIndex=\"0\" vsync=\"" + (m_bVSync ? "true" : "false") +
                "\" windowed=\"" + (m_bWindowed ? "true" : "false") +
-               "\" /><Quality lod=\"1\" /></Display><Audio><Speakers mode=\"0\" /></Audio><Language" + sLanguage +
+               "\" /><Quality lod=\"" + std::to_string(m_iQuality) + "\" /></Display><Audio><Speakers mode=\"0\" /></Audio><Language" + sLanguage +
                " /><Controls><Player1><Device controllerType=\"" + std::to_string(m_iControllerType1) + "\" />" +
                Bindings(FIRST_KEY_1) + "</Player1><Player2><Device controllerType=\"" + std::to_string(m_iControllerType2) +
                "\" />" + Bindings(FIRST_KEY_2) + "</Player2></Controls></Config>\n";

@@ -107,8 +107,7 @@ void CBaseBuilding::SetDescription(const SInteractiveObjectDesc& desc)
                                                           pGlobalData->m_physicsData.GetRandomBurningDuration(EOT_BUILDING)));
     }
     // The fire's sound burns for a time of its own, drawn from the same range.
-    CSoundExtension::SetModel(
-        new CBuildingSoundModel(this, pGlobalData->m_physicsData.GetRandomBurningDuration(EOT_BUILDING)));
+    const float fSoundBurning = pGlobalData->m_physicsData.GetRandomBurningDuration(EOT_BUILDING);
     CEntity3D::SetScale(m_vScale);
 
     OrvexVector3f vMin(-1.0f, -1.0f, -1.0f), vMax(1.0f, 1.0f, 1.0f);
@@ -127,6 +126,8 @@ void CBaseBuilding::SetDescription(const SInteractiveObjectDesc& desc)
 
     m_PhysicalState.Clear();
     CPhysicalPartInfo::AddWholeObjectPart(this, m_Desc.m_fMaxHitPoints, vMin, vMax, m_PhysicalState);
+    // After the part: the sound model takes the health it starts from off it.
+    CSoundExtension::SetModel(new CBuildingSoundModel(this, fSoundBurning));
 
     if (m_Desc.m_bEnabled)
         OnEnable();

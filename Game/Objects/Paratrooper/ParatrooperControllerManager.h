@@ -77,7 +77,7 @@ public:
     void Update(float fDeltaTime) override;
 };
 
-class CParatrooperXBoxController final : public CParatrooperManualController
+class CParatrooperXBoxController : public CParatrooperManualController
 {
 public:
     // Takes the device the player's set holds now (the pad of a pad set); another player takes
@@ -94,6 +94,13 @@ private:
 
     TInputDeviceHandle m_Device;
     bool m_bValid = false;
+};
+
+// The other console's pad: the pad controller as it is. The manager never makes one.
+class CParatrooperPSController final : public CParatrooperXBoxController
+{
+public:
+    using CParatrooperXBoxController::CParatrooperXBoxController;
 };
 
 class CParatrooperControllerManager : public CControllerManager

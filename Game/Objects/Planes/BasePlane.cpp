@@ -19,9 +19,12 @@
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 #include "Game/World/Physics/VNPhysXManager.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManager.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -259,6 +262,23 @@ CPlaneShapeModel_XPW* CBasePlane::GetShapeModelImpl() const
 {
     const CPlaneShapeModel* pModel = const_cast<CBasePlane*>(this)->CShapeExtension::GetModel();
     return pModel ? pModel->GetImplementation() : nullptr;
+}
+
+void CBasePlane::DebugDraw()
+{
+    DebugDrawPhysicalParts();
+    COrvexEngine* pEngine = GetOrvexEngine();
+    CDebugDrawManager* pDebugDraw = pEngine ? pEngine->GetDebugDrawManager() : nullptr;
+    if (!pDebugDraw)
+        return;
+    const OrvexVector3f vPosition = GetGlobalPosition();
+    OrvexVector3f vMin;
+    OrvexVector3f vMax;
+    if (GetShapeBounds(vMin, vMax))
+        pDebugDraw->DrawSphere3D(&vPosition, 0.5f * std::max(vMax.x - vMin.x, vMax.y - vMin.y), DEBUG_SPHERE_COLOUR, 0.0f,
+                                 1);
+    const OrvexVector3f vAhead = vPosition + GetGlobalDirection() * GetPlaneSpeed();
+    pDebugDraw->DrawLine3D(&vPosition, &vAhead, DEBUG_FLIGHT_COLOUR, 1.0f, 0.0f);
 }
 
 bool CBasePlane::GetShapeBounds(OrvexVector3f& vMin, OrvexVector3f& vMax) const

@@ -438,6 +438,13 @@ public:
     IPlaneEngine* GetPlayerEngine() const override;
     bool GetPlayerCameraPosition(OrvexVector3f& /*vPosition*/) const override { return false; }
 
+    // The plane's debug view, drawn for the frame (lifetime 0): its parts' boxes, the sphere
+    // of its hit tests (half the larger of its box's length and span round its position) and a
+    // line along the way it flies in one second.
+    void DebugDraw();
+    static constexpr uint32_t DEBUG_SPHERE_COLOUR = 0xFFFFFF00u;
+    static constexpr uint32_t DEBUG_FLIGHT_COLOUR = 0xFF00FF00u;
+
     // --- What the bullets' hit tests meet (IHitTestShape) -----------------------------------
     // The visual model's box, plane space; false without a visual model.
     bool GetShapeBounds(OrvexVector3f& vMin, OrvexVector3f& vMax) const override;

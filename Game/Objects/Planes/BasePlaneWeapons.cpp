@@ -132,6 +132,12 @@ void CBasePlane::CreateWeapons()
                 m_iSecondWeapon = iKind;
             }
             pWeapon->GetFiredEvent().Bind(this, &CBasePlane::RelayWeaponFired);
+            // A weapon added after the player's controller settings were applied (a script's
+            // rockets) aims as the plane's other weapons do.
+            if (m_pControllerManager &&
+                m_pControllerManager->GetManualControllerMode() != CControllerManager::EMCM_NONE)
+                pWeapon->SetControllerSetup(m_pControllerManager->GetManualControllerType(),
+                                            m_pControllerManager->GetManualControllerMode());
         }
         // A mount already used (queued twice) carries nothing more.
         if (IsMountUsed(iMount))

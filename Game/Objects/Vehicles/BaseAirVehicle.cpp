@@ -42,8 +42,6 @@ void CBaseAirVehicle::CreateComponents()
     m_fLodDistance = std::min(record.m_fLODDistance,
                               static_cast<float>(pGlobalData->m_physicsData.GetGlobalLodSettings()->m_iAirVehicle));
     CShapeExtension::SetModel(new CAirVehicleModel(this));
-    CSoundExtension::SetModel(new CVehicleSoundModel(this));
-
     m_pBody = new CPhysXInteractiveCollisionalObject(record.m_sModelFile.c_str(), m_vScale, OrvexVector3f(), false, false);
     m_pBody->SetUserData(static_cast<CEntity3D*>(this));
     m_pBody->SetGroup(BODY_GROUP);
@@ -79,6 +77,8 @@ void CBaseAirVehicle::CreateComponents()
         vMax = OrvexVector3f(box.m_vMax.x * m_vScale.x, box.m_vMax.y * m_vScale.y, box.m_vMax.z * m_vScale.z);
     }
     AddVehiclePart(vMin, vMax);
+    // After the part: the sound model takes the health it starts from off it.
+    CSoundExtension::SetModel(new CVehicleSoundModel(this));
     GetShapeModel()->SetScaleOverrideEnabled(true);
     GetShapeModel()->SetScaleOverride(m_vScale);
     m_fCrashTimer = CRASH_TIME;

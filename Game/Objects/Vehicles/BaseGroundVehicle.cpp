@@ -98,7 +98,6 @@ void CBaseGroundVehicle::CreateComponents()
     const SBaseVehicleConfig_& record = *pGlobalData->m_gameData.GetVehicleConfig(m_iVehicleType);
     m_fLodDistance = std::min(record.m_fLODDistance,
                               static_cast<float>(pGlobalData->m_physicsData.GetGlobalLodSettings()->m_iVehicle));
-    CSoundExtension::SetModel(new CVehicleSoundModel(this));
     CreateWeapons(record);
     m_iNormalMask = NORMAL_MASK;
     m_iSimulationMask = SIMULATION_MASK;
@@ -130,6 +129,8 @@ void CBaseGroundVehicle::CreateComponents()
     }
     AddVehiclePart(OrvexVector3f(vMin.x * m_vScale.x, vMin.y * m_vScale.y, vMin.z * m_vScale.z),
                    OrvexVector3f(vMax.x * m_vScale.x, vMax.y * m_vScale.y, vMax.z * m_vScale.z));
+    // After the part: the sound model takes the health it starts from off it.
+    CSoundExtension::SetModel(new CVehicleSoundModel(this));
     GetShapeModel()->SetScaleOverrideEnabled(true);
     GetShapeModel()->SetScaleOverride(m_vScale);
 }

@@ -8,7 +8,9 @@
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/CustomRenderLoop/CustomRenderLoop.h"
 #include "Game/Objects/Paratrooper/ParatrooperControllerManager.h"
+#include "Game/GlobalData/BaseShipConfig.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Sound/MissionSoundManager.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
@@ -618,9 +620,6 @@ void CPlayer::SetViewportIndex(int32_t iViewport)
 
 void CPlayer::UpdateHud(float fDt)
 {
-    // The kill effect's steps turn the HUD off and on again, each over its own time.
-    if (m_pKillEffect)
-        m_pHudManager->SetHudVisible(!m_pKillEffect->IsHudFadedOut(), m_pKillEffect->GetHudFadeTime());
     m_pHudManager->Update(fDt);
     m_pHud->Update(fDt);
     m_TargetHighlighter.Update(fDt);
@@ -640,7 +639,12 @@ float CPlayer::GetSpeedBlurAmount() const
 
 void CPlayer::UpdateViewport(int32_t iViewport)
 {
-    if (!m_bActive || !m_pPlane)
+    if (!m_bActive)
+        return;
+    // The HUD step takes the frame time of the global game data.
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    UpdateHud(pGlobalData ? pGlobalData->m_session.m_frameTime : 0.0f);
+    if (!m_pPlane)
         return;
     CCustomRenderLoop_Xbox360_PS3_Win32* pLoop = CCustomRenderLoop_Xbox360_PS3_Win32::GetViewportLoop(iViewport);
     if (!pLoop)
@@ -769,6 +773,13 @@ SScoredObject CPlayer::DescribeObject(const CInteractiveObject* pObject, const I
         const char* szType = pGlobalData ? pGlobalData->m_gameData.GetBuildingConfigName(desc.m_iTypeIndex) : nullptr;
         scored.m_bPlaneBuilding = szType && std::strcmp(szType, PLANE_BUILDING_TYPE) == 0;
     }
+    else if (desc.m_eObjectType == EOT_SHIP)
+    {
+        // A ship whose record gives machine guns no hold on it gives their hits no value either.
+        const auto* pShip = dynamic_cast<const CBaseShip*>(pObject);
+        const SBaseShipConfig* pRecord = pShip ? pShip->GetRecord() : nullptr;
+        scored.m_bNoMachineGunHitScore = pRecord && pRecord->m_fGunDamageMultiplier == 0.0f;
+    }
     scored.m_iBulletType = pBullet ? const_cast<IBullet*>(pBullet)->GetBulletType() : SScoredObject::NO_BULLET;
     return scored;
 }
@@ -807,6 +818,7 @@ void CPlayer::CountKill(CInteractiveObject* pVictim, IBullet* pBullet)
     kill.m_pPlane = m_pPlane;
     kill.m_pVictim = pVictim;
     kill.m_pBullet = pBullet;
+    kill.m_bKillCameraVictim = m_pKillEffect && m_pKillEffect->GetVictim() == pVictim;
     GetKillEvent().Fire(kill);
     m_KillCounter.CountKill(scored);
     m_ScoreCounter.CountKill(scored);
@@ -1163,6 +1175,12 @@ bool CPlayer::HandleSkipRequest()
     if (m_eRespawnState == EPLS_DEAD && m_fDeadTime >= fMinimum)
     {
         m_bSkipRequested = true;
+        return true;
+    }
+    // Otherwise the press ends a kill camera that is playing, and goes no further.
+    if (m_pKillEffect && m_pKillEffect->IsRunning())
+    {
+        m_pKillEffect->Stop();
         return true;
     }
     return false;

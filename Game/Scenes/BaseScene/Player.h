@@ -170,7 +170,8 @@ public:
     void OnKillEffectFinished(CInteractiveObject* pVictim);
 
     // A skip press in play: taken (true) by a respawn waiting once min_time_to_skip_respawn has
-    // passed since the death, which the next update then performs.
+    // passed since the death, which the next update then performs; otherwise by a kill camera
+    // that is playing, which it stops.
     virtual bool HandleSkipRequest();
     // The camera-view key: with a living plane the profile's camera view advances (far, close,
     // nose; from the far view straight to the nose while landing, landed or taking off) and
@@ -256,23 +257,29 @@ public:
     // The player's HUD and its manager, made with the player (never null).
     CPlayerHud* GetHud() const { return m_pHud; }
     CPlayerHudManager* GetHudManager() const { return m_pHudManager; }
-    // The per-frame HUD step, after the mission's managers: the HUD manager, the HUD, then the
-    // target highlighter, each with dt (s).
+    // The HUD step: the HUD manager, the HUD, then the target highlighter, each with dt (s).
+    // It runs in the player's view step, while that view is the one being drawn.
     void UpdateHud(float fDt);
-    // The step of the player's view just before it is drawn (the viewport being drawn): the
-    // render loop of the view's render context takes the speed blur (GetSpeedBlurAmount).
-    // Nothing while the player is inactive or without a plane, or when the view's context is
-    // missing or not drawn through the game's loop. The first blur above 0 is a run-log line.
+    // The step of the player's view just before it is drawn (the viewport being drawn), once a
+    // frame: the HUD step with the frame time of the global game data, then the render loop of
+    // the view's render context takes the speed blur (GetSpeedBlurAmount). Nothing while the
+    // player is inactive; no blur without a plane, or when the view's context is missing or
+    // not drawn through the game's loop. The first blur above 0 is a run-log line.
     void UpdateViewport(int32_t iViewport);
     // How much the plane's speed blurs the view: 0 while suspended or away from the player's
     // own views (the ace view is one); else 0 up to half the plane's top speed, rising to 1 at
     // the top speed. A plane without a top speed does not blur.
     float GetSpeedBlurAmount() const;
     int32_t GetUpdateCount() const { return m_iUpdates; }
-    void DeleteRumbleEffects() { ++m_iRumbleClears; }
     // The controller stops shaking at once: the rumble envelopes go and the player's pads are
     // set to no vibration.
     void StopVibration();
+    // As play is left or the mission fails: the player's rumble stops (StopVibration).
+    void DeleteRumbleEffects()
+    {
+        ++m_iRumbleClears;
+        StopVibration();
+    }
     int32_t GetRumbleClears() const { return m_iRumbleClears; }
 
     // The records of the player's events (the pointers are not owned). The kill and

@@ -1264,14 +1264,10 @@ void CVorennaSceneBaseGameLuaListener::StartBenchmark() {}
 
 void CVorennaSceneBaseGameLuaListener::StopBenchmark() {}
 
-void CVorennaSceneBaseGameLuaListener::EnableHardwareReset(bool /*bEnabled*/) {}
+void CVorennaSceneBaseGameLuaListener::EnableHardwareReset(float /*fValue*/) {}
 
 void CVorennaSceneBaseGameLuaListener::TankFakeShotFire(const char* /*szName*/) {}
 
-void CVorennaSceneBaseGameLuaListener::UnusedMarkerOperation(const char* /*szName*/, float /*fA*/, float /*fB*/,
-                                                             float /*fC*/)
-{
-}
 
 void CVorennaSceneBaseGameLuaListener::ShowTutorial(int iTutorial)
 {

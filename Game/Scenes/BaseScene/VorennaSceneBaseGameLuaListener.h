@@ -61,7 +61,7 @@ public:
     // (VorennaSceneBaseGameLuaListenerFlight.cpp). Player-0 operations do nothing without
     // player 0; a missing name is reported and changes nothing, except where a lookup of a
     // second name (target, box, path) may miss and the call goes on without it.
-    void SwitchToTurretCamera(const char* szObject, int iTurret, int iPlayer) override;
+    void SwitchToTurretCamera(const char* szObject, float fValue, int iPlayer) override;
     void SetTurretAzimuthOrientation(const char* szTurret, float fAzimuth) override;
     // Plane first, else paratrooper.
     void SwitchPlayerToObject(const char* szName, int iPlayer) override;
@@ -174,7 +174,7 @@ public:
     void SetShadowCascadeRange(int iCascade, float fRange) override;
     void StartBenchmark() override;
     void StopBenchmark() override;
-    void EnableHardwareReset(bool bEnabled) override;
+    void EnableHardwareReset(float fValue) override;
     // The pause menu's tutorial menu queues the tutorial; nothing without one.
     void ShowTutorial(int iTutorial) override;
     // The script pause manager holds the calling script instance for fSeconds.
@@ -185,7 +185,6 @@ public:
     void SetTurretMarkerVisible(const char* szName, bool bVisible) override;
     // The same with the objective bit too; false clears the objective bit only.
     void MarkTurretAsObjective(const char* szName, bool bObjective) override;
-    void UnusedMarkerOperation(const char* szName, float fA, float fB, float fC) override;
     void SetOrdinaryMarkersVisibleWhenOffscreen(bool bVisible, const char* szName) override;
     void TankFakeShotFire(const char* szName) override;
     // The random-action manager's shooting timers for the ground vehicle or the group's.

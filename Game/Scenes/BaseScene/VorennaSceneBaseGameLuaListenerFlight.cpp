@@ -46,7 +46,7 @@ CPlayerVNCameraManager* FlightCameras(CPlayer* pPlayer) { return pPlayer ? pPlay
 
 // Players and cameras
 
-void CVorennaSceneBaseGameLuaListener::SwitchToTurretCamera(const char* /*szObject*/, int /*iTurret*/, int /*iPlayer*/)
+void CVorennaSceneBaseGameLuaListener::SwitchToTurretCamera(const char* /*szObject*/, float /*fValue*/, int /*iPlayer*/)
 {
     ORVEX_REPORT("CVorennaSceneBaseGameLuaListener::SwitchToTurretCamera", "Not implemented yet - file: %s, line %s\n",
                  __FILE__, "114");

@@ -605,6 +605,28 @@ void CVorennaSceneBaseGameObjects::OnNextFrame(float fDt)
         return;
     PhysXUpdate(fDt);
     UpdateObjects(fDt, 0.0f, 1.0f);
+    if (m_bDebugViews)
+        DrawDebugViews();
+}
+
+void CVorennaSceneBaseGameObjects::DrawDebugViews()
+{
+    for (CBasePlane* pTyped : m_Planes.GetObjects())
+        if (auto* pPlane = dynamic_cast<CBasePlane*>(AsInteractiveObject(pTyped)))
+            pPlane->DebugDraw();
+    for (int iKind : {EOT_SHIP, EOT_VEHICLE, EOT_BUILDING, EOT_AIRVEHICLE})
+        for (CInteractiveObject* pObject = m_apHeads[iKind]; pObject; pObject = GetNextObject(pObject))
+            pObject->DebugDrawPhysicalParts();
+    // The scene's cameras, and the camera each player's screen shows.
+    for (CBaseCamera* pCamera : m_Cameras.GetObjects())
+        if (pCamera)
+            pCamera->DebugDraw();
+    COrvexEngine* pEngine = GetOrvexEngine();
+    const CRenderManager* pRenderManager = pEngine ? pEngine->GetRenderManager() : nullptr;
+    for (int32_t i = 1; pRenderManager && i < pRenderManager->GetScreenViewportCount(); ++i)
+        if (const SScreenViewport* pScreen = pRenderManager->GetScreenViewport(i))
+            if (pScreen->m_pCamera)
+                CBaseCamera::DebugDrawAt(pScreen->m_pCamera->GetGlobalPosition());
 }
 
 void CVorennaSceneBaseGameObjects::Render(int32_t iScreenIndex)

@@ -54,6 +54,14 @@ public:
     // its model and turret detail by its distance to it. The screens, and those without a
     // camera, are counted for the run log's line at the mission's end.
     virtual void RenderObjects(int32_t iScreenIndex);
+    // The debug views, a developer's switch the game never sets (off at the start): while on,
+    // each frame, after the objects' step, every plane draws its view (parts, hit sphere,
+    // flight line), every ship, ground vehicle, building and air vehicle its parts' boxes, and
+    // every scene camera and the camera of each player's screen its sphere, each for that
+    // frame.
+    void SetDebugViews(bool bOn) { m_bDebugViews = bOn; }
+    bool GetDebugViews() const { return m_bDebugViews; }
+    void DrawDebugViews();
     virtual void CreateSceneObjects();
     virtual void InitSceneObjects();
 
@@ -157,6 +165,7 @@ private:
     void UpdateList(int iKind, float fDt);
 
     CInteractiveObject* m_apHeads[OBJECT_KINDS] = {};
+    bool m_bDebugViews = false;
     CInteractiveObject* m_apTails[OBJECT_KINDS] = {};
     uint64_t m_uListChanges = 1; // GetListChanges
     // The number the layer's objects carry as their lists' owner; no two layers share one.

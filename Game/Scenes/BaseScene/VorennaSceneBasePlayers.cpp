@@ -383,18 +383,12 @@ void CVorennaSceneBasePlayers::OnNextFrame(float fDt)
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     if (pGlobalData && pGlobalData->m_session.m_bPaused)
     {
-        // The HUDs' fades go on in real time during a pause: each player's, then the common
-        // HUD (the objectives, the dialogue) once for each player's view.
+        // The screen's look (the pause's among them) blends in while the mission is frozen;
+        // the HUDs go on in their views' steps.
         const float fRealDt = pEngine ? pEngine->GetUnscaledTimeStep() : fDt;
         for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
             if (m_apPlayers[i])
-            {
-                m_apPlayers[i]->UpdateHud(fRealDt);
-                if (CCommonHud* pCommonHud = GetCommonHud())
-                    pCommonHud->Update(fRealDt);
-                // The screen's look (the pause's among them) blends in while the mission is frozen.
                 m_apPlayers[i]->UpdateScreenLook(fRealDt);
-            }
         return;
     }
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
@@ -404,26 +398,39 @@ void CVorennaSceneBasePlayers::OnNextFrame(float fDt)
         m_apPlayers[i]->Update(fDt);
         if (m_apKillEffects[i])
             m_apKillEffects[i]->Update(fDt);
-        // The HUD step takes the frame time of the global game data.
-        m_apPlayers[i]->UpdateHud(pGlobalData ? pGlobalData->m_session.m_frameTime : fDt);
     }
 }
 
 void CVorennaSceneBasePlayers::Render(int32_t iScreenIndex)
 {
     CVorennaSceneBaseGameObjects::Render(iScreenIndex);
-    // The players' world-placed HUD marks show only in their own viewport.
+    // The player shown in the view about to be drawn: its HUD, HUD manager and highlighter step
+    // here, while the view is current, so that what they place on the screen (a shooter's
+    // stain, the target's highlight) is seen through this player's own camera.
+    CPlayer* pShown = nullptr;
+    for (CPlayer* pPlayer : m_apPlayers)
+        if (pPlayer && pPlayer->GetViewportIndex() == iScreenIndex)
+            pShown = pPlayer;
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     if (pGlobalData && pGlobalData->m_session.m_bPaused)
+    {
+        // During a pause the HUDs keep fading in real time: the player's, then the common HUD
+        // (the objectives, the dialogue), once for each player's view.
+        if (!pShown)
+            return;
+        COrvexEngine* pEngine = GetOrvexEngine();
+        const float fRealDt = pEngine ? pEngine->GetUnscaledTimeStep() : pGlobalData->m_session.m_frameTime;
+        pShown->UpdateHud(fRealDt);
+        if (CCommonHud* pCommonHud = GetCommonHud())
+            pCommonHud->Update(fRealDt);
         return;
+    }
+    if (pShown)
+        pShown->UpdateViewport(iScreenIndex);
+    // The players' world-placed HUD marks show only in their own viewport.
     for (CPlayer* pPlayer : m_apPlayers)
         if (pPlayer)
-        {
             pPlayer->GetHud()->SetRenderedViewport(iScreenIndex);
-            // The view about to be drawn takes its player's speed blur.
-            if (pPlayer->GetViewportIndex() == iScreenIndex)
-                pPlayer->UpdateViewport(iScreenIndex);
-        }
 }
 
 void CVorennaSceneBasePlayers::BindPlayerEvents(CPlayer* pPlayer)
@@ -484,7 +491,10 @@ void CVorennaSceneBasePlayers::CreatePlayer(int32_t iPlayer, int32_t iViewport)
         });
     pPlayer->SetKillEffect(pKillEffect);
     if (pKillEffect)
+    {
         pKillEffect->SetPostprocessManager(pPlayer->GetPostprocessManager());
+        pKillEffect->SetHudManager(pPlayer->GetHudManager());
+    }
     // Every kill effect keeps the first player's screen clean while it plays.
     CDirtManager* pFirstDirt = m_apPlayers[0] ? m_apPlayers[0]->GetDirtManager() : nullptr;
     for (CKillEffect* pEffect : m_apKillEffects)

@@ -4,6 +4,7 @@
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
@@ -20,6 +21,10 @@
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Useful/VNStateMachine.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
+#include "Game/VNEnginePlugin/VNEnginePlugin.h"
+#include "Game/VNManagers/PresenceManager/PresenceManager.h"
+#include "OrvexEngine/EnginePlugin/EditorObjectsContainer.h"
+#include "OrvexEngine/EnginePlugin/NativeOrvex_EditorObject.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
@@ -164,7 +169,39 @@ void CVorennaMission::DeInit()
             delete pParatrooper;
         }
     CVorennaScene::DeInit();
+    DeleteParatrooperCamera();
     OrvexRunLog("mission %s ended", GetName());
+}
+
+void CVorennaMission::DeleteParatrooperCamera()
+{
+    VNEnginePlugin_cl* pPlugin = GetVNEnginePlugin();
+    TEditorObjectsContainer<CBaseCamera>* pCameras = pPlugin ? pPlugin->GetCameraContainer() : nullptr;
+    if (!pCameras)
+        return;
+    for (int i = 0; i < pCameras->GetCount(); ++i)
+    {
+        CNativeOrvex_EditorObject* pEntry = pCameras->GetEditorObject(i);
+        if (pEntry && pEntry->GetName() == PARATROOPER_CAMERA)
+        {
+            // The editor object leaves its container and takes its camera with it.
+            delete pEntry;
+            return;
+        }
+    }
+}
+
+void CVorennaMission::UpdatePresence()
+{
+    if (CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData())
+        pProfiles->SetPresence(CPresenceData_VN::PRESENCE_SINGLE_PLAYER_MISSION, 0);
+}
+
+void CVorennaSplitMission::UpdatePresence()
+{
+    if (CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData())
+        for (int32_t iPlayer = 0; iPlayer < 2; ++iPlayer)
+            pProfiles->SetPresence(CPresenceData_VN::PRESENCE_SPLIT_SCREEN_MISSION, iPlayer);
 }
 
 CVorennaSplitMission::CVorennaSplitMission(const char* szSceneFileName, int32_t iSingleView)

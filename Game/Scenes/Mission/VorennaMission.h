@@ -23,9 +23,13 @@ public:
     // The chain's Init, then the wingmen; the run log counts the mission's objects.
     void Init() override;
     // Deletes the trains it made (each head deletes its carriages), lets its players go of a
-    // paratrooper they steer and deletes its paratroopers, then the chain's DeInit.
+    // paratrooper they steer and deletes its paratroopers, then the chain's DeInit; last the
+    // scene's camera PARATROOPER_CAMERA, when it has one, is deleted.
     void DeInit() override;
-    void UpdatePresence() override {}
+    // The camera a scene may hold for a paratrooper; it goes with the mission.
+    static constexpr const char* PARATROOPER_CAMERA = "Paratrooper";
+    // The first player's presence: in a mission.
+    void UpdatePresence() override;
     // The state layer's restart, then a new mission of the same scene behind the curtain.
     void RestartMission() override;
     void RestartFromCheckpoint() override;
@@ -45,6 +49,7 @@ protected:
     // until a script makes it jump; the run log says when it lands. The mission deletes it.
     void CreateParatrooper();
     void OnParatrooperLanded(CParatrooper* pParatrooper);
+    void DeleteParatrooperCamera();
 };
 
 class CVorennaSplitMission : public CVorennaMission
@@ -87,6 +92,8 @@ public:
     // The state layer's restart, then a new split mission of the same scene.
     void RestartMission() override;
     void RestartFromCheckpoint() override;
+    // Both players' presence: in a split-screen mission.
+    void UpdatePresence() override;
 
     bool IsSplit() const { return m_bSplit; }
     bool IsWaitingForBlack() const { return m_bWaitingForBlack; }

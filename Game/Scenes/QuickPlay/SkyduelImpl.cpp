@@ -48,8 +48,8 @@ CSkyduelImpl::~CSkyduelImpl() { ReleaseTeams(); }
 
 void CSkyduelImpl::ReleaseTeams()
 {
-    // The spawned planes are the scene's; its DeInit has deleted them before the teams whose
-    // handlers their destroyed events hold.
+    // The spawned planes are the scene's, which has deleted them by now (their destroyed
+    // events held the teams' handlers).
     for (CSkyduelPlayer*& pTeam : m_apTeams)
     {
         delete pTeam;
@@ -71,7 +71,19 @@ void CSkyduelImpl::SetUpPlayer(int32_t iPlayer)
     if (!pPlane)
         ORVEX_REPORT("CSkyduelImpl::SetUpPlayer", "Player %d has no plane !", static_cast<int>(iPlayer));
     else
+    {
         pPlane->GetDesc().m_uFlags |= PLAYER_PLANE_MARKER;
+        SInteractiveObjectDesc& desc = pPlane->GetDesc();
+        if (desc.m_eConflictSide != pTeam->m_iTeam)
+        {
+            const OrvexString* pName = pPlane->GetName();
+            const std::string sWhat = "its side " + std::to_string(desc.m_eConflictSide) + " is not team " +
+                                      std::to_string(pTeam->m_iTeam) + "'s; it fights on its team's side";
+            m_Spawner.ReportBadInput("CSkyduelImpl::SetUpPlayer", "player plane", pName ? pName->AsChar() : "",
+                                     sWhat.c_str());
+            desc.m_eConflictSide = pTeam->m_iTeam;
+        }
+    }
     pTeam->m_pPlayerPlane = pPlane;
     // The player stays in play (its play state at construction) all the match.
     m_aCrosshairs[iPlayer].SetActive(m_Settings.m_bCrosshair != 0);

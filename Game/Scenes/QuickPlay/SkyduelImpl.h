@@ -69,7 +69,10 @@ public:
     virtual void SpawnPlaneForPlayer(int32_t iTeam, const char* szSpawnPoint);
     virtual int32_t GetMaximumPlayerScores() { return m_Settings.m_iMaxScore; }
     virtual bool IsSecondPlayerActive() { return m_iPlayers == 2; }
-    // The player's plane becomes its team's, marked; the crosshair switch goes to its HUD.
+    // The player's plane becomes its team's, marked; the crosshair switch goes to its HUD. A
+    // team's planes fight on the side of the team's index (its AI planes are made so): a
+    // player's plane the scene puts on another side is bad input, reported once, and fights
+    // on its team's side.
     virtual void SetUpPlayer(int32_t iPlayer);
     // A new AI plane of the team at the position, in the team's group.
     virtual CBasePlane* SpawnPlane(CSkyduelPlayer& team, const OrvexVector3f& vPosition, CInteractiveObjectsGroup* pGroup);

@@ -69,6 +69,8 @@ void CSurvivalFightImpl::Start()
             ORVEX_REPORT("CSurvivalFightImpl::Start", "Player %d has no plane !", static_cast<int>(i));
             continue;
         }
+        // Every player fights the waves, whichever battle team the scene gives its plane.
+        pPlane->GetDesc().m_eConflictSide = PLAYERS_SIDE;
         if (CInteractiveObjectsGroup* pGroup = m_Spawner.FindGroup(PLAYERS_GROUP, "CSurvivalFightImpl::Start"))
         {
             pGroup->AddPlane(pPlane);
@@ -189,7 +191,7 @@ CBasePlane* CSurvivalFightImpl::SpawnPlane(int32_t iPlaneType, const OrvexVector
     SQuickPlayPlane plane;
     plane.m_iPlaneType = iPlaneType;
     plane.m_sName = "AI" + std::to_string(m_vWavePlanes.GetCount() + 1);
-    plane.m_iConflictSide = 1;
+    plane.m_iConflictSide = WAVE_SIDE;
     plane.m_iSkill = m_iSkillLevel;
     return m_Spawner.SpawnPlane(plane, vPosition, pGroup);
 }

@@ -38,6 +38,9 @@ public:
     static constexpr int32_t FIRST_SKILL_LEVEL = 2;
     // A wave asking for more planes than a mission keeps is bad data.
     static constexpr int32_t MAX_WAVE_PLANES = 503;
+    // The waves fight on the enemy side, the players all together on the other.
+    static constexpr int32_t WAVE_SIDE = 1;
+    static constexpr int32_t PLAYERS_SIDE = 0;
     static constexpr const char* PLAYERS_GROUP = "Survival";
     static constexpr const char* WAVE_GROUP = "SkyduelGroup0";
     // The difficulty the first player's profile plays survival at.

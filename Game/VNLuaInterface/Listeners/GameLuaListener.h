@@ -14,9 +14,10 @@ public:
     virtual ~IGameLuaListener() = default;
     virtual void StartBenchmark() {}
     virtual void StopBenchmark() {}
-    virtual void EnableHardwareReset(bool /*bEnabled*/) {}
+    // The script's number as it came (-1 without one).
+    virtual void EnableHardwareReset(float /*fValue*/) {}
     virtual void SwitchToCamera(const char* /*szCamera*/, float /*fBlendTime*/, int /*iPlayer*/) {}
-    virtual void SwitchToTurretCamera(const char* /*szObject*/, int /*iTurret*/, int /*iPlayer*/) {}
+    virtual void SwitchToTurretCamera(const char* /*szObject*/, float /*fValue*/, int /*iPlayer*/) {}
     // 1 enters cinematic mode, any other value leaves it.
     virtual void SwitchCinematicMode(int /*iFlag*/) {}
     virtual void ShowCurtain(float /*fFadeTime*/) {}
@@ -57,14 +58,14 @@ public:
     virtual void EnableRetardedMode(int /*iPlayer*/, bool /*bOn*/) {}
     virtual bool IsPlaneTryingToLand(const char* /*szPlane*/) { return false; }
     // The object's marker is shown; for a group, any object's.
-    virtual bool GAME_IsAnyMarkerVisible(const char* /*szName*/) { return false; }
+    virtual bool GAME_IsAnyMarkerVisible(const char* /*szName*/) { return true; }
     virtual int GetPlayerControlMode(int /*iPlayer*/) { return -1; }
     virtual void SetMarkerVisible(const char* /*szName*/, bool /*bVisible*/) {}
     virtual void MarkAsObjective(const char* /*szName*/, bool /*bObjective*/) {}
     virtual void SetTurretMarkerVisible(const char* /*szName*/, bool /*bVisible*/) {}
     virtual void MarkTurretAsObjective(const char* /*szName*/, bool /*bObjective*/) {}
     // Kept for the binding's order; no script function calls it.
-    virtual void UnusedMarkerOperation(const char* /*szName*/, float /*fA*/, float /*fB*/, float /*fC*/) {}
+    virtual void Reserved(int32_t /*iA*/, int32_t /*iB*/, int32_t /*iC*/, int32_t /*iD*/) {}
     // No name: every ordinary marker; else the named object's (object first, else the group's).
     virtual void SetOrdinaryMarkersVisibleWhenOffscreen(bool /*bVisible*/, const char* /*szName*/) {}
     // Player 0's plane: rudder, height steer (negated) and flaps inputs; 0 without a plane.
@@ -83,8 +84,8 @@ public:
     // The named object's health ratio (0 to 1); -1 when it is missing.
     virtual float GetObjectsHealthPoint(const char* /*szName*/) { return -1.0f; }
     virtual void ActivateGroup(const char* /*szGroup*/) {}
-    virtual int GetNumOfObjectsInGroup(const char* /*szGroup*/) { return 0; }
-    virtual int GetNumOfActiveObjectsInGroup(const char* /*szGroup*/) { return 0; }
+    virtual int GetNumOfObjectsInGroup(const char* /*szGroup*/) { return -1; }
+    virtual int GetNumOfActiveObjectsInGroup(const char* /*szGroup*/) { return -1; }
     virtual void SetActive(const char* /*szName*/, bool /*bActive*/) {}
     // m; -1 when either object is missing.
     virtual float GetDistanceBetweenObjects2D(const char* /*szA*/, const char* /*szB*/) { return -1.0f; }
@@ -108,8 +109,8 @@ public:
     virtual bool IsTargetCameraEnable(int /*iPlayer*/) { return false; }
     virtual bool IsObjectInCloud(const char* /*szName*/, int /*iLayer*/) { return false; }
     virtual void EnableInCloudEffect(bool /*bOn*/, int /*iPlayer*/) {}
-    // m; -1 when the object is missing.
-    virtual float GetObjectAltitude(const char* /*szName*/) { return -1.0f; }
+    // m (the scene answers -1 when the object is missing).
+    virtual float GetObjectAltitude(const char* /*szName*/) { return 0.0f; }
     // How far along its path (0 to 1) the named ship or ground vehicle is; -1 for neither.
     virtual float GetObjectPathPosition(const char* /*szName*/) { return -1.0f; }
     // Puts the named ship or ground vehicle at that point (0 to 1) of its path.

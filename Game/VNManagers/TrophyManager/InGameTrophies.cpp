@@ -71,7 +71,8 @@ bool CKillTrophy::IsShotDownPlane(const SPlayerKillInfo& kill)
     if (!IsEnemy(kill) || !TrophyIsPlane(kill.m_pVictim))
         return false;
     const CBasePlane* pVictim = static_cast<const CBasePlane*>(kill.m_pVictim);
-    return pVictim->GetPlaneType() != kTrophyUncountedPlaneType && pVictim->GetPlaneState().m_iState == EPS_FALLING;
+    return pVictim->GetPlaneType() != kTrophyUncountedPlaneType &&
+           (pVictim->GetPlaneState().m_iState == EPS_FALLING || kill.m_bKillCameraVictim);
 }
 
 int32_t CKillTrophy::BulletType(const SPlayerKillInfo& kill)

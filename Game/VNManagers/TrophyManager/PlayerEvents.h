@@ -19,6 +19,9 @@ struct SPlayerKillInfo
     CBasePlane* m_pPlane = nullptr;            // the player's plane; null when the player has none
     CInteractiveObject* m_pVictim = nullptr;
     IBullet* m_pBullet = nullptr;              // null: not by a bullet
+    // The kill camera started on the victim: the kill counts now, while it still flies, and the
+    // camera brings it down.
+    bool m_bKillCameraVictim = false;
 };
 
 struct SPlayerPlaneChangeInfo

@@ -68,7 +68,8 @@ public:
 
     // The victim is of another side than the kill's plane (false without either).
     static bool IsEnemy(const SPlayerKillInfo& kill);
-    // An enemy plane (not of plane type 10) falling when it was killed.
+    // An enemy plane (not of plane type 10) falling when it was killed, or the one the kill
+    // camera started on (it brings it down).
     static bool IsShotDownPlane(const SPlayerKillInfo& kill);
     // The bullet's kind (0 machine gun, 1 bomb, 2 torpedo, 3 rocket); -1 without a bullet.
     static int32_t BulletType(const SPlayerKillInfo& kill);

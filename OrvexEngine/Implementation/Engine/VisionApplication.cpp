@@ -75,8 +75,10 @@ bool CVisionApplication_XPW::RunFrame()
     CRenderManager* pRenderManager = pEngine ? pEngine->GetRenderManager() : nullptr;
     SOrvexFrameFlags& flags = GetOrvexFrameFlags();
 
-    // The update runs with the screen and the renderer node the last frame drew last, so the
-    // game can project into that view (the HUD's hit directions, markers).
+    // No view is being drawn while the frame updates: work done for one player's view waits
+    // for that view's own step below.
+    if (pRenderManager)
+        pRenderManager->SetCurrentScreenIndex(-1);
     UpdateFrame();
 
     // Until the first scene change every frame is black.
@@ -113,8 +115,6 @@ bool CVisionApplication_XPW::RunFrame()
 
     COrvexSceneManager* pSceneManager = pEngine ? pEngine->GetSceneManager() : nullptr;
     int iRenderedNodes = 0;
-    int iLastScreenIndex = -1;
-    IVRendererNode* pLastNode = nullptr;
     for (int i = 0; i < VisRenderer_cl::MAX_RENDERER_NODES; ++i)
     {
         IVRendererNode* pNode = Vision::Renderer.GetRendererNode(i);
@@ -133,8 +133,6 @@ bool CVisionApplication_XPW::RunFrame()
         Vision::Callbacks.OnRendererNodeChanged.TriggerCallbacks(&nodeData);
         pNode->RenderContexts();
         ++iRenderedNodes;
-        iLastScreenIndex = iScreenIndex;
-        pLastNode = pNode;
     }
     if (iRenderedNodes == 0)
         Vision::Renderer.ClearScreen(CLEAR_COLOUR, CLEAR_ALPHA, CLEAR_DEPTH);
@@ -159,10 +157,9 @@ bool CVisionApplication_XPW::RunFrame()
     Vision::Renderer.Set2DMode(false);
     Vision::Renderer.EndRendering();
 
-    // Until the next frame draws, the last view drawn stays current (none when no node drew).
+    // Between frames no view is current.
     if (pRenderManager)
-        pRenderManager->SetCurrentScreenIndex(iLastScreenIndex);
-    Vision::Renderer.KeepCurrentRendererNode(pLastNode);
+        pRenderManager->SetCurrentScreenIndex(-1);
     Vision::Renderer.FinishScene();
     flags.m_bPausedFrameDrawn.store(false);
     if (m_bUpdateScreen)

@@ -276,13 +276,17 @@ TEST_F(CCustomRenderLoopTest, CoronasFlaresAndProfilingFollowTheContextsFlagsAnd
 TEST_F(CCustomRenderLoopTest, WithoutAHandlerTheViewOffersNoHooksAndWithoutACollectorSeesNoScene)
 {
     Vision::Callbacks.OnRenderHook.DeregisterCallback(&m_Listener);
+    m_spLoop->OnDoRenderLoop(nullptr);
+    EXPECT_TRUE(VisionTestAccess::GetOpenFrame().m_RenderHooks.empty());
+    EXPECT_EQ(m_spLoop->GetHooksLastView(), 0);
+    const int iViews = m_spLoop->GetViewsDrawn();
+    VisionTestAccess::ClearFrameRecord();
     m_spContext->SetVisibilityCollector(nullptr);
     m_spLoop->OnDoRenderLoop(nullptr);
     const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
-    EXPECT_TRUE(frame.m_RenderHooks.empty());
     EXPECT_TRUE(frame.m_Contexts.empty()) << "no collector: no scene of its own";
-    EXPECT_EQ(m_spLoop->GetHooksLastView(), 0);
-    EXPECT_FALSE(frame.m_RenderSteps.empty()) << "the loop's own steps still run";
+    EXPECT_TRUE(frame.m_RenderSteps.empty()) << "no collector: the view stops after its clear";
+    EXPECT_EQ(m_spLoop->GetViewsDrawn(), iViews);
 }
 
 TEST_F(CCustomRenderLoopTest, TheEditorMessageAndNothingElseOfTheEditorIsDrawnInTheGame)

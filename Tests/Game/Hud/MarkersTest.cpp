@@ -6,6 +6,9 @@
 
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Hud/HudComponent.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
@@ -218,10 +221,42 @@ TEST_F(CMarkersOnScreenTest, TargetsAreRankedByTheirMarkersDistanceFromTheScreen
     EXPECT_EQ(nullptr, markers.GetNextTarget(nullptr));
 }
 
+// In hardcore mode no marker of a target is placed on the screen, yet the targets are ranked by
+// where they stand in the view as the choice is made: the one nearest the centre is the best,
+// and one that moves nearer the centre since the last frame is the best at once.
+TEST_F(CMarkersOnScreenTest, InHardcoreModeTheTargetsAreRankedWhereTheyStandInTheView)
+{
+    CGlobalData& data = *CGlobalData::GetInstance();
+    const bool bHadProfiles = data.HasProfileData();
+    SProfile& profile = *data.GetProfileData()->GetProfile(0);
+    const uint8_t uSaved = profile.m_bHardcoreMode;
+    profile.m_bHardcoreMode = 1;
+    {
+        const uint32_t uShown = SInteractiveObjectDesc::FLAG_TARGETABLE;
+        CPartsObject own(EOT_PLANE), first(EOT_SHIP), second(EOT_SHIP);
+        SetMarkedSideAndFlags(own, ECS_ALLIED, uShown);
+        CMarkers markers(1, nullptr);
+        markers.SetPlayerPlane(&own);
+        Place(markers, first, 0.0f, 10.0f, ECS_ENEMY, uShown);
+        Place(markers, second, 0.0f, 30.0f, ECS_ENEMY, uShown);
+        markers.Update(0.1f);
+        const OrvexVector3f vEye(0.0f, 0.0f, 0.0f), vForward(1.0f, 0.0f, 0.0f);
+        markers.BuildTargetList(vEye, vForward, false);
+        EXPECT_EQ(&first, markers.GetBestTarget(false, nullptr));
+        // The second moves to the centre; no frame places anything before the choice.
+        second.SetPosition(OrvexVector3f(100.0f, 0.0f, 1.0f));
+        markers.BuildTargetList(vEye, vForward, false);
+        EXPECT_EQ(&second, markers.GetBestTarget(false, nullptr));
+    }
+    profile.m_bHardcoreMode = uSaved;
+    if (!bHadProfiles)
+        data.DestroyProfileData();
+}
+
 // "Next target" walks the objectives outward from the screen's centre, then every target
 // outward, then again from the nearest. Each row: the targets' heights off the camera's axis
 // (their markers' distances from the centre), which are objectives, and the targets taken by
-// the best (objectives preferred) and then by repeated "next".
+// the best (objectives preferred unless the row says not) and then by repeated "next".
 TEST_F(CMarkersOnScreenTest, NextTargetWalksTheObjectivesOutwardThenEveryTarget)
 {
     struct SWalkCase
@@ -230,6 +265,7 @@ TEST_F(CMarkersOnScreenTest, NextTargetWalksTheObjectivesOutwardThenEveryTarget)
         std::vector<float> m_vHeights;
         std::vector<bool> m_vObjective;
         std::vector<int> m_vTaken; // indices into the targets
+        bool m_bPreferObjectives = true; // the best prefers an objective
     };
     const SWalkCase aCases[] = {
         // An objective farther out than an ordinary target: the objective, the ordinary one
@@ -244,6 +280,9 @@ TEST_F(CMarkersOnScreenTest, NextTargetWalksTheObjectivesOutwardThenEveryTarget)
         // earlier.
         {"tied objectives", {10.0f, 10.0f, 20.0f}, {true, true, false}, {1, 0, 2, 0}},
         {"tied farther out", {5.0f, 20.0f, 20.0f}, {false, false, false}, {0, 1, 0}},
+        // A best chosen without preferring objectives is an ordinary target here: the walk
+        // still goes on to the objectives farther out first, then round from the nearest.
+        {"an objective beyond the best", {10.0f, 20.0f, 30.0f}, {false, false, true}, {0, 2, 0, 1, 2}, false},
     };
     for (const SWalkCase& c : aCases)
     {
@@ -262,7 +301,7 @@ TEST_F(CMarkersOnScreenTest, NextTargetWalksTheObjectivesOutwardThenEveryTarget)
         markers.Update(0.1f);
         markers.BuildTargetList(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexVector3f(1.0f, 0.0f, 0.0f), false);
         std::vector<int> vTaken;
-        const CInteractiveObject* pTaken = markers.GetBestTarget(true, nullptr);
+        const CInteractiveObject* pTaken = markers.GetBestTarget(c.m_bPreferObjectives, nullptr);
         for (size_t n = 0; n < c.m_vTaken.size(); ++n)
         {
             for (size_t i = 0; i < vTargets.size(); ++i)

@@ -12,6 +12,7 @@
 #include "Game/Hud/Hud.h"
 #include "Game/Hud/Objectives.h"
 #include "Game/Hud/PlayerHud.h"
+#include "Game/Hud/InteractiveCrosshair.h"
 #include "Game/Hud/PlayerHudManager.h"
 #include "Game/Hud/TutorialMenu.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
@@ -569,24 +570,30 @@ TEST_F(CPauseMenuMissionTest, TheCommonHudFadesUnderThePauseMenuInRealTimeAndCom
     ASSERT_NE(pCommonHud, nullptr);
     CObjectives* pObjectives = pCommonHud->GetObjectives();
     ASSERT_NE(pObjectives, nullptr);
+    CInteractiveCrosshair* pCrosshair = mission.GetScenePlayer(0)->GetHud()->GetCrosshair();
+    ASSERT_NE(pCrosshair, nullptr);
     for (int i = 0; i < 5; ++i)
-        mission.OnNextFrame(0.1f);
+        MissionTest::RunSceneFrame(mission, 0.1f);
     ASSERT_TRUE(pObjectives->IsShown());
     ASSERT_GT(pObjectives->GetAlpha(), 0.99f);
+    ASSERT_TRUE(pCrosshair->IsShown());
+    ASSERT_GT(pCrosshair->GetAlpha(), 0.99f);
 
     // The pause menu: the mission's time stands still; the HUDs run on the engine's real step.
     mission.GetStateMachine()->GoToState(CVorennaSceneBaseStateProcessing::STATE_PAUSE_MENU);
     ASSERT_TRUE(SessionPaused());
     GetOrvexEngine()->SetUnscaledTimeStep(0.1f);
     for (int i = 0; i < 30; ++i)
-        mission.OnNextFrame(0.0f);
+        MissionTest::RunSceneFrame(mission, 0.0f);
     EXPECT_FALSE(pObjectives->IsShown()) << "the objectives leave the pause menu's screen";
     EXPECT_LT(pObjectives->GetAlpha(), 0.01f);
+    EXPECT_FALSE(pCrosshair->IsShown()) << "so does the player's crosshair, in its view's steps";
+    EXPECT_LT(pCrosshair->GetAlpha(), 0.01f);
 
     mission.GetStateMachine()->GoToState(CVorennaSceneBaseStateProcessing::STATE_PLAY);
     ASSERT_FALSE(SessionPaused());
     for (int i = 0; i < 30; ++i)
-        mission.OnNextFrame(0.1f);
+        MissionTest::RunSceneFrame(mission, 0.1f);
     EXPECT_TRUE(pObjectives->IsShown());
     EXPECT_GT(pObjectives->GetAlpha(), 0.99f);
 }

@@ -403,9 +403,9 @@ TEST_P(CQuietOperationTest, NothingIsSaidAndTheMissionPlaysOn)
 const SQuietCase kQuietCases[] = {
     {"StartBenchmark", [](CVorennaMission& m) { m.StartBenchmark(); }},
     {"StopBenchmark", [](CVorennaMission& m) { m.StopBenchmark(); }},
-    {"EnableHardwareReset", [](CVorennaMission& m) { m.EnableHardwareReset(true); }},
+    {"EnableHardwareReset", [](CVorennaMission& m) { m.EnableHardwareReset(1.0f); }},
     {"TankFakeShotFire", [](CVorennaMission& m) { m.TankFakeShotFire("Nobody"); }},
-    {"UnusedMarkerOperation", [](CVorennaMission& m) { m.UnusedMarkerOperation("Nobody", 1, 2, 3); }},
+    {"Reserved", [](CVorennaMission& m) { m.Reserved(1, 2, 3, 4); }},
     {"EnforceKillCam", [](CVorennaMission& m) { m.EnforceKillCam("Nobody", true); }},
     {"SetTurretMarkerVisible", [](CVorennaMission& m) { m.SetTurretMarkerVisible("Nobody", true); }},
     {"MarkTurretAsObjective", [](CVorennaMission& m) { m.MarkTurretAsObjective("Nobody", true); }},

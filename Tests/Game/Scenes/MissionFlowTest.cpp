@@ -132,16 +132,16 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     // objective and Control speaks; while the mission is paused the time does not count.
     testing::internal::CaptureStdout();
     for (int i = 0; i < 19; ++i)
-        mission.OnNextFrame(0.25f);
+        MissionTest::RunSceneFrame(mission, 0.25f);
     CGlobalData::GetInstance()->m_session.m_bPaused = true;
     for (int i = 0; i < 8; ++i)
-        mission.OnNextFrame(0.25f);
+        MissionTest::RunSceneFrame(mission, 0.25f);
     CGlobalData::GetInstance()->m_session.m_bPaused = false;
     const std::string sFormingLog = testing::internal::GetCapturedStdout();
     EXPECT_EQ(sFormingLog.find("objectives display: STR_INF_Obj_New"), std::string::npos) << "4.75 s of mission time";
     testing::internal::CaptureStdout();
-    mission.OnNextFrame(0.25f);
-    mission.OnNextFrame(0.25f);
+    MissionTest::RunSceneFrame(mission, 0.25f);
+    MissionTest::RunSceneFrame(mission, 0.25f);
     const std::string sWaitLog = testing::internal::GetCapturedStdout();
     EXPECT_NE(sWaitLog.find("script Britain_MS_00.lua: a wait of 5.0 s ended"), std::string::npos) << sWaitLog;
     // The wait over, the objective shows and Control's first line starts with its subtitle.
@@ -170,13 +170,13 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     CBasePlane* pChaser = mission.GetPlane("Enemy_1");
     ASSERT_NE(pChaser, nullptr);
     for (int i = 0; i < 40 && pChaser->GetHitPoints() > 0.2f * pChaser->GetDesc().m_fMaxHitPoints + 0.01f; ++i)
-        mission.OnNextFrame(0.25f);
+        MissionTest::RunSceneFrame(mission, 0.25f);
     EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY) << "the fighter is still up";
     mission.KillObject("Enemy_1");
     const CTimer* pTimer = pPlayer->GetHud()->GetTimer();
     ASSERT_NE(pTimer, nullptr);
     for (int i = 0; i < 40 && !pTimer->IsRunning(); ++i)
-        mission.OnNextFrame(0.25f);
+        MissionTest::RunSceneFrame(mission, 0.25f);
     const std::string sChaseLog = testing::internal::GetCapturedStdout();
     EXPECT_NE(sChaseLog.find("goal CTimerGoal of Britain_MS_00.lua fired: OnEnemyAhead"), std::string::npos)
         << sChaseLog;
@@ -190,24 +190,24 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     // into them the script has the town's flak bring the leader's plane down.
     testing::internal::CaptureStdout();
     for (int i = 0; i < 23; ++i)
-        mission.OnNextFrame(0.25f);
+        MissionTest::RunSceneFrame(mission, 0.25f);
     const std::string sEscortLog = testing::internal::GetCapturedStdout();
     EXPECT_EQ(sEscortLog.find("fired: OnLeaderHit"), std::string::npos) << "5.75 s of the escort" << sEscortLog;
     EXPECT_NEAR(pTimer->GetRemaining(), 24.0f - 23 * 0.25f, 0.5f) << "the HUD's timer counts down";
     testing::internal::CaptureStdout();
     for (int i = 0; i < 4; ++i)
-        mission.OnNextFrame(0.25f);
+        MissionTest::RunSceneFrame(mission, 0.25f);
     const std::string sHitLog = testing::internal::GetCapturedStdout();
     EXPECT_NE(sHitLog.find("goal CTimerGoal of Britain_MS_00.lua fired: OnLeaderHit"), std::string::npos) << sHitLog;
     // The escort's end starts the finale's cut-scene, whose 8 s end in the mission's success.
     testing::internal::CaptureStdout();
     int iEscortFrames = 25;
     for (; iEscortFrames < 400 && mission.GetMissionState() == S::STATE_PLAY; ++iEscortFrames)
-        mission.OnNextFrame(0.25f);
+        MissionTest::RunSceneFrame(mission, 0.25f);
     EXPECT_EQ(mission.GetMissionState(), S::STATE_CINEMATIC);
     int iFinaleFrames = 0;
     for (; iFinaleFrames < 400 && mission.GetMissionState() == S::STATE_CINEMATIC; ++iFinaleFrames)
-        mission.OnNextFrame(0.25f);
+        MissionTest::RunSceneFrame(mission, 0.25f);
     EXPECT_EQ(mission.GetMissionState(), S::STATE_SUCCESS_PENDING);
     const std::string sFinaleLog = testing::internal::GetCapturedStdout();
     EXPECT_GE(iEscortFrames, 24 * 4) << sFinaleLog;

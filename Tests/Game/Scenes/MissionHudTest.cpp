@@ -169,8 +169,8 @@ TEST_F(CMissionHudTest, AStainRisesAndFallsOneUnitASecondOfThePlayersFrames)
     }
 }
 
-// Between frames the HUD projects a shooter into the view the last frame drew: an enemy ahead
-// and to the left of the player's view lights a stain on the left edge, not the top one.
+// The HUD projects a shooter into the player's view as the view is drawn: an enemy ahead and to
+// the left of the player's view lights a stain on the left edge, not the top one.
 TEST_F(CMissionHudTest, AnEnemyHittingThePlayerFromTheLeftLightsAStainOnTheLeftEdge)
 {
     CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
@@ -184,9 +184,8 @@ TEST_F(CMissionHudTest, AnEnemyHittingThePlayerFromTheLeftLightsAStainOnTheLeftE
     ASSERT_TRUE(pView && pView->m_pCamera);
     const OrvexVector3f vEye = pView->m_pCamera->GetGlobalPosition();
     const OrvexVector3f vAhead = pView->m_pCamera->GetGlobalDirection();
-    OrvexVector3f vLeft = OrvexVector3f(0.0f, 0.0f, 1.0f).Cross(vAhead);
+    const OrvexVector3f vLeft = MissionTest::HorizontalLeftOf(vAhead);
     ASSERT_GT(vLeft.Length(), 0.1f) << "the view is not vertical";
-    vLeft = vLeft * (1.0f / vLeft.Length());
 
     CBasePlane shooter(0);
     SInteractiveObjectDesc desc;
@@ -200,17 +199,9 @@ TEST_F(CMissionHudTest, AnEnemyHittingThePlayerFromTheLeftLightsAStainOnTheLeftE
     ASSERT_NE(pStains->GetControlledObject(), nullptr);
     ASSERT_NE(pStains->GetControlledObject()->GetDesc().m_eConflictSide, ECS_ENEMY);
     pStains->AddShooterHit(&shooter, 0.01f);
-    pPlayer->UpdateHud(0.0f);
+    RenderFrame();
 
-    int32_t iLit = -1;
-    for (int32_t i = 0; i < pStains->GetSlotCount(); ++i)
-        if (pStains->GetSlot(i).m_fTarget > 0.0f && (iLit < 0 || pStains->GetSlot(i).m_fTarget > pStains->GetSlot(iLit).m_fTarget))
-            iLit = i;
-    ASSERT_GE(iLit, 0) << "the hit lit a stain";
-    const OrvexVector2f vLit = pStains->GetSlot(iLit).m_vPosition;
-    EXPECT_LT(vLit.x, 0.0f);
-    EXPECT_GT(std::fabs(vLit.x) / pView->m_fReferenceWidth, std::fabs(vLit.y) / pView->m_fReferenceHeight)
-        << vLit.x << ", " << vLit.y;
+    EXPECT_TRUE(MissionTest::BrightestStainOnTheLeftEdge(*pStains, pView->m_fReferenceWidth, pView->m_fReferenceHeight));
     EXPECT_EQ(pStains->GetHitsFrom(CBloodstains::EDGE_LEFT), 1);
 }
 

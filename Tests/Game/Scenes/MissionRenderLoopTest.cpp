@@ -8,6 +8,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/World/ScriptRenderSettings.h"
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/ModelViewMatrixStack.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderContext.h"
@@ -19,9 +20,12 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Vision/VisForwardRenderingSystem.h"
 #include "Platform/Vision/VisFrameRecordFile.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisionTestAccess.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
+#include "Tests/Support/ConfigXml.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -47,6 +51,14 @@ protected:
         m_Frames.Release();
         if (IsSetUp())
             GetOrvexEngine()->GetSceneManager()->DestroyScenes();
+        if (m_bWindow)
+        {
+            // The one screen and the settings of every other test.
+            GetOrvexEngine()->GetRenderManager()->SetScreenLayout(SCREEN_LAYOUT_SINGLE);
+            VisHeadlessWindow::Close();
+            TestSupport::CTemporaryFolder config("render-loop-quality");
+            GetConfigData()->LoadXml(TestSupport::WriteConfigXml(config.Path()).c_str());
+        }
         MissionTest::CSampleDataFixture::TearDown();
     }
     VisFrameRecord_t RenderFrame()
@@ -87,6 +99,7 @@ protected:
     }
 
     MissionTest::CEngineFrames m_Frames;
+    bool m_bWindow = false;
 };
 } // namespace
 
@@ -208,8 +221,9 @@ TEST_F(CMissionRenderLoopTest, AFrameHoldsEveryPlanesModelsOfItsLevelThePlayersA
     // Drawn in that frame and moving, the player's plane and its propeller's hub join the view's
     // motion blur at its next view.
     pPlayerPlane->UpdateModelForView(&camera);
-    const CPostProcessMotionBlur* pBlur = CPlaneShapeModel_Lod_XPW::CurrentMotionBlur();
-    ASSERT_NE(pBlur, nullptr);
+    CPostProcessMotionBlur* apBlurs[CPlaneShapeModel_Lod_XPW::VIEW_NODES] = {};
+    ASSERT_EQ(CPlaneShapeModel_Lod_XPW::ViewMotionBlurs(apBlurs), 1) << "the one view's";
+    const CPostProcessMotionBlur* pBlur = apBlurs[0];
     const std::vector<VisBaseEntity_cl*>& objects = pBlur->GetBlurredObjects();
     EXPECT_NE(std::find(objects.begin(), objects.end(), CPlaneShapeModel_Lod_XPW::EntityOf(pVeryHigh->GetWholeModel()->GetObject())),
               objects.end());
@@ -281,4 +295,216 @@ TEST_F(CMissionRenderLoopTest, TheScenesEffectsDrawTheirPassesAndTheRunLogCounts
         << sLog;
     EXPECT_EQ(sLog.find("motion blur 0,"), std::string::npos) << sLog;
     EXPECT_NE(sLog.find("plane shadow " + std::to_string(iViews) + ","), std::string::npos) << sLog;
+}
+
+// A context that sees nothing of its own (no visibility collector: the window's context while
+// renderer node 0 draws the scene, the engine taking the window's collector away) is cleared
+// and drawn no further by the game's loop: no hook, no sky, no pass, not counted as a view.
+TEST_F(CMissionRenderLoopTest, AContextWithoutAVisibilityCollectorStopsAfterItsClear)
+{
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    Start(new CVorennaMission("Britain_MS_00.vscene", 1));
+    // Renderer node 0 draws a scene of its own and is no forward renderer: the game puts its
+    // loop on the window's context, which the engine then draws without a collector.
+    VSmartPtr<IVRendererNode> spSavedFirst = Vision::Renderer.GetRendererNode(0);
+    VSmartPtr<IVRendererNode> spFirst = new IVRendererNode(new VisRenderContext_cl("OwnScene"));
+    Vision::Renderer.SetRendererNode(0, spFirst);
+    CCustomRenderLoop* pLoop = CGlobalData::GetInstance()->SetMainRenderContextRenderLoop();
+    VisRenderContext_cl* pWindow = VisRenderContext_cl::GetMainRenderContext();
+    ASSERT_EQ(pWindow->GetRenderLoop(), pLoop);
+    const int iViewsBefore = pLoop->GetViewsDrawn();
+    int iSkyModels = 0;
+    const VisFrameRecord_t frame = RenderFrame();
+    EXPECT_EQ(pWindow->GetVisibilityCollector(), nullptr) << "the engine took it away";
+    const std::map<std::string, std::vector<unsigned int>> hooks = HooksByContext(frame, iSkyModels);
+    EXPECT_EQ(hooks.count(pWindow->GetName()), 0u) << ::testing::PrintToString(hooks);
+    EXPECT_EQ(iSkyModels, 0);
+    EXPECT_EQ(pLoop->GetViewsDrawn(), iViewsBefore);
+    int iPasses = 0;
+    for (const VisRecordedPassDraw_t& pass : frame.m_PassDraws)
+        iPasses += pass.m_sContext == pWindow->GetName() ? 1 : 0;
+    EXPECT_EQ(iPasses, 0);
+    Vision::Renderer.SetRendererNode(0, spSavedFirst);
+    CGlobalData::GetInstance()->SetMainRenderContextRenderLoop();
+}
+
+// On a split screen each player's view is drawn through the game's loop: the loop is on each
+// node's scene context (its reference context), the one that draws; a node's final target
+// context only takes the node's picture, so a loop there would leave the view without the
+// game's passes.
+TEST_F(CMissionRenderLoopTest, OnASplitScreenEachPlayersViewIsDrawnThroughTheGamesLoop)
+{
+    m_bWindow = true;
+    OpenScreen();
+    Start(new CVorennaSplitMission("Britain_MS_00.vscene", 0));
+    CCustomRenderLoop* pLoop = CGlobalData::GetInstance()->GetRenderLoop();
+    ASSERT_NE(pLoop, nullptr);
+    std::set<std::string> scenes;
+    for (int iNode = 0; iNode < 2; ++iNode)
+    {
+        const auto* pNode = dynamic_cast<const VForwardRenderingSystem*>(Vision::Renderer.GetRendererNode(iNode));
+        ASSERT_NE(pNode, nullptr) << iNode;
+        EXPECT_EQ(pNode->GetReferenceContext()->GetRenderLoop(), pLoop) << iNode;
+        EXPECT_NE(pNode->GetFinalTargetContext()->GetRenderLoop(), pLoop) << iNode;
+        scenes.insert(pNode->GetReferenceContext()->GetName());
+    }
+    int iSkyModels = 0;
+    const std::map<std::string, std::vector<unsigned int>> hooks = HooksByContext(RenderFrame(), iSkyModels);
+    for (const std::string& sScene : scenes)
+    {
+        ASSERT_EQ(hooks.count(sScene), 1u) << sScene << " " << ::testing::PrintToString(hooks);
+        EXPECT_EQ(hooks.at(sScene), LOOP_HOOKS) << sScene;
+    }
+    EXPECT_EQ(iSkyModels, 2) << "the sky box in each view";
+}
+
+// Inside a view's step the planes' models hand their fast parts to the motion blur of the view
+// being drawn alone: as the first view is made current, its blur holds the planes it shows and
+// the second view's blur none of them yet.
+TEST_F(CMissionRenderLoopTest, OnASplitScreenAViewsStepBlursThePlanesInThatViewOnly)
+{
+    TestSupport::CTemporaryFolder config("render-loop-quality");
+    TestSupport::SConfigXml high;
+    high.m_iQuality = 2;
+    ASSERT_FALSE(GetConfigData()->LoadXml(TestSupport::WriteConfigXml(config.Path(), high).c_str()));
+    m_bWindow = true;
+    OpenScreen();
+    Start(new CVorennaSplitMission("Britain_MS_00.vscene", 0));
+    COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
+    for (int i = 0; i < 3; ++i)
+    {
+        pScenes->Update(0.02f);
+        RenderFrame();
+    }
+    const CPostProcessMotionBlur* pFirst = CScriptRenderSettings::GetMotionBlurOfNode(0);
+    const CPostProcessMotionBlur* pSecond = CScriptRenderSettings::GetMotionBlurOfNode(1);
+    ASSERT_TRUE(pFirst && pSecond) << "each view has its motion blur";
+    // What the two blurs hold as the first view's node is made current, after its step.
+    struct SAtFirstNode : public IVisCallbackHandler_cl
+    {
+        const CPostProcessMotionBlur* m_pFirst = nullptr;
+        const CPostProcessMotionBlur* m_pSecond = nullptr;
+        size_t m_uFirst = 0;
+        size_t m_uSecond = 0;
+        bool m_bSeen = false;
+        void OnHandleCallback(IVisCallbackDataObject_cl* pData) override
+        {
+            if (m_bSeen || static_cast<VisRendererNodeDataObject_cl*>(pData)->m_pRendererNode != Vision::Renderer.GetRendererNode(0))
+                return;
+            m_bSeen = true;
+            m_uFirst = m_pFirst->GetBlurredObjects().size();
+            m_uSecond = m_pSecond->GetBlurredObjects().size();
+        }
+    } atFirst;
+    atFirst.m_pFirst = pFirst;
+    atFirst.m_pSecond = pSecond;
+    Vision::Callbacks.OnRendererNodeChanged += &atFirst;
+    pScenes->Update(0.02f);
+    RenderFrame();
+    Vision::Callbacks.OnRendererNodeChanged -= &atFirst;
+    ASSERT_TRUE(atFirst.m_bSeen);
+    EXPECT_GT(atFirst.m_uFirst, 0u) << "the first view's planes";
+    EXPECT_EQ(atFirst.m_uSecond, 0u) << "nothing of the first view's step in the second view's blur";
+}
+
+// A part handed to the motion blur and deleted in the same step (a wing that fell once,
+// destroyed again) leaves the blur's list with it: the blur never draws a deleted part.
+TEST_F(CMissionRenderLoopTest, ADeletedPartLeavesTheMotionBlur)
+{
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    OpenScreen();
+    m_bWindow = true;
+    CVorennaMission* pMission = new CVorennaMission("Britain_MS_00.vscene", 1);
+    Start(pMission);
+    CPostProcessMotionBlur* apBlurs[CPlaneShapeModel_Lod_XPW::VIEW_NODES] = {};
+    ASSERT_EQ(CPlaneShapeModel_Lod_XPW::ViewMotionBlurs(apBlurs), 1) << "the one view's";
+    const CPostProcessMotionBlur* pBlur = apBlurs[0];
+    CBasePlane* pBomber = pMission->GetPlane("Enemy_2");
+    ASSERT_NE(pBomber, nullptr);
+    pBomber->SetEnabled(true);
+    // Seen from a camera 20 behind it, at the very high level.
+    CCamera camera;
+    const auto view = [&] {
+        camera.SetGlobalPosition(pBomber->GetGlobalPosition() - pBomber->GetGlobalDirection() * 20.0f);
+        camera.SetGlobalOrientation(pBomber->GetGlobalOrientationMatrix());
+        pBomber->UpdateModelForView(&camera);
+    };
+    const auto setPart = [&](int iPart, float fHealth) {
+        pBomber->GetPhysicalState()[iPart].m_fHealth = fHealth;
+        pBomber->GetPhysicalStateEvent().Fire(pBomber->GetPhysicalState());
+    };
+    const auto setWing = [&](float fHealth) { setPart(2, fHealth); };
+    view();
+    CPlaneShapeModel_HighLOD_XPW* pHigh = pBomber->GetShapeModelImpl()->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH);
+    ASSERT_NE(pHigh, nullptr);
+    CPlaneShapeModel_HighLOD_Divided_XPW* pDivided = pHigh->GetDividedModel();
+    // The other wing gone for good keeps the divided model shown; the wing falls once and is
+    // rebuilt, its parts drawn in a frame.
+    setPart(3, 0.0f);
+    view();
+    setWing(0.0f);
+    view();
+    setWing(10.0f);
+    view();
+    ASSERT_NE(pDivided->GetPart(2), nullptr) << "rebuilt";
+    ASSERT_EQ(pHigh->GetCurrentInnerModel(), pDivided);
+    for (CPlaneShapeModel_HighLOD_Divided_XPW::CPart* pPart : {pDivided->GetPart(2)})
+        pPart->GetObject()->SetActive(true);
+    RenderFrame();
+    const void* pWingEntity = CPlaneShapeModel_Lod_XPW::EntityOf(pDivided->GetPart(2)->GetObject());
+    ASSERT_NE(pWingEntity, nullptr);
+    // Destroyed again: handed to the blur, then deleted in the same step.
+    setWing(0.0f);
+    view();
+    EXPECT_EQ(pDivided->GetPart(2), nullptr) << "deleted, having fallen once";
+    const std::vector<VisBaseEntity_cl*>& objects = pBlur->GetBlurredObjects();
+    EXPECT_EQ(std::find(objects.begin(), objects.end(), pWingEntity), objects.end());
+    EXPECT_FALSE(objects.empty()) << "the other parts are blurred";
+}
+
+// The planes' fast parts blur in every view: on a split screen (at the highest quality, which
+// keeps the motion blur there) the propeller of a bomber's torn-off wing, turning as the wing
+// falls in the frame's step, joins the motion blur of both players' views, whichever view is
+// drawn last.
+TEST_F(CMissionRenderLoopTest, OnASplitScreenAFallingPartsPropellerBlursInBothViews)
+{
+    TestSupport::CTemporaryFolder config("render-loop-quality");
+    TestSupport::SConfigXml high;
+    high.m_iQuality = 2;
+    ASSERT_FALSE(GetConfigData()->LoadXml(TestSupport::WriteConfigXml(config.Path(), high).c_str()));
+    m_bWindow = true;
+    OpenScreen();
+    CVorennaSplitMission* pMission = new CVorennaSplitMission("Britain_MS_00.vscene", 0);
+    Start(pMission);
+    COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
+    const auto frame = [&] {
+        pScenes->Update(0.02f);
+        RenderFrame();
+    };
+    // The bomber 60 ahead of the first player's plane, in both players' views.
+    CBasePlane* pPlayer = pMission->GetPlane("Player");
+    CBasePlane* pBomber = pMission->GetPlane("Enemy_2");
+    ASSERT_TRUE(pPlayer && pBomber);
+    pBomber->SetEnabled(true);
+    pBomber->SetPosition(pPlayer->GetGlobalPosition() + pPlayer->GetGlobalDirection() * 60.0f);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    // Its left wing, which carries a propeller, destroyed: the views tear it off and it falls.
+    pBomber->GetPhysicalState()[2].m_fHealth = 0.0f;
+    pBomber->GetPhysicalStateEvent().Fire(pBomber->GetPhysicalState());
+    frame();
+    ASSERT_GT(pBomber->GetShapeModelImpl()->GetFallingPartCount(), 0);
+    // The frame's step: the falling wing turns its propeller for the views to come.
+    pScenes->Update(0.02f);
+    const CPostProcessMotionBlur* pFirst = CScriptRenderSettings::GetMotionBlurOfNode(0);
+    const CPostProcessMotionBlur* pSecond = CScriptRenderSettings::GetMotionBlurOfNode(1);
+    ASSERT_TRUE(pFirst && pSecond) << "each view has its motion blur";
+    const auto hubs = [](const CPostProcessMotionBlur& blur) {
+        std::set<std::pair<const void*, int>> entities;
+        for (const CPostProcessMotionBlur::SBlurredSurface& surface : blur.GetBlurredSurfaces())
+            entities.insert({surface.m_pEntity, surface.m_iSurface});
+        return entities;
+    };
+    EXPECT_FALSE(hubs(*pFirst).empty()) << "the falling propeller turns";
+    EXPECT_EQ(hubs(*pSecond), hubs(*pFirst));
 }

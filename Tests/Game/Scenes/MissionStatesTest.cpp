@@ -387,6 +387,22 @@ TEST_F(CMissionStatesTest, SkippingACutSceneNeedsTwoPressesWithTheCurtainHidden)
     EXPECT_EQ(sSkipLog.find("skip hint", uSkipped), std::string::npos) << "once" << sSkipLog;
 }
 
+// The controller stops shaking as play is left for a cut-scene: the rumble the script asked for
+// is gone, not held until play comes back.
+TEST_F(CMissionStatesTest, LeavingPlayForACutSceneStopsThePlayersRumble)
+{
+    CStatesTestMission& mission = Start();
+    CRumbleManager* pRumble = mission.GetPlayer(0)->GetRumbleManager();
+    mission.AddRumble(0, 0.5f, 5.0f);
+    ASSERT_EQ(pRumble->GetRumbles().size(), 1u);
+    mission.Send(S::EVENT_ENTER_CINEMATIC);
+    ASSERT_EQ(mission.GetMissionState(), S::STATE_CINEMATIC);
+    EXPECT_TRUE(pRumble->GetRumbles().empty());
+    mission.Send(S::EVENT_LEAVE_CINEMATIC);
+    mission.OnNextFrame(0.1f);
+    EXPECT_EQ(pRumble->GetLastTotal(), 0.0f) << "nothing comes back with play";
+}
+
 // A prompt asked for and never followed by a skip goes with the cut-scene.
 TEST_F(CMissionStatesTest, ASkipPromptLeftUnansweredGoesWithTheCutScene)
 {

@@ -4,12 +4,17 @@
 #pragma once
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Hud/Bloodstains.h"
+#include "OrvexEngine/Interface/Math/Vector3f.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -54,6 +59,49 @@ protected:
 
     std::vector<std::string> m_vSteps;
 };
+
+// One frame of a scene as the engine runs it: the scene's step, then, for each player's view in
+// turn (1 to iViews), the view made current and the scene's step of that view before it is
+// drawn (where each player's HUD steps), and no view current after them.
+template <class TScene>
+void RunSceneFrame(TScene& scene, float fDt, int32_t iViews = 1)
+{
+    scene.OnNextFrame(fDt);
+    CRenderManager* pRender = GetOrvexEngine() ? GetOrvexEngine()->GetRenderManager() : nullptr;
+    for (int32_t iView = 1; iView <= iViews; ++iView)
+    {
+        if (pRender)
+            pRender->SetCurrentScreenIndex(iView);
+        scene.Render(iView);
+    }
+    if (pRender)
+        pRender->SetCurrentScreenIndex(-1);
+}
+
+// The horizontal unit vector to the left of a view looking along the direction (z up); no length
+// for a view looking straight up or down.
+inline OrvexVector3f HorizontalLeftOf(const OrvexVector3f& vAhead)
+{
+    const OrvexVector3f vLeft = OrvexVector3f(0.0f, 0.0f, 1.0f).Cross(vAhead);
+    const float fLength = vLeft.Length();
+    return fLength > 0.0f ? vLeft * (1.0f / fLength) : vLeft;
+}
+
+// Whether the stains' brightest slot (the first of equals) is lit on the left edge of a
+// viewport of that reference size: left of the centre, and farther across than up or down.
+inline ::testing::AssertionResult BrightestStainOnTheLeftEdge(const CBloodstains& stains, float fWidth, float fHeight)
+{
+    int32_t iLit = -1;
+    for (int32_t i = 0; i < stains.GetSlotCount(); ++i)
+        if (stains.GetSlot(i).m_fTarget > 0.0f && (iLit < 0 || stains.GetSlot(i).m_fTarget > stains.GetSlot(iLit).m_fTarget))
+            iLit = i;
+    if (iLit < 0)
+        return ::testing::AssertionFailure() << "no stain is lit";
+    const OrvexVector2f vLit = stains.GetSlot(iLit).m_vPosition;
+    if (vLit.x < 0.0f && std::fabs(vLit.x) / fWidth > std::fabs(vLit.y) / fHeight)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the brightest stain is at " << vLit.x << ", " << vLit.y;
+}
 
 // A group of that name holding the members, kept among the test's groups (which outlive the
 // mission's use of them) and added to the mission.

@@ -19,6 +19,7 @@
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
@@ -59,6 +60,21 @@ public:
 private:
     VSmartPtr<CVisionApplication> m_spApplication;
 };
+
+// The mission's sound project and its two banks, as the sound set-up of a full run loads them
+// (nothing when a project is loaded already); a mission begun afterwards loads its event groups.
+inline void LoadMissionSounds()
+{
+    CSoundManager* pSound = GetOrvexEngine()->GetSoundManager();
+    ASSERT_NE(pSound, nullptr);
+    if (!pSound->GetProject())
+    {
+        pSound->LoadProject("Sound/MissionSounds/PC/Vorenna.fev");
+        pSound->LoadSoundBank("Sound/MissionSounds/PC/sound_bank.fsb", 0);
+        pSound->LoadSoundBank("Sound/MissionSounds/PC/streamed_sound_bank.fsb", 4);
+    }
+    ASSERT_NE(pSound->GetProject(), nullptr);
+}
 
 class CSampleDataFixture : public CMissionFixture
 {

@@ -597,3 +597,38 @@ TEST_F(CSampleMissionFallingPartsTest, TheRootPartSinksForEverAndThePartsOnItGet
     }
     EXPECT_EQ(pScrap->GetSankCount(), 7);
 }
+
+// A bomber the script brings down over the coast: shot down, its detailed model shows its air
+// explosion (one temporary effect of the record's point), then the crash at its nose adds its
+// ground hit, once each; 20 s later both have burnt out.
+TEST_F(CSampleMissionDamageEffectsTest, ACrashShowsTheEffectsOfItsShotDownAndNoseCrashEventsOnceEach)
+{
+    Begin();
+    CBasePlane* pPlane = m_pMission->GetPlane("Enemy_7");
+    ASSERT_NE(pPlane, nullptr);
+    // The event kinds in order, each with the temporary effects alive once the models had it.
+    struct SEvents
+    {
+        void On(const SPlaneEventInfo& info)
+        {
+            m_sSeen += std::to_string(info.m_iKind) + "@" +
+                       std::to_string(CParticleCache::GetInstance()->GetTemporaryEmitterCount() - m_iBefore) + " ";
+        }
+        int m_iBefore = 0;
+        std::string m_sSeen;
+    } events;
+    CPlaneShapeModel_XPW* pModel = View(pPlane);
+    ASSERT_EQ(pModel->GetFrameLOD(), CPlaneShapeModel_XPW::LOD_VERY_HIGH);
+    ASSERT_EQ(pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH)->PointsOf(EPPG_AIREXPLOSION).size(), 1u);
+    ASSERT_EQ(pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH)->PointsOf(EPPG_HITLAND).size(), 1u);
+    pPlane->GetPlaneEvent().Add(&events, &SEvents::On);
+    pPlane->SetGlobalPosition(OrvexVector3f(2400.0f, -2400.0f, 40.0f));
+    events.m_iBefore = CParticleCache::GetInstance()->GetTemporaryEmitterCount();
+    m_pMission->MakePlaneFalling("Enemy_7");
+    for (float fTime = 0.0f; fTime < 20.0f; fTime += FRAME_TIME)
+        Play(FRAME_TIME);
+    pPlane->GetPlaneEvent().Remove(&events, &SEvents::On);
+    EXPECT_EQ(events.m_sSeen, "2@1 1@2 ") << "shot down (2), then the crash at its nose (1)";
+    EXPECT_EQ(CParticleCache::GetInstance()->GetTemporaryEmitterCount(), events.m_iBefore);
+    EXPECT_FALSE(pModel->AreEffectsEnabled());
+}

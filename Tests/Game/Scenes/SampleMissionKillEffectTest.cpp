@@ -15,6 +15,7 @@
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Hud/GameMenuFlash.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/PlayerHudManager.h"
 #include "Game/Objects/PhysicalPartInfo.h"
@@ -27,6 +28,8 @@
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Game/VNManagers/InputAdapter/InputAdapter.h"
+#include "Tests/Game/Scenes/KillCameraByHit.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 
 #include <gtest/gtest.h>
@@ -451,4 +454,98 @@ TEST_F(CSampleMissionKillEffectTest, TheSampleTargetCameraTakesItsPlaceByTheTown
     EXPECT_NEAR((pCamera->GetGlobalPosition() - vPlace).Length(), 0.0f, 1e-2f);
     EXPECT_NEAR(pCamera->GetGlobalOrientationMatrix().GetColumn(0).Dot(CameraGeometry::Normalise(vFlak - vPlace)), 1.0f, 1e-4f);
     EXPECT_EQ(cameras.DescribeShown(), "TargetCamera");
+}
+
+namespace
+{
+// The kill camera started by a hit of the player's gun, with the input adapter made before the
+// mission so that the mission takes the players' signals as the program has them.
+class CSampleMissionKillSkipTest : public CSampleMissionKillEffectTest
+{
+protected:
+    void SetUp() override
+    {
+        CSampleMissionKillEffectTest::SetUp();
+        if (!IsSetUp())
+            return;
+        m_pInput = CInputAdapter::GetInstance();
+        ASSERT_NE(m_pInput, nullptr);
+    }
+    void TearDown() override
+    {
+        EndMission();
+        if (m_pInput)
+            CInputAdapter::DestroyInstance();
+        CSampleMissionKillEffectTest::TearDown();
+    }
+    // The mission in play, its first player's kill camera running on the enemy bomber.
+    CKillEffect* StartInPlay(CVorennaMission& mission)
+    {
+        for (int i = 0; i < 200 && mission.GetMissionState() != CVorennaSceneBaseStateProcessing::STATE_PLAY; ++i)
+            mission.OnNextFrame(STEP);
+        EXPECT_EQ(mission.GetMissionState(), CVorennaSceneBaseStateProcessing::STATE_PLAY);
+        CPlayer* pPlayer = mission.GetPlayer(0);
+        CBasePlane* pVictim = mission.GetPlane("Enemy_2");
+        if (!pPlayer || !pVictim || !MissionTest::StartKillCameraByHit(mission, *pPlayer, *pVictim))
+            return nullptr;
+        return pPlayer->GetKillEffect();
+    }
+    // A press (or release) of the first player's skip button, as the input adapter delivers it.
+    void Skip(int32_t iState)
+    {
+        const int32_t iSkip = CVorennaSceneBaseStateProcessing::SIGNAL_SKIP;
+        m_pInput->GetPlayer(0).m_aMenuSignals[iSkip].Call(CInputAdapter::SSignalEvent{iSkip, iState, 0});
+    }
+
+    CInputAdapter* m_pInput = nullptr;
+};
+} // namespace
+
+// The skip button ends a kill camera that is playing: the victim goes down, the time, the HUD
+// and the player's plane are given back, and the press opens no menu.
+TEST_F(CSampleMissionKillSkipTest, TheSkipButtonEndsARunningKillCameraAndOpensNoMenu)
+{
+    CVorennaMission& mission = Begin();
+    CKillEffect* pEffect = StartInPlay(mission);
+    ASSERT_NE(pEffect, nullptr) << "the hit starts the kill camera";
+    CBasePlane* pVictim = pEffect->GetVictim();
+    mission.OnNextFrame(STEP);
+    ASSERT_TRUE(pEffect->IsRunning());
+    ASSERT_LT(GetOrvexEngine()->GetTimeScale(), 1.0f) << "slowed down";
+    CPlayerHudManager* pHud = mission.GetPlayer(0)->GetHudManager();
+    EXPECT_FALSE(pHud->IsHudVisible()) << "the effect's first step fades the HUD out";
+
+    CGameMenuFlash* pMenu = mission.GetGameMenu();
+    ASSERT_NE(pMenu, nullptr);
+    pMenu->TakeQueuedSignal();
+    Skip(CInputAdapter::SIGNAL_PRESSED);
+    EXPECT_EQ(pMenu->TakeQueuedSignal(), -1) << "the kill camera took the press";
+    Skip(CInputAdapter::SIGNAL_RELEASED);
+    EXPECT_FALSE(pEffect->IsRunning());
+    EXPECT_TRUE(pVictim->IsDestroyed() || pVictim->GetPlaneState().m_iState == EPS_FALLING);
+    EXPECT_EQ(GetOrvexEngine()->GetTimeScale(), 1.0f);
+    EXPECT_TRUE(pHud->IsHudVisible());
+    EXPECT_EQ(mission.GetPlayer(0)->GetPlane()->GetControllerManager()->GetControlOwner(), 1) << "the player flies again";
+    mission.OnNextFrame(STEP);
+    EXPECT_EQ(mission.GetMissionState(), CVorennaSceneBaseStateProcessing::STATE_PLAY) << "no menu for the press";
+    // With no kill camera playing the press goes on to the in-game menu.
+    pMenu->TakeQueuedSignal();
+    Skip(CInputAdapter::SIGNAL_PRESSED);
+    EXPECT_EQ(pMenu->TakeQueuedSignal(), CVorennaSceneBaseStateProcessing::SIGNAL_SKIP);
+}
+
+// A mission that ends while its kill camera is part-way through slowing the game down leaves
+// the game at its own pace.
+TEST_F(CSampleMissionKillSkipTest, AMissionEndedDuringAKillCamerasSlowDownLeavesTheGameAtFullSpeed)
+{
+    CVorennaMission& mission = Begin();
+    CKillEffect* pEffect = StartInPlay(mission);
+    ASSERT_NE(pEffect, nullptr);
+    mission.OnNextFrame(STEP);
+    ASSERT_TRUE(pEffect->IsRunning());
+    ASSERT_EQ(pEffect->GetTimeScale(), 1.0f) << "its first time step is still on its way";
+    ASSERT_LT(GetOrvexEngine()->GetTimeScale(), 1.0f);
+
+    EndMission();
+    EXPECT_EQ(GetOrvexEngine()->GetTimeScale(), 1.0f);
 }

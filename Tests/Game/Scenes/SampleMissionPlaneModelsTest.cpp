@@ -10,7 +10,13 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/MeshSurfaceLookup.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Weapons/HeavyWeapon.h"
 #include "Game/Objects/Weapons/MachinegunWeapon.h"
+#include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Scenes/BaseScene/ScrapManager.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
@@ -53,6 +59,18 @@ protected:
     {
         pPlane->GetPhysicalState()[iPart].m_fHealth = fHealth;
         pPlane->GetPhysicalStateEvent().Fire(pPlane->GetPhysicalState());
+    }
+    // Frames at 0.05 s of the plane seen from near, its model, the wing-tip ribbons and the
+    // parts that fall (the mission's scrap manager steps them).
+    void TrailFrames(CBasePlane* pPlane, int iFrames)
+    {
+        for (int i = 0; i < iFrames; ++i)
+        {
+            ViewFromNear(pPlane)->Update(0.05f);
+            CWingTipTrailsManager::GetInstance()->Update(0.05f);
+            CVaporTrail::StaticUpdate();
+            m_pMission->GetScrapManager()->Update(0.05f);
+        }
     }
     CCamera m_Camera;
 };
@@ -532,15 +550,7 @@ TEST_F(CSampleMissionPlaneModelsTest, WingTipsTrailByThePlanesSpeedAndAHiddenRib
     CBasePlane* pFighter = m_pMission->GetPlane("Enemy_1");
     ASSERT_NE(pFighter, nullptr);
     CPlaneShapeModel_XPW* pModel = pFighter->GetShapeModelImpl();
-    const auto frames = [&](int iFrames) {
-        for (int i = 0; i < iFrames; ++i)
-        {
-            ViewFromNear(pFighter);
-            pModel->Update(0.05f);
-            CWingTipTrailsManager::GetInstance()->Update(0.05f);
-            CVaporTrail::StaticUpdate();
-        }
-    };
+    const auto frames = [&](int iFrames) { TrailFrames(pFighter, iFrames); };
     // Every ribbon of the pool lent but one: the fighter always takes that one.
     std::vector<CVaporTrail*> held;
     while (CVaporTrail* pHeld = CWingTipTrailsManager::GetTrailFromPool())
@@ -583,4 +593,98 @@ TEST_F(CSampleMissionPlaneModelsTest, WingTipsTrailByThePlanesSpeedAndAHiddenRib
     for (CVaporTrail* pHeld : held)
         if (pHeld != pOnly)
             CWingTipTrailsManager::ReturnTrailToPool(pHeld);
+}
+
+// A wing tip torn off while it trails: the falling tip hands its ribbon back to the pool, which
+// frees it after its fade, and the plane makes no new trail for the lost tip.
+TEST_F(CSampleMissionPlaneModelsTest, ATornOffWingTipGivesItsRibbonBackToThePool)
+{
+    Begin();
+    CBasePlane* pFighter = m_pMission->GetPlane("Enemy_1");
+    ASSERT_NE(pFighter, nullptr);
+    CPlaneShapeModel_XPW* pModel = pFighter->GetShapeModelImpl();
+    const auto frames = [&](int iFrames) { TrailFrames(pFighter, iFrames); };
+    pFighter->RestartMotion(pFighter->GetMaxSpeed());
+    frames(4);
+    CVaporTrail* pRibbon = WingTipTrail(pFighter);
+    ASSERT_NE(pRibbon, nullptr) << "the left tip trails at full speed";
+    ASSERT_EQ(pModel->GetCurrentLOD(), CPlaneShapeModel_XPW::LOD_VERY_HIGH);
+
+    // The left tip (physical and visual part 1) carries the first trail point.
+    SetPartHealth(pFighter, 1, 0.0f);
+    frames(2);
+    ASSERT_TRUE(pModel->HasPartFallen(1));
+    EXPECT_EQ(pModel->GetTrailComponents()[0], nullptr);
+    EXPECT_EQ(pRibbon->m_pOwner, nullptr) << "no longer drawn at the tip";
+    // Given back, the ribbon fades out and is free again after the wing-tip trail life.
+    frames(120);
+    EXPECT_FALSE(pRibbon->m_bActive);
+}
+
+namespace
+{
+// The mission's frames at 0.05 s until the sample script's timer has given the player's plane
+// its rockets and both rails hold a ready one; the rockets' weapon (null when it never came).
+CHeavyWeapon* PlayUntilTheScriptsRocketsAreReady(CVorennaMission& mission)
+{
+    CBasePlane* pPlane = mission.GetPlayer(0)->GetPlane();
+    for (int i = 0; i < 20 * 40; ++i)
+    {
+        auto* pRockets = dynamic_cast<CHeavyWeapon*>(pPlane->GetWeapon(EWT_ROCKET));
+        if (pRockets && pRockets->GetItemCount() == 2 && pRockets->IsItemReady(0) && pRockets->IsItemReady(1))
+            return pRockets;
+        mission.OnNextFrame(0.05f);
+    }
+    return nullptr;
+}
+} // namespace
+
+// The rockets the sample script hangs on the player's Hurricane: one fired, the rail it left is
+// empty and the other still shows its rocket until the empty one is loaded again.
+TEST_F(CSampleMissionPlaneModelsTest, AFiredRocketLeavesItsOwnRailEmptyAndTheOtherLoaded)
+{
+    Begin();
+    CBasePlane* pPlane = m_pMission->GetPlayer(0)->GetPlane();
+    ASSERT_NE(pPlane, nullptr);
+    CHeavyWeapon* pRockets = PlayUntilTheScriptsRocketsAreReady(*m_pMission);
+    ASSERT_NE(pRockets, nullptr) << "the script arms the leader after 11 s";
+    CPlaneShapeModel_XPW* pModel = ViewFromNear(pPlane);
+    pModel->Update(0.05f);
+    pModel = ViewFromNear(pPlane);
+    CPlaneShapeModel_HighLOD_XPW* pHigh = pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH);
+    ASSERT_NE(pHigh, nullptr);
+    ASSERT_EQ(pHigh->GetWeaponLoadCount(), 2);
+    ASSERT_NE(pHigh->GetWeaponLoad(0), nullptr);
+    ASSERT_NE(pHigh->GetWeaponLoad(1), nullptr);
+
+    pRockets->Fire();
+    const int iLeft = pRockets->GetLastReleasedItem();
+    ASSERT_TRUE(iLeft == 0 || iLeft == 1);
+    EXPECT_FALSE(pRockets->IsItemReady(iLeft));
+    pModel->Update(0.05f);
+    ViewFromNear(pPlane);
+    EXPECT_EQ(pHigh->GetWeaponLoad(iLeft), nullptr) << "the rail the rocket left";
+    EXPECT_NE(pHigh->GetWeaponLoad(1 - iLeft), nullptr) << "the rail still holding its rocket";
+}
+
+// The player's controller settings are applied when the mission starts; rockets the script adds
+// later aim as the player's guns do (the profile's pointer scheme: at the crosshair).
+TEST_F(CSampleMissionPlaneModelsTest, RocketsTheScriptAddsAimInThePlayersSteeringScheme)
+{
+    SProfile* pProfile = CGlobalData::GetInstance()->GetProfileData()->GetProfile(0);
+    const CControllerManager::EManualControllerMode eSaved = pProfile->GetPadSteeringScheme();
+    pProfile->SetPadSteeringScheme(CControllerManager::EMCM_POINTER);
+    Begin();
+    CBasePlane* pPlane = m_pMission->GetPlayer(0)->GetPlane();
+    ASSERT_NE(pPlane, nullptr);
+    IWeapon* pGun = pPlane->GetWeapon(EWT_MACHINEGUN);
+    ASSERT_NE(pGun, nullptr);
+    ASSERT_EQ(pGun->GetControllerMode(), CControllerManager::EMCM_POINTER);
+    ASSERT_EQ(pPlane->GetWeapon(EWT_ROCKET), nullptr) << "no rockets before the script's timer";
+    CHeavyWeapon* pRockets = PlayUntilTheScriptsRocketsAreReady(*m_pMission);
+    ASSERT_NE(pRockets, nullptr);
+    EXPECT_EQ(pRockets->GetControllerMode(), CControllerManager::EMCM_POINTER);
+    EXPECT_EQ(pRockets->GetControllerType(), pGun->GetControllerType());
+    EndMission();
+    pProfile->SetPadSteeringScheme(eSaved);
 }

@@ -9,13 +9,17 @@
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/VNManagers/PresenceManager/PresenceManager.h"
 #include "Game/Objects/Buildings/BaseBuilding.h"
 #include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Cameras/BaseCamera.h"
 #include "Game/Hud/Markers.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Useful/LifeMark.h"
 #include "Game/Objects/Weapons/Weapon.h"
+#include "Game/Sound/VoiceSound.h"
+#include "Game/Objects/Weapons/BulletFabric.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 #include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Scenes/BaseScene/Player.h"
@@ -27,7 +31,9 @@
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "Game/World/Dust/DustManager.h"
 #include "Game/World/VorennaWorld.h"
+#include "OrvexEngine/Implementation/Managers/DebugDraw/DebugVisionMeshPrimitive.h"
 #include "OrvexEngine/Interface/Input/InputDeviceConnectorWin32.h"
+#include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManager.h"
 #include "OrvexEngine/Interface/Input/InputDeviceManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
@@ -36,9 +42,11 @@
 #include "Platform/FMOD/FmodSystem.h"
 #include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Vision/Input/InputTestAccess.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Win32/Threads.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
+#include "Tests/Support/ReportCapture.h"
 #include "Tests/Game/World/WeatherTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +90,96 @@ TEST_F(CSampleMissionPlayTest, ThePlayersPlaneMayFlyTheWholeAreaWhileTheOtherAIP
     EXPECT_EQ(AreaOf(mission, "Player"), mission.GetDefaultBox());
     for (const char* szPlane : {"Player_2", "Wingman_1", "Enemy_1", "Enemy_2"})
         EXPECT_EQ(AreaOf(mission, szPlane), mission.GetAIBox()) << szPlane;
+}
+
+// The debug views, switched on by a developer: each frame every plane draws its parts, its hit
+// sphere and its flight line, every other object its parts' boxes, the scene's cameras and the
+// player's screen's camera their spheres, all for that frame only; switched off (as the game
+// leaves them) nothing is drawn.
+TEST_F(CSampleMissionPlayTest, TheDebugViewsDrawThePlanesObjectsAndCameraForTheirFrame)
+{
+    // A window, so that the player's screen has its viewport and camera.
+    OpenScreen();
+    struct SWindow
+    {
+        ~SWindow() { VisHeadlessWindow::Close(); }
+    } window;
+    GetOrvexEngine()->GetRenderManager()->RebuildScreenViewports();
+    CVorennaMission& mission = Begin();
+    mission.OnNextFrame(SAMPLE_PLAY_FRAME);
+    CDebugDrawManager* pDebugDraw = GetOrvexEngine()->GetDebugDrawManager();
+    ASSERT_NE(pDebugDraw, nullptr);
+    pDebugDraw->RemoveAll();
+    EXPECT_FALSE(mission.GetDebugViews()) << "the game leaves them off";
+    mission.OnNextFrame(SAMPLE_PLAY_FRAME);
+    EXPECT_EQ(pDebugDraw->GetPrimitiveCount(), 0);
+
+    mission.SetDebugViews(true);
+    mission.OnNextFrame(SAMPLE_PLAY_FRAME);
+    int iPlanes = 0;
+    int iPlaneParts = 0;
+    for (CBasePlane* pPlane : mission.GetPlanes()->GetObjects())
+    {
+        ++iPlanes;
+        iPlaneParts += pPlane->GetPhysicalState().GetCount();
+    }
+    int iObjectParts = 0;
+    for (int iKind : {EOT_SHIP, EOT_VEHICLE, EOT_BUILDING, EOT_AIRVEHICLE})
+        for (CInteractiveObject* pObject = mission.GetFirstObject(iKind); pObject; pObject = mission.GetNextObject(pObject))
+            iObjectParts += pObject->GetPhysicalState().GetCount();
+    ASSERT_GT(iPlanes, 0);
+    ASSERT_GT(iObjectParts, 0) << "the sample's buildings and vehicles have parts";
+    int iLines = 0, iPlaneSpheres = 0, iCameraSpheres = 0, iBoxes = 0;
+    for (int i = 0; i < pDebugDraw->GetPrimitiveCount(); ++i)
+    {
+        const CDebugPrimitive* pPrimitive = pDebugDraw->GetPrimitive(i);
+        EXPECT_EQ(pPrimitive->GetLifetime(), 0.0f) << "for its frame";
+        if (const auto* pLine = dynamic_cast<const CDebugLine3DPrimitive*>(pPrimitive))
+            iLines += pLine->GetColor() == CBasePlane::DEBUG_FLIGHT_COLOUR ? 1 : 0;
+        else if (const auto* pSphere = dynamic_cast<const CDebugSphere3DPrimitive*>(pPrimitive))
+        {
+            iPlaneSpheres += pSphere->GetColor() == CBasePlane::DEBUG_SPHERE_COLOUR ? 1 : 0;
+            iCameraSpheres += pSphere->GetColor() == CBaseCamera::DEBUG_COLOUR ? 1 : 0;
+        }
+        else if (dynamic_cast<const CDebugOBB3DPrimitive*>(pPrimitive))
+            ++iBoxes;
+    }
+    EXPECT_EQ(iLines, iPlanes);
+    EXPECT_EQ(iPlaneSpheres, iPlanes);
+    // The player's plane: its hit sphere half its larger extent across, its flight line one
+    // second of its speed long.
+    CBasePlane* pPlayerPlane = mission.GetPlane("Player");
+    ASSERT_NE(pPlayerPlane, nullptr);
+    OrvexVector3f vMin, vMax;
+    ASSERT_TRUE(pPlayerPlane->GetShapeBounds(vMin, vMax));
+    const OrvexVector3f vPlace = pPlayerPlane->GetGlobalPosition();
+    const OrvexVector3f vAhead = vPlace + pPlayerPlane->GetGlobalDirection() * pPlayerPlane->GetPlaneSpeed();
+    int iPlayerViews = 0;
+    for (int i = 0; i < pDebugDraw->GetPrimitiveCount(); ++i)
+    {
+        const CDebugPrimitive* pPrimitive = pDebugDraw->GetPrimitive(i);
+        if (const auto* pSphere = dynamic_cast<const CDebugSphere3DPrimitive*>(pPrimitive))
+            if ((pSphere->GetCentre() - vPlace).Length() < 1e-3f)
+            {
+                ++iPlayerViews;
+                EXPECT_FLOAT_EQ(pSphere->GetRadius(), 0.5f * std::max(vMax.x - vMin.x, vMax.y - vMin.y));
+                EXPECT_EQ(pSphere->GetRingPointCount(), 8);
+            }
+        if (const auto* pLine = dynamic_cast<const CDebugLine3DPrimitive*>(pPrimitive))
+            if ((pLine->GetFrom() - vPlace).Length() < 1e-3f)
+            {
+                ++iPlayerViews;
+                EXPECT_LT((pLine->GetTo() - vAhead).Length(), 1e-3f);
+            }
+    }
+    EXPECT_EQ(iPlayerViews, 2) << "the player's plane's sphere and line";
+    EXPECT_EQ(iCameraSpheres, mission.GetCameras()->GetCount() + 1) << "the scene's cameras and the player's screen's";
+    EXPECT_EQ(iBoxes, iPlaneParts + iObjectParts);
+    // The frame's views go with the next frames' steps of the manager.
+    pDebugDraw->Update(SAMPLE_PLAY_FRAME);
+    pDebugDraw->Update(SAMPLE_PLAY_FRAME);
+    mission.SetDebugViews(false);
+    EXPECT_EQ(pDebugDraw->GetPrimitiveCount(), 0);
 }
 
 TEST_F(CSampleMissionPlayTest, InASplitMissionTheSecondPlayersPlaneMayFlyTheWholeAreaToo)
@@ -580,4 +678,57 @@ TEST_F(CSampleMissionPlayTest, APlayerOffItsViewportTakesItsHudAlongAndNoHudMark
     EXPECT_TRUE(pSecond->IsActive());
     EXPECT_TRUE(pSecond->GetHud()->IsAttached()) << "back on its viewport";
     EndMission();
+}
+
+// An enemy fighter's bullet on the convoy's landing ship (the player's side) is remarked on the
+// radio with the enemy-hit line the script gave, keyed by nothing; a hit by the player's own
+// side, or on an enemy object, says nothing.
+TEST_F(CSampleMissionPlayTest, AnEnemyPlanesHitOnAShipOfThePlayersSideIsRemarkedOn)
+{
+    MissionTest::LoadMissionSounds();
+    CVorennaMission& mission = Begin();
+    auto* pSound = dynamic_cast<CMissionSoundManager_XPW*>(mission.GetMissionSoundManager());
+    ASSERT_NE(pSound, nullptr);
+    pSound->AddRandomVoice(CMissionSoundManager_XPW::KIND_ENEMY_HITS, "VO_WINGMAN_08", nullptr);
+    CBaseShip* pShip = mission.GetShip("Convoy_LST");
+    CBasePlane* pEnemy = mission.GetPlane("Enemy_1");
+    CBasePlane* pOwn = mission.GetPlane("Wingman_1");
+    ASSERT_TRUE(pShip && pEnemy && pOwn);
+    ASSERT_EQ(pShip->GetDesc().m_eConflictSide, pOwn->GetDesc().m_eConflictSide);
+    ASSERT_NE(pShip->GetDesc().m_eConflictSide, pEnemy->GetDesc().m_eConflictSide);
+    // The story's first line and the rests it leaves run out first.
+    for (int i = 0; i < 2000 && !pSound->GetHitVoice()->IsIdle(); ++i)
+        mission.OnNextFrame(SAMPLE_PLAY_FRAME);
+    ASSERT_TRUE(pSound->GetHitVoice()->IsIdle());
+    const auto shoot = [&](CBasePlane* pShooter) {
+        IWeapon* pGun = pShooter->GetWeapon(EWT_MACHINEGUN);
+        pGun->Update(1.0f);
+        pGun->Fire();
+        CBulletFabric* pBullets = mission.GetBulletFabric();
+        pShip->OnBulletHit(pBullets->GetLive(pBullets->GetLiveCount() - 1), 0);
+    };
+    shoot(pOwn);
+    EXPECT_TRUE(pSound->GetHitVoice()->IsIdle()) << "a friend's hit is not remarked on";
+    shoot(pEnemy);
+    EXPECT_FALSE(pSound->GetHitVoice()->IsIdle());
+    EXPECT_EQ(pSound->GetLastRandomKind(), CMissionSoundManager_XPW::KIND_ENEMY_HITS);
+}
+
+// A mission shows the first player's presence as in a mission; a split-screen mission shows
+// both players' as in a split-screen mission.
+TEST_F(CSampleMissionPlayTest, AMissionSetsThePresenceOfItsPlayers)
+{
+    CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData();
+    pProfiles->SetPresence(CPresenceData_VN::PRESENCE_MENUS, 0);
+    pProfiles->SetPresence(CPresenceData_VN::PRESENCE_MENUS, 1);
+    Begin();
+    EXPECT_EQ(pProfiles->GetPresence(0), CPresenceData_VN::PRESENCE_SINGLE_PLAYER_MISSION);
+    EXPECT_EQ(pProfiles->GetPresence(1), CPresenceData_VN::PRESENCE_MENUS) << "no second player";
+    EndMission();
+    CReportCapture reports;
+    m_pMission = std::make_unique<CVorennaSplitMission>("Britain_MS_00.vscene", 0);
+    m_pMission->Init();
+    EXPECT_FALSE(reports.Contains("CProfileData::SetPresence")) << "two players, no third";
+    EXPECT_EQ(pProfiles->GetPresence(0), CPresenceData_VN::PRESENCE_SPLIT_SCREEN_MISSION);
+    EXPECT_EQ(pProfiles->GetPresence(1), CPresenceData_VN::PRESENCE_SPLIT_SCREEN_MISSION);
 }

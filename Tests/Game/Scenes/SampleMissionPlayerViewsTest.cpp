@@ -31,7 +31,7 @@ TEST_F(CSampleMissionPlayerViewsTest, TheAceButtonOnTheCockpitBringsTheAceViewAf
     CPlayer* pPlayer = mission.GetPlayer(0);
     ASSERT_TRUE(pPlayer && pPlayer->GetPlane());
     CBasePlane& plane = *pPlayer->GetPlane();
-    // The bomber 300 behind, in the mission and marked: the ace view turns round to it.
+    // The bomber 300 behind, in the mission and marked.
     CBasePlane* pTarget = mission.GetPlane("Enemy_2");
     ASSERT_NE(pTarget, nullptr);
     pTarget->SetPosition(plane.GetGlobalPosition() - plane.GetGlobalDirection() * 300.0f);
@@ -46,8 +46,21 @@ TEST_F(CSampleMissionPlayerViewsTest, TheAceButtonOnTheCockpitBringsTheAceViewAf
     CPlaneVNCameraManager& views = *cameras.GetPlaneCameras();
     ASSERT_EQ(views.GetPlane(), &plane);
 
+    // Behind the camera, no ace camera point frames the target: no ace view comes.
     CObjectWithCockpit::SCockpitState ace;
     ace.m_bAceMode = true;
+    plane.GetCockpitStateEvent().Fire(ace);
+    ASSERT_TRUE(pPlayer->GetAceModeHelper()->IsActive());
+    EXPECT_EQ(plane.GetControllerManager()->GetControlOwner(), CPlaneControllerManager::OWNER_SHARED);
+    EXPECT_FALSE(views.IsAcePending()) << "a target behind";
+    for (int i = 0; i < 60; ++i)
+        cameras.Update(0.05f);
+    EXPECT_NE(views.GetView(), EPCV_ACE);
+    plane.GetCockpitStateEvent().Fire(CObjectWithCockpit::SCockpitState());
+
+    // The bomber 300 ahead and 100 to the side: the ace view comes for it.
+    pTarget->SetPosition(plane.GetGlobalPosition() + plane.GetGlobalDirection() * 300.0f +
+                         plane.GetGlobalSideDirection() * 100.0f);
     plane.GetCockpitStateEvent().Fire(ace);
     ASSERT_TRUE(pPlayer->GetAceModeHelper()->IsActive());
     EXPECT_EQ(plane.GetControllerManager()->GetControlOwner(), CPlaneControllerManager::OWNER_SHARED);
@@ -123,10 +136,12 @@ TEST_F(CSampleMissionPlayerViewsTest, TheDrawnViewBlursWithThePlanesSpeedInThePl
     EXPECT_EQ(drawnBlur(fTop), 0.0f) << "suspended";
     pPlayer->SetPaused(false);
 
-    // The bomber 300 behind, marked: the target view looks at it without blur.
+    // The bomber 300 ahead and 100 to the side, marked: the target view looks at it without
+    // blur.
     CBasePlane* pTarget = mission.GetPlane("Enemy_2");
     ASSERT_NE(pTarget, nullptr);
-    pTarget->SetPosition(plane.GetGlobalPosition() - plane.GetGlobalDirection() * 300.0f);
+    pTarget->SetPosition(plane.GetGlobalPosition() + plane.GetGlobalDirection() * 300.0f +
+                         plane.GetGlobalSideDirection() * 100.0f);
     pTarget->SetEnabled(true);
     pTarget->GetDesc().m_uFlags |= SInteractiveObjectDesc::FLAG_TARGETABLE;
     pPlayer->SetTarget(pTarget);

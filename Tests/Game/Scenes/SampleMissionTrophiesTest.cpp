@@ -1,9 +1,13 @@
 // The achievements on the sample mission, with the store's client as the program has it: the
 // player's manager tracks the fourteen achievements the store always knows, and a fighter shot
 // down by the player's rocket unlocks A_CONFIRMED_KILL, which the store keeps in its record.
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/BaseScene/Player.h"
+#include "Game/VNManagers/TrophyManager/Trophies.h"
 #include "Game/VNManagers/TrophyManager/Trophy.h"
 #include "OrvexEngine/Interface/Managers/Trophy/TrophySystem.h"
 #include "OrvexEngine/Interface/Managers/Trophy/TrophySystemImplInterface.h"
@@ -11,6 +15,7 @@
 #include "Platform/Steam/SteamTestAccess.h"
 #include "Tests/Support/AchievementsAllowed.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
+#include "Tests/Game/Scenes/KillCameraByHit.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/TemporaryFolder.h"
 
@@ -107,3 +112,40 @@ TEST_F(CSampleMissionTrophiesTest, AFighterShotDownByThePlayersRocketUnlocksAnAc
     EXPECT_NE(sEndLog.find("achievements of player 0: 1 unlocked this mission"), std::string::npos) << sEndLog;
 }
 } // namespace
+
+// Planes the kill camera brings down are shot down for the achievements: the kill counts as
+// the camera starts, while the victim still flies, and no second kill follows its fall. Six of
+// them within a minute are ACE_OF_THE_SKIES; three without a hit on the player's plane are
+// FIRE_DODGE_FIRE_DODGE (started on the player as the manager starts it where it is offered).
+TEST_F(CSampleMissionTrophiesTest, PlanesTheKillCameraBringsDownCountAsShotDown)
+{
+    CVorennaMission& mission = Begin();
+    CPlayer* pPlayer = mission.GetScenePlayer(0);
+    ASSERT_TRUE(pPlayer && pPlayer->GetPlane() && pPlayer->GetKillEffect());
+    SProfile* pProfile = CGlobalData::GetInstance()->GetProfileData()->GetProfile(0);
+    const int32_t iSavedFrequency = pProfile->m_iKillCameraFrequency;
+    pProfile->m_iKillCameraFrequency = 3;
+    FIRE_DODGE_FIRE_DODGE dodge;
+    dodge.Start(pPlayer, pProfile, pPlayer->GetStatistics());
+
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_Folder.Path());
+    testing::internal::CaptureStdout();
+    int iShown = 0;
+    for (const char* szEnemy : {"Enemy_1", "Enemy_2", "Enemy_3", "Enemy_4", "Enemy_5", "Enemy_7"})
+    {
+        SCOPED_TRACE(szEnemy);
+        CBasePlane* pEnemy = mission.GetPlane(szEnemy);
+        ASSERT_NE(pEnemy, nullptr);
+        ASSERT_TRUE(MissionTest::StartKillCameraByHit(mission, *pPlayer, *pEnemy));
+        ++iShown;
+        EXPECT_EQ(dodge.IsUnlocked(), iShown >= 3);
+        pPlayer->GetKillEffect()->Stop();
+    }
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    std::filesystem::current_path(previous);
+    pProfile->m_iKillCameraFrequency = iSavedFrequency;
+    EXPECT_NE(sLog.find("achievement unlocked: ACE_OF_THE_SKIES (player 0)"), std::string::npos) << sLog;
+    EXPECT_TRUE(GetOrvexEngine()->GetTrophySystem()->GetImplementation()->IsUnlocked("ACE_OF_THE_SKIES"));
+    dodge.Stop(pPlayer, pProfile, pPlayer->GetStatistics());
+}

@@ -118,15 +118,8 @@ TEST_F(CSampleMissionTurretsTest, TheBombersGunnerPlaysItsRecordsShotEventWhenIt
     pBomber->GetTurrets()->SetEnabled(true);
     pGunner->SetShootingEnabled(true);
     pGunner->SetButton(0, true);
+    MissionTest::LoadMissionSounds();
     CSoundManager* pSound = GetOrvexEngine()->GetSoundManager();
-    ASSERT_NE(pSound, nullptr);
-    if (!pSound->GetProject())
-    {
-        // The mission's sound project, as the sound set-up of a full run loads it.
-        pSound->LoadProject("Sound/MissionSounds/PC/Vorenna.fev");
-        pSound->LoadSoundBank("Sound/MissionSounds/PC/sound_bank.fsb", 0);
-    }
-    ASSERT_NE(pSound->GetProject(), nullptr);
     FmodTestAccess::ClearRecords();
     for (int i = 0; i < 60; ++i)
     {

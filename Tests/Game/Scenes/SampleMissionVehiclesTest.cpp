@@ -6,8 +6,18 @@
 // same mission: the kinds it hands the path to, and the names it cannot use.
 #include "Game/Controllers/AI/AIGroupController.h"
 #include "Game/Controllers/AI/MasterAI.h"
+#include "Game/GlobalData/BaseShipConfig.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Scenes/BaseScene/Player/PlayerScoreCounter.h"
 #include "Game/Objects/Buildings/Airport/Airport.h"
+#include "Game/Objects/Buildings/BaseBuilding.h"
+#include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/SoundModel.h"
+#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Vehicles/BaseAirVehicle.h"
+#include "Game/Objects/Weapons/Bullet.h"
+#include "Game/Objects/Weapons/BulletFabric.h"
+#include "Game/Objects/Weapons/Weapon.h"
+#include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/GroundVehicleControlManager.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShipModel.h"
@@ -27,6 +37,7 @@
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFrameRecord.h"
 #include "Platform/Vision/VisRenderer.h"
@@ -325,4 +336,136 @@ TEST_F(CSampleMissionVehiclesTest, ATeleportedShipRestartsItsEffectsAtTheSpawnPo
     EXPECT_FLOAT_EQ(pShip->GetPosition().y, -3500.0f);
     for (size_t i = 0; i < vEffects.size(); ++i)
         EXPECT_EQ(pCache->GetRecord(vEffects[i])->m_iRestarts, vRestarts[i] + 1) << vEffects[i]->GetType().GetBuffer();
+}
+
+// The first bullet that hurts a building, the truck, the ship, the train or the balloon of the
+// sample mission is heard: each object's sound model starts from the health its part holds.
+TEST_F(CSampleMissionVehiclesTest, TheFirstHitOnEachKindOfObjectPlaysItsHitSound)
+{
+    MissionTest::LoadMissionSounds();
+    CVorennaMission& mission = Begin();
+    CPlayer* pPlayer = mission.GetPlayer(0);
+    ASSERT_TRUE(pPlayer && pPlayer->GetPlane());
+    IWeapon* pGun = pPlayer->GetPlane()->GetWeapon(EWT_MACHINEGUN);
+    ASSERT_NE(pGun, nullptr);
+    pGun->Update(1.0f);
+    pGun->Fire();
+    CBulletFabric* pBullets = mission.GetBulletFabric();
+    ASSERT_TRUE(pBullets && pBullets->GetLiveCount() > 0);
+    IBullet* pShot = pBullets->GetLive(pBullets->GetLiveCount() - 1);
+    const auto started = [](const std::string& sEvent) {
+        int iCount = 0;
+        for (const SFmodRecord& record : FmodTestAccess::GetRecords())
+            iCount += record.m_eKind == SFmodRecord::KIND_STARTED && record.m_sEvent == sEvent ? 1 : 0;
+        return iCount;
+    };
+    struct SCase
+    {
+        const char* m_szName;
+        CInteractiveObject* m_pObject;
+        CSoundModel* m_pSound;
+    };
+    CBaseBuilding* pBunker = mission.GetBuilding("Bunker_1");
+    CBaseGroundVehicle* pTruck = mission.GetGroundVehicle("Convoy_Truck");
+    CBaseShip* pShip = mission.GetShip("Convoy_LST");
+    CTrainCarriege* pTrain = mission.GetTrainCarriege("Train_Dover");
+    CBaseAirVehicle* pBalloon = mission.GetAirVehicle("Barrage_Balloon");
+    ASSERT_TRUE(pBunker && pTruck && pShip && pTrain && pBalloon);
+    const SCase aCases[] = {{"building", pBunker, pBunker->GetSoundModel()},
+                            {"truck", pTruck, pTruck->GetSoundModel()},
+                            {"ship", pShip, pShip->GetSoundModel()},
+                            {"train", pTrain, pTrain->GetSoundModel()},
+                            {"balloon", pBalloon, pBalloon->GetSoundModel()}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        ASSERT_NE(c.m_pSound, nullptr);
+        EXPECT_FLOAT_EQ(c.m_pSound->GetLastHealthRatio(), 1.0f) << "whole at the start";
+        const std::string sHit = c.m_pSound->GetHitEvent().AsChar();
+        ASSERT_FALSE(sHit.empty());
+        // The hits of two bullets: the second is heard as the first is (a building's impact
+        // plays the same event on its own).
+        int aiHeard[2] = {0, 0};
+        for (int& iHeard : aiHeard)
+        {
+            const int iBefore = started(sHit);
+            const float fHealth = c.m_pObject->GetConstPhysicalState()[0].m_fHealth;
+            c.m_pObject->OnBulletHit(pShot, 0);
+            ASSERT_LT(c.m_pObject->GetConstPhysicalState()[0].m_fHealth, fHealth) << "the bullet hurts it";
+            iHeard = started(sHit) - iBefore;
+        }
+        EXPECT_GT(aiHeard[1], 0) << sHit;
+        EXPECT_EQ(aiHeard[0], aiHeard[1]) << sHit;
+    }
+}
+
+// The player's machine-gun hits on an enemy ship score 5 points every fifth hit, unless the
+// ship's record gives machine guns no hold on it: then they score nothing.
+TEST_F(CSampleMissionVehiclesTest, MachineGunHitsOnAShipWhoseRecordGivesGunsNoHoldScoreNothing)
+{
+    CVorennaMission& mission = Begin();
+    CPlayer* pPlayer = mission.GetPlayer(0);
+    CBaseShip* pShip = mission.GetShip("Convoy_LST");
+    ASSERT_TRUE(pPlayer && pPlayer->GetPlane() && pShip);
+    IWeapon* pGun = pPlayer->GetPlane()->GetWeapon(EWT_MACHINEGUN);
+    ASSERT_NE(pGun, nullptr);
+    // The landing ship as an enemy the player's markers took.
+    pShip->GetDesc().m_eConflictSide = pPlayer->GetPlane()->GetDesc().m_eConflictSide == 0 ? 1 : 0;
+    pShip->SetEffectFlag(0, 1);
+    SBaseShipConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetShipConfig(pShip->GetShipType());
+    const float fSaved = pRecord->m_fGunDamageMultiplier;
+    ASSERT_GT(fSaved, 0.0f) << "the sample's landing ship takes gun damage";
+    for (const float fMultiplier : {fSaved, 0.0f})
+    {
+        SCOPED_TRACE(fMultiplier);
+        pRecord->m_fGunDamageMultiplier = fMultiplier;
+        const int32_t iScore = pPlayer->GetScoreCounter().GetScore();
+        // Five bullets of the player's gun, each its own hit.
+        for (int i = 0; i < 5; ++i)
+        {
+            pGun->Update(1.0f);
+            pGun->Fire();
+            CBulletFabric* pBullets = mission.GetBulletFabric();
+            ASSERT_TRUE(pBullets && pBullets->GetLiveCount() > 0);
+            pShip->OnBulletHit(pBullets->GetLive(pBullets->GetLiveCount() - 1), 0);
+            pPlayer->Update(0.05f);
+        }
+        EXPECT_EQ(pPlayer->GetScoreCounter().GetScore() - iScore, fMultiplier > 0.0f ? 5 : 0);
+    }
+    pRecord->m_fGunDamageMultiplier = fSaved;
+}
+
+// The script's limit of burning wrecks in the convoy, passed by the landing ship's destruction:
+// its deck explodes no more and no fire is lit on its hull; with no limit its deck explodes.
+TEST_F(CSampleMissionVehiclesTest, AGroupsExplosionLimitPutsOutTheShipsDeckExplosionsAndFires)
+{
+    for (const bool bLimited : {false, true})
+    {
+        SCOPED_TRACE(bLimited ? "a limit of 0" : "no limit");
+        CVorennaMission& mission = Begin();
+        CBaseShip* pShip = mission.GetShip("Convoy_LST");
+        ASSERT_NE(pShip, nullptr);
+        CShipModel* pModel = pShip->GetShipModel();
+        ASSERT_TRUE(pModel && pModel->GetDeckExplosionCount() > 0);
+        if (bLimited)
+            mission.SetGroupExplosionLimit("Convoy", 0.0f);
+        Play(0.1f);
+        mission.KillObject("Convoy_LST");
+        ASSERT_TRUE(pShip->IsDestroyed());
+        bool bExploded = false;
+        for (int i = 0; i < 200 && !bExploded; ++i)
+        {
+            Play(FRAME_TIME);
+            for (int k = 0; k < pModel->GetDeckExplosionCount(); ++k)
+                bExploded = bExploded || !pModel->GetDeckExplosion(k)->IsPaused();
+        }
+        EXPECT_EQ(bExploded, !bLimited);
+        EXPECT_EQ(pModel->IsEffectEnabled(), !bLimited);
+        if (bLimited)
+        {
+            pModel->AddDamageFire(OrvexVector3f(0.0f, 0.0f, 3.0f));
+            EXPECT_EQ(pModel->GetDamageFireCount(), 0) << "no fire lit while the wreck's effects are off";
+        }
+        EndMission();
+    }
 }

@@ -216,6 +216,38 @@ TEST_F(CVoiceSelectionTest, ABadlyDamagedPlaneIsWarnedOnceThenTheWarnedKindFollo
     EXPECT_EQ(Manager().GetHitVoice()->GetPath(), "Sound\\VO_REMARK_02.wav");
 }
 
+// A badly damaged plane counts as warned only once its remark is said: with no line for it, or
+// right after a remark of the same kind, it stays unwarned.
+TEST_F(CVoiceSelectionTest, ABadlyDamagedPlaneWhoseRemarkIsNotSaidStaysUnwarned)
+{
+    const auto makeBomber = [](const char* szName) {
+        auto spPlane = std::make_unique<CBasePlane>(0);
+        SInteractiveObjectDesc desc;
+        desc.m_eObjectType = EOT_PLANE;
+        desc.m_eConflictSide = ECS_ENEMY;
+        desc.m_pName.reset(new OrvexString(szName));
+        spPlane->SetDescription(desc);
+        CInteractiveObject::SPhysicalState& parts = spPlane->GetPhysicalState();
+        for (int i = 0; i < parts.GetCount(); ++i)
+            parts[i].m_fHealth = parts[i].m_fMaxHealth * 0.4f;
+        return spPlane;
+    };
+    SFlyer wingman("Wingman", 0, 0);
+    auto spBomber = makeBomber("Bomber");
+    auto spOther = makeBomber("Other");
+    ASSERT_TRUE(CMissionSoundManager_XPW::IsBadlyDamaged(*spBomber));
+    Manager().OnPlaneHit(wingman.HitOn(*spBomber));
+    EXPECT_FALSE(spBomber->GetSoundModel()->IsDamageWarned()) << "no line";
+    Manager().AddRandomVoice(10, "VO_REMARK_01", "Bomber");
+    Manager().AddRandomVoice(10, "VO_REMARK_01", "Other");
+    Manager().OnPlaneHit(wingman.HitOn(*spBomber));
+    EXPECT_TRUE(spBomber->GetSoundModel()->IsDamageWarned());
+    Frames(2.0f + CMissionSoundManager_XPW::HIT_REST_TIME);
+    Manager().OnPlaneHit(wingman.HitOn(*spOther));
+    EXPECT_EQ(Manager().GetLastRandomKind(), 10);
+    EXPECT_FALSE(spOther->GetSoundModel()->IsDamageWarned()) << "the same kind is not said twice running";
+}
+
 TEST_F(CVoiceSelectionTest, AStoryLineStopsAKillRemarkAtOnceAndHoldsTheRemarksBack)
 {
     SFlyer enemy("Enemy_1", 1, 0);

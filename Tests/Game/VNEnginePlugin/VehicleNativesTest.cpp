@@ -13,6 +13,8 @@
 #include "Game/Objects/Vehicles/Ships/ShipControlManager.h"
 #include "Game/VNEnginePlugin/NativeVN_Vehicles.h"
 #include "Game/World/Physics/VNPhysXManager.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Tests/Support/ReportCapture.h"
 #include "Tools/ModelMaker/SampleModels.h"
@@ -240,6 +242,17 @@ TEST_F(CVehicleNativesTest, APlaceholderBuildingTakesTheStoredBoxAndOthersIgnore
     EXPECT_NE(pHangar->GetPhysicalState()[0].m_vBoxMax.y, 6.0f);
     ExpectVehicleNativesScale(pHangar->GetScale(), 1.0f, 1.0f, 1.0f, 1.0f);
     EXPECT_STREQ(pHangar->GetName()->GetBuffer(), "Hangar");
+
+    // The editor's debug view of a building: each of its parts drawn as a box, for one frame.
+    CDebugDrawManager* pDebugDraw = GetOrvexEngine()->GetDebugDrawManager();
+    ASSERT_NE(pDebugDraw, nullptr);
+    pDebugDraw->RemoveAll();
+    auto* pNative = dynamic_cast<CNativeVN_BaseBuilding*>(m_pPlugin->GetBuildingContainer()->GetEditorObject(0));
+    ASSERT_NE(pNative, nullptr);
+    pNative->DebugDrawParts();
+    ASSERT_EQ(pDebugDraw->GetPrimitiveCount(), pBox->GetPhysicalState().GetCount());
+    EXPECT_EQ(pDebugDraw->GetPrimitive(0)->GetLifetime(), 0.0f);
+    pDebugDraw->RemoveAll();
 }
 
 TEST_F(CVehicleNativesTest, PlanesTakeTheirPlayersChoiceAndMountsInOrderOfKind)

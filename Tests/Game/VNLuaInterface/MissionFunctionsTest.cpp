@@ -43,14 +43,14 @@ struct SMissionRecorder : IGameLuaListener
 
     void StartBenchmark() override { Say("StartBenchmark()"); }
     void StopBenchmark() override { Say("StopBenchmark()"); }
-    void EnableHardwareReset(bool b) override { Say("EnableHardwareReset(" + B(b) + ")"); }
+    void EnableHardwareReset(float f) override { Say("EnableHardwareReset(" + N(f) + ")"); }
     void SwitchToCamera(const char* s, float f, int i) override
     {
         Say("SwitchToCamera(" + std::string(s) + "," + N(f) + "," + std::to_string(i) + ")");
     }
-    void SwitchToTurretCamera(const char* s, int t, int i) override
+    void SwitchToTurretCamera(const char* s, float f, int i) override
     {
-        Say("SwitchToTurretCamera(" + std::string(s) + "," + std::to_string(t) + "," + std::to_string(i) + ")");
+        Say("SwitchToTurretCamera(" + std::string(s) + "," + N(f) + "," + std::to_string(i) + ")");
     }
     void SwitchCinematicMode(int i) override { Say("SwitchCinematicMode(" + std::to_string(i) + ")"); }
     void ShowCurtain(float f) override { Say("ShowCurtain(" + N(f) + ")"); }
@@ -174,7 +174,8 @@ TEST_F(CMissionFunctionsTest, EachCallHandsItsArgumentsOrSaysWhatIsWrongWithThem
         {"GAME_SwitchToCamera('Cam', 2, 1)", "SwitchToCamera(Cam,2,1)", "nil", false},
         {"GAME_SwitchToCamera('Cam', 2, 1, 1)", "SwitchToCamera(Cam,2,0)", "nil", false},
         {"GAME_SwitchToCamera('Cam')", "", "nil", true},
-        {"GAME_SwitchToTurretCamera('Ship', 3.5)", "SwitchToTurretCamera(Ship,3,0)", "nil", false},
+        // The number as it came, not truncated.
+        {"GAME_SwitchToTurretCamera('Ship', 3.5)", "SwitchToTurretCamera(Ship,3.5,0)", "nil", false},
         {"GAME_SwitchCinematicMode(true)", "SwitchCinematicMode(1)", "nil", false},
         {"GAME_SwitchCinematicMode(false)", "SwitchCinematicMode(0)", "nil", false},
         {"GAME_ShowCurtain('1.5')", "ShowCurtain(1.5)", "nil", false},
@@ -317,7 +318,7 @@ TEST_F(CMissionFunctionsTest, QueriesCombineOrAskTheFirstListener)
     EXPECT_EQ(Eval("GAME_GetCheckpointMemory('stage')"), "second");
     // The hardware reset reaches the first listener only.
     Eval("GAME_EnableHardwareReset(0)");
-    EXPECT_EQ(mission.m_vCalls, std::vector<std::string>{"EnableHardwareReset(false)"});
+    EXPECT_EQ(mission.m_vCalls, std::vector<std::string>{"EnableHardwareReset(0)"});
     EXPECT_TRUE(second.m_vCalls.empty());
     EXPECT_TRUE(third.m_vCalls.empty());
 }
@@ -597,7 +598,7 @@ TEST_F(CMissionFunctionsTest, TheFixtureScriptsCallsReachTheirListenersInEachWay
         lua_settop(m_pState, 1);
     }
     // The commands: every game listener heard the right one, only the mission the reset.
-    EXPECT_EQ(mission.m_vCalls, (std::vector<std::string>{"SetCheckpointMemory(stage,escort)", "EnableHardwareReset(true)"}));
+    EXPECT_EQ(mission.m_vCalls, (std::vector<std::string>{"SetCheckpointMemory(stage,escort)", "EnableHardwareReset(1)"}));
     EXPECT_EQ(second.m_vCalls, std::vector<std::string>{"SetCheckpointMemory(stage,escort)"});
     lua_settop(m_pState, 0);
 }

@@ -180,6 +180,26 @@ TEST_F(CObjectFunctionsTest, QueriesAskTheFirstListenerOrCombineAllAndPushTheirD
     RunRows(answers, mission, flak);
 }
 
+// A game listener that answers none of the queries itself (the fake flak of a player is one)
+// answers with the interface's own bodies when it is asked first.
+TEST_F(CObjectFunctionsTest, AListenerThatAnswersNothingItselfGivesTheInterfacesAnswers)
+{
+    struct SQuiet : IGameLuaListener
+    {
+    } quiet;
+    Lua().AddGameListener(&quiet);
+    const SScriptCallRow bodies[] = {
+        {"GAME_IsAnyMarkerVisible('Convoy')", "", "true", false},
+        {"GAME_GetNumOfObjectsInGroup('Luftwaffe')", "", "-1", false},
+        {"GAME_GetNumOfActiveObjectsInGroup('Luftwaffe')", "", "-1", false},
+        {"GAME_GetObjectAltitude('Spit_1')", "", "0", false},
+        {"GAME_GetObjectsHealthPoints('Radar')", "", "-1", false},
+        {"GAME_GetPlaneSkin('Spit_1')", "", "-1", false},
+    };
+    CCallRecorder none;
+    RunRows(bodies, none, none);
+}
+
 TEST_F(CObjectFunctionsTest, TheMissionAloneAnswersQueries)
 {
     SObjectRecorder mission;

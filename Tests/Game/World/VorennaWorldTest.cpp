@@ -28,6 +28,8 @@
 #include "Game/World/LensFlares/LensFlares.h"
 #include "Game/World/Moon/Moon.h"
 #include "Game/World/Precipitation/PrecipitationManager.h"
+#include "OrvexEngine/Interface/Managers/Collisions/Collisions3DManager.h"
+#include "OrvexEngine/Interface/Math/Aabb3d.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisFrameRecord.h"
 #include "Platform/Vision/VisionTestAccess.h"
@@ -274,6 +276,23 @@ TEST_F(CVorennaWorldTest, TheGamesLibraryComesBeforeTheSceneSoItsBuildingsAndShi
     EXPECT_NE(sLog.find("lighting: " + CVNLightingShaderPass::DescribeSince(before) + "\n"), std::string::npos) << sLog;
 }
 
+// The world hands the collisions manager the box of a mission's world as it starts loading.
+TEST_F(CVorennaWorldTest, TheWorldHandsTheCollisionsManagerItsBox)
+{
+    CCollisions3DManager* pCollisions = GetOrvexEngine()->GetCollisionsManager();
+    ASSERT_NE(pCollisions, nullptr);
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    const OrvexAabb3d& box = pCollisions->GetWorldBox();
+    EXPECT_EQ(box.m_vMin.x, -8000.0f);
+    EXPECT_EQ(box.m_vMin.y, -8000.0f);
+    EXPECT_EQ(box.m_vMin.z, -500.0f);
+    EXPECT_EQ(box.m_vMax.x, 8000.0f);
+    EXPECT_EQ(box.m_vMax.y, 8000.0f);
+    EXPECT_EQ(box.m_vMax.z, 1500.0f);
+    EXPECT_EQ(box.m_vMin.w, 1.0f);
+    EXPECT_EQ(box.m_vMax.w, 1.0f);
+}
+
 TEST_F(CVorennaWorldTest, UnloadingThenDeletingUnloadsOnce)
 {
     m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
@@ -516,10 +535,13 @@ TEST_F(CVorennaWorldTest, TheSampleMissionHasItsSkyBoxSunLightAndPathAndSaysSo)
 {
     ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
     CReportCapture reports;
-    // The game's loop has drawn a view before the world comes.
+    // The game's loop has drawn a view (of a context that sees a scene) before the world comes.
     CCustomRenderLoop* pEarlyLoop = CGlobalData::GetInstance()->SetMainRenderContextRenderLoop();
-    VisRenderContext_cl::GetMainRenderContext()->Activate();
+    VSmartPtr<VisRenderContext_cl> spEarly = new VisRenderContext_cl("Early");
+    spEarly->SetVisibilityCollector(new VisionVisibilityCollector_cl);
+    spEarly->Activate();
     pEarlyLoop->OnDoRenderLoop(nullptr);
+    VisRenderContext_cl::GetMainRenderContext()->Activate();
     ASSERT_EQ(pEarlyLoop->GetViewsDrawn(), 1);
     OrvexSetRunLogEnabled(true);
     testing::internal::CaptureStdout();

@@ -507,8 +507,8 @@ TEST_F(CApplicationTest, FrameRendersContextsByPriorityThenNodesThen2D)
     EXPECT_EQ(spSkipped->GetRenderCount(), 0);
     EXPECT_EQ(spCollector->GetFramesEndedCount(), 2); // once after each priority band
     EXPECT_EQ(VisRenderContext_cl::GetMainRenderContext()->GetVisibilityCollector(), nullptr);
-    EXPECT_EQ(pRenderManager->GetCurrentScreenIndex(), 1) << "the screen of the node drawn last stays current";
-    EXPECT_EQ(Vision::Renderer.GetCurrentRendererNode(), spNode.GetPtr());
+    EXPECT_EQ(pRenderManager->GetCurrentScreenIndex(), -1) << "no view is current between frames";
+    EXPECT_EQ(Vision::Renderer.GetCurrentRendererNode(), nullptr);
     EXPECT_EQ(pRenderManager->GetOverlayRenderCount(), 1);
     EXPECT_FALSE(pRenderManager->GetLastOverlayResolve());
     EXPECT_FALSE(pRenderManager->GetLastOverlayShowFrozenFrame());

@@ -6,6 +6,7 @@
 #include "OrvexEngine/Implementation/Engine/VisionApplication.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Math/Vector2f.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
 #include "Platform/Vision/VisAppConfig.h"
@@ -162,13 +163,14 @@ TEST_F(CVisionApplicationTest, AFrameDrawsTheViewsThenThe2DListsLastViewportFirs
     EXPECT_EQ(frame.m_OverlayPasses[1].m_iViewportHeight, 360);
     EXPECT_EQ(frame.m_OverlayPasses[2].m_iViewportHeight, 720);
     EXPECT_EQ(indices.m_vIndices, std::vector<int>{1}) << "node 0 is drawn as screen 1";
-    EXPECT_EQ(pRenderManager->GetCurrentScreenIndex(), 1) << "the view drawn last stays current";
+    EXPECT_EQ(pRenderManager->GetCurrentScreenIndex(), -1) << "no view is current between frames";
     Vision::Renderer.SetRendererNode(0, nullptr);
 }
 
-// Between frames the game projects into the view the last frame drew last: the screen of the
-// last node drawn stays current with that node, and a frame that drew no node leaves none.
-TEST_F(CVisionApplicationTest, AfterAFrameTheLastViewDrawnStaysCurrentForTheProjection)
+// Work done for one view happens in that view's step, while its screen and node are current: a
+// projection there goes through that view's node; between frames no view is current, and a
+// projection then finds no screen to project into.
+TEST_F(CVisionApplicationTest, EachViewProjectsInItsOwnStepAndNoViewIsCurrentBetweenFrames)
 {
     VVideoConfig video;
     video.m_iXRes = 1280;
@@ -186,28 +188,51 @@ TEST_F(CVisionApplicationTest, AfterAFrameTheLastViewDrawnStaysCurrentForTheProj
         aspNodes[i]->SetFieldOfView(90.0f, 0.0f);
         Vision::Renderer.SetRendererNode(i, aspNodes[i]);
     }
+    // Each view's step: where its screen and node stand, and a point 45 degrees to the left
+    // projected.
+    struct SStep
+    {
+        int m_iScreen;
+        const IVRendererNode* m_pNode;
+    };
+    std::vector<SStep> steps;
+    struct SViewStep
+    {
+        std::vector<SStep>* m_pSteps;
+        CRenderManager* m_pRender;
+        void OnRender(int iScreen)
+        {
+            OrvexVector2f vOut(7.0f, 7.0f);
+            CRenderManager::Project2D_ReferenceContext(OrvexVector3f(10.0f, 10.0f, 0.0f), vOut);
+            m_pSteps->push_back({m_pRender->GetCurrentScreenIndex() == iScreen ? iScreen : -1,
+                                 Vision::Renderer.GetCurrentRendererNode()});
+        }
+    } viewStep{&steps, pRenderManager};
+    m_pEngine->GetSceneManager()->GetRenderDelegate().Add(&viewStep, &SViewStep::OnRender);
     GetOrvexFrameFlags().m_bRenderingAllowed = true;
-    m_spApplication->RunFrame();
+    {
+        CReportCapture reports;
+        m_spApplication->RunFrame();
+        EXPECT_EQ(reports.Count(), 0u) << "each view projects through its own node";
+    }
+    m_pEngine->GetSceneManager()->GetRenderDelegate().Remove(&viewStep, &SViewStep::OnRender);
+    ASSERT_EQ(steps.size(), 2u);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(steps[static_cast<size_t>(i)].m_iScreen, i + 1);
+        EXPECT_EQ(steps[static_cast<size_t>(i)].m_pNode, aspNodes[i].GetPtr());
+    }
 
-    EXPECT_EQ(pRenderManager->GetCurrentScreenIndex(), 2);
-    EXPECT_EQ(Vision::Renderer.GetCurrentRendererNode(), aspNodes[1].GetPtr());
-    CReportCapture reports;
-    OrvexVector2f vOut(7.0f, 7.0f);
-    // 45 degrees to the left: the left edge of the 960-wide half.
-    CRenderManager::Project2D_ReferenceContext(OrvexVector3f(10.0f, 10.0f, 0.0f), vOut);
-    EXPECT_NEAR(vOut.x, -480.0f, 1e-2f);
-    EXPECT_NEAR(vOut.y, 0.0f, 1e-4f);
-    EXPECT_EQ(reports.Count(), 0u);
-
-    // Another node taken out leaves the current one; the current one taken out of its slot is
-    // current no more; a frame without nodes leaves no view.
-    Vision::Renderer.SetRendererNode(0, nullptr);
-    EXPECT_EQ(Vision::Renderer.GetCurrentRendererNode(), aspNodes[1].GetPtr());
-    Vision::Renderer.SetRendererNode(1, nullptr);
-    EXPECT_EQ(Vision::Renderer.GetCurrentRendererNode(), nullptr);
-    m_spApplication->RunFrame();
     EXPECT_EQ(pRenderManager->GetCurrentScreenIndex(), -1);
     EXPECT_EQ(Vision::Renderer.GetCurrentRendererNode(), nullptr);
+    CReportCapture reports;
+    OrvexVector2f vOut(7.0f, 7.0f);
+    CRenderManager::Project2D_ReferenceContext(OrvexVector3f(10.0f, 10.0f, 0.0f), vOut);
+    EXPECT_EQ(vOut.x, 0.0f);
+    EXPECT_EQ(vOut.y, 0.0f);
+    EXPECT_TRUE(reports.Contains("no current screen")) << "between frames";
+    Vision::Renderer.SetRendererNode(0, nullptr);
+    Vision::Renderer.SetRendererNode(1, nullptr);
 }
 
 // While the frame renders, asks the engine for its idle frame, as a wait inside a render

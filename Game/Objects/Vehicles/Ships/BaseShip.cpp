@@ -138,7 +138,6 @@ void CBaseShip::CreateComponents()
     }
     CShapeExtension::SetModel(new CShipModel(this, record.m_iSmallExplosions, record.m_fDeckHalfLength,
                                              record.m_fDeckHalfWidth, record.m_fDeckZOffset));
-    CSoundExtension::SetModel(new CVehicleSoundModel(this));
     for (int32_t i = 0; i < std::min(record.m_iEffectsCount, SBaseVehicleConfig_::EFFECTS_CAPACITY); ++i)
     {
         const SEffectConfig& effect = record.m_aEffects[i];
@@ -174,6 +173,8 @@ void CBaseShip::CreateComponents()
     }
     AddVehiclePart(OrvexVector3f(vMin.x * m_vScale.x, vMin.y * m_vScale.y, vMin.z * m_vScale.z),
                    OrvexVector3f(vMax.x * m_vScale.x, vMax.y * m_vScale.y, vMax.z * m_vScale.z));
+    // After the part: the sound model takes the health it starts from off it.
+    CSoundExtension::SetModel(new CVehicleSoundModel(this));
     GetShapeModel()->SetScaleOverrideEnabled(true);
     GetShapeModel()->SetScaleOverride(m_vScale);
 }

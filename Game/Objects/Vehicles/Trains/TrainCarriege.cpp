@@ -116,7 +116,6 @@ void CTrainCarriege::CreateComponents()
     const STrainCarriegeConfig& record = GetRecord();
     m_fLodDistance = record.m_fLODDistance;
     CShapeExtension::SetModel(new CGroundVehicleModel(this, DUST_TYPE, OrvexVector3f()));
-    CSoundExtension::SetModel(new CVehicleSoundModel(this));
     m_pManager = new CTrainControlManager(this);
     CControlExtension::SetModel(m_pManager);
     m_StateEvent.Add(this, &CTrainCarriege::OnOwnStateChanged);
@@ -135,6 +134,8 @@ void CTrainCarriege::CreateComponents()
         m_State.m_iCurrentState != STrainCarriegeState::BUILT)
         ChangeVehicleState(m_State, STrainCarriegeState::BUILT, m_StateEvent);
     AddVehiclePart(vMin, vMax);
+    // After the part: the sound model takes the health it starts from off it.
+    CSoundExtension::SetModel(new CVehicleSoundModel(this));
     SetScale(GetTrainScale());
 }
 

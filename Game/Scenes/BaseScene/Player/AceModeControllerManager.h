@@ -65,6 +65,26 @@ private:
     float m_fAxis1 = 0.0f;
 };
 
+// One manual controller per kind of device, each the manual controller as it is; the ace
+// mode's manager makes none of them (its manual controller serves every device).
+class CAceModeXBoxController final : public CAceModeManualController
+{
+public:
+    using CAceModeManualController::CAceModeManualController;
+};
+
+class CAceModePCController final : public CAceModeManualController
+{
+public:
+    using CAceModeManualController::CAceModeManualController;
+};
+
+class CAceModePS3MoveController final : public CAceModeManualController
+{
+public:
+    using CAceModeManualController::CAceModeManualController;
+};
+
 class CAceModeControllerManager : public CControllerManager
 {
 public:

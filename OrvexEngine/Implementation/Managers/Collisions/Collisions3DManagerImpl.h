@@ -54,6 +54,7 @@ public:
     CCollisions3DManager* GetFace() const { return m_pFace; }
     const TObjectList& GetObjects(int iCategory) const;
     const OrvexAabb3d& GetRootBox() const { return m_RootBox; }
+    void SetRootBox(const OrvexAabb3d& box) { m_RootBox = box; }
     int GetChangedNodesCount() const { return m_vChangedNodes.GetCount(); }
     int GetLeafNodesCount() const { return m_vLeafNodes.GetCount(); }
     int GetRemovalCandidatesCount() const { return m_vRemovalCandidates.GetCount(); }
@@ -67,6 +68,6 @@ private:
     TNodeList m_vLeafNodes;
     TNodeList m_vRemovalCandidates;  // nodes whose children may be merged back
     int32_t m_iChangeStamp = 0;
-    OrvexAabb3d m_RootBox;           // empty: no tree is built
+    OrvexAabb3d m_RootBox;           // the world's box once one is handed; no tree is built
     bool m_bDebugDraw = false;
 };

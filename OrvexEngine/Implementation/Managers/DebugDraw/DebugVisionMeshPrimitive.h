@@ -63,6 +63,9 @@ public:
                           float fLifetime);
 
     float GetUnused() const { return m_fUnused; }
+    uint32_t GetColor() const { return m_uColor; }
+    const OrvexVector3f& GetFrom() const { return m_vFrom; }
+    const OrvexVector3f& GetTo() const { return m_vTo; }
 
 protected:
     void FillMesh(VisMeshBuffer_cl* pMeshBuffer) override;
@@ -99,6 +102,9 @@ public:
 
     // Points per ring.
     int GetRingPointCount() const { return 4 << m_iDetail; }
+    uint32_t GetColor() const { return m_uColor; }
+    const OrvexVector3f& GetCentre() const { return m_vCentre; }
+    float GetRadius() const { return m_fRadius; }
 
 protected:
     void FillMesh(VisMeshBuffer_cl* pMeshBuffer) override;

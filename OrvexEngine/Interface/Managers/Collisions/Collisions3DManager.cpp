@@ -15,5 +15,10 @@ void CCollisions3DManager::Test(CCollisionalObject3d* pObject) { m_pImpl->Test(p
 void CCollisions3DManager::SetDebugDraw(bool bDebugDraw) { m_pImpl->SetDebugDraw(bDebugDraw); }
 bool CCollisions3DManager::GetDebugDraw() const { return m_pImpl->GetDebugDraw(); }
 void CCollisions3DManager::Clear() { m_pImpl->Clear(); }
+void CCollisions3DManager::SetWorldBox(const OrvexVector3f& vMin, const OrvexVector3f& vMax)
+{
+    m_pImpl->SetRootBox(OrvexAabb3d(vMin, vMax));
+}
+const OrvexAabb3d& CCollisions3DManager::GetWorldBox() const { return m_pImpl->GetRootBox(); }
 void CCollisions3DManager::ResetTree() { m_pImpl->ResetTree(); }
 void CCollisions3DManager::ReleaseTree() { m_pImpl->ReleaseTree(); }

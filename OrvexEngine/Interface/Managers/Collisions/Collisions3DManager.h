@@ -8,6 +8,8 @@
 
 class CCollisionalObject3d;
 class CCollisions3DManagerImpl;
+class OrvexAabb3d;
+class OrvexVector3f;
 
 class ICollisionManagerInterface
 {
@@ -41,6 +43,11 @@ public:
     void SetDebugDraw(bool bDebugDraw) override;
     bool GetDebugDraw() const override;
     void Clear() override;
+
+    // The box of the world the space tree would cover (the tree's root box). The tree is
+    // never built, so nothing reads it but GetWorldBox; empty until a world hands its box.
+    void SetWorldBox(const OrvexVector3f& vMin, const OrvexVector3f& vMax);
+    const OrvexAabb3d& GetWorldBox() const;
 
     // Engine side: called by the engine object right after creating the manager.
     void ResetTree();

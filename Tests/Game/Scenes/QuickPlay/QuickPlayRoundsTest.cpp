@@ -9,11 +9,13 @@
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Hud/Bloodstains.h"
 #include "Game/Hud/CommonHud.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/SmallLabels.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Weapons/MachinegunWeapon.h"
 #include "Game/Objects/Weapons/Weapon.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/VNManagers/PresenceManager/PresenceManager.h"
@@ -34,18 +36,27 @@
 #include "OrvexEngine/Implementation/Engine/VisionApplication.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tools/SceneWriter/GameSceneObjects.h"
+#include "Tools/SceneWriter/SceneDescription.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -78,6 +89,13 @@ protected:
         {
             m_pScene->DeInit();
             m_pScene.reset();
+        }
+        if (m_bWindow)
+        {
+            // A test's scene run through the scene manager, in a window of its own.
+            m_Frames.Release();
+            GetOrvexEngine()->GetSceneManager()->DestroyScenes();
+            VisHeadlessWindow::Close();
         }
         ResetWaves();
         MissionTest::CSampleDataFixture::TearDown();
@@ -162,7 +180,29 @@ protected:
         return planes;
     }
 
+    // A scene handed to the scene manager, its whole frames drawn in a window of 1280 x 720.
+    template <class TScene, class... TArgs>
+    TScene& StartDrawn(TArgs... args)
+    {
+        OpenScreen();
+        m_bWindow = true;
+        auto* pScene = new TScene(args...);
+        COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
+        pScenes->ChangeScene(pScene);
+        pScenes->Update(0.1f);
+        EXPECT_EQ(pScenes->GetCurrentScene(), pScene);
+        return *pScene;
+    }
+    // One whole frame of the engine: the scene's step, then its views drawn.
+    void DrawnFrame(float fDt)
+    {
+        GetOrvexEngine()->GetSceneManager()->Update(fDt);
+        m_Frames.Run();
+    }
+
     std::unique_ptr<CVorennaScene> m_pScene;
+    bool m_bWindow = false;
+    MissionTest::CEngineFrames m_Frames;
 };
 
 // The planes a match brings in are linked into the scene's plane list once each: walked from
@@ -487,6 +527,144 @@ TEST_F(CQuickPlayTest, ASplitScreenBattleCountsTheSecondTeamsKillsForTheSecondPl
     EXPECT_EQ(pSecond->GetScore(1), 1);
     EXPECT_EQ(pFirst->GetScore(0), 0);
     EXPECT_EQ(pSecond->GetText().substr(pSecond->GetText().size() - 2), u" 1");
+}
+
+// On a split screen each player's HUD steps in that player's own view: the second player's
+// plane, on the other team, shoots the first player's plane from the left of the first
+// player's view, and the stain lights the left edge of the first player's screen, whatever the
+// second player's view (drawn after it) shows.
+TEST_F(CQuickPlayTest, OnASplitScreenAShooterOnTheFirstPlayersLeftLightsTheLeftEdgeOfItsScreen)
+{
+    SSkyduelSettings settings;
+    settings.m_iMaxEnemies = 1;
+    CSkyduelMulti& battle = StartDrawn<CSkyduelMulti>(QUICK_PLAY_SCENE, &settings);
+    CPlayer* pFirst = battle.GetScenePlayer(0);
+    CPlayer* pSecond = battle.GetScenePlayer(1);
+    ASSERT_TRUE(pFirst && pSecond && pFirst->GetPlane() && pSecond->GetPlane());
+    ASSERT_EQ(pFirst->GetViewportIndex(), 1);
+    ASSERT_EQ(pSecond->GetViewportIndex(), 2);
+    CBasePlane& target = *pFirst->GetPlane();
+    // Team 1's AI plane: an enemy of the first player's.
+    ASSERT_EQ(battle.GetRules()->GetTeam(1)->m_vAIPlanes.GetCount(), 1);
+    CBasePlane& shooter = *battle.GetRules()->GetTeam(1)->m_vAIPlanes[0];
+    ASSERT_NE(shooter.GetDesc().m_eConflictSide, target.GetDesc().m_eConflictSide);
+    // The second player flies 300 to the left of the first: in its view, drawn after the first
+    // player's, the fight lies on the right.
+    CBasePlane& second = *pSecond->GetPlane();
+    second.SetPosition(target.GetGlobalPosition() + MissionTest::HorizontalLeftOf(target.GetGlobalDirection()) * 300.0f);
+    second.SetGlobalOrientation(target.GetGlobalDirection(), OrvexVector3f(0.0f, 0.0f, 1.0f));
+    for (int i = 0; i < 10; ++i)
+        DrawnFrame(0.02f);
+    const SScreenViewport* pView = GetOrvexEngine()->GetRenderManager()->GetScreenViewport(1);
+    ASSERT_TRUE(pView && pView->m_pCamera);
+    const OrvexVector3f vEye = pView->m_pCamera->GetGlobalPosition();
+    const OrvexVector3f vAhead = pView->m_pCamera->GetGlobalDirection();
+    const OrvexVector3f vLeft = MissionTest::HorizontalLeftOf(vAhead);
+    ASSERT_GT(vLeft.Length(), 0.1f) << "the view is not vertical";
+
+    // The shooter 150 ahead of the target and 30 to the left, at the height of the first
+    // player's camera, its nose on where the target will be when the shots arrive (the target
+    // flies nearly along their line, so a frame early or late they meet it all the same); its
+    // gun fires once.
+    constexpr float STEP = 0.005f;
+    const OrvexVector3f vFrom = target.GetGlobalPosition();
+    DrawnFrame(STEP);
+    const OrvexVector3f vVelocity = (target.GetGlobalPosition() - vFrom) * (1.0f / STEP);
+    OrvexVector3f vPlace = target.GetGlobalPosition() + vAhead * 150.0f + vLeft * 30.0f;
+    vPlace.z = vEye.z;
+    shooter.RestartMotion(0.0f);
+    shooter.SetPosition(vPlace);
+    const float fFlight = (target.GetGlobalPosition() - vPlace).Length() / 900.0f;
+    OrvexVector3f vAim = target.GetGlobalPosition() + vVelocity * fFlight - vPlace;
+    vAim = vAim * (1.0f / vAim.Length());
+    shooter.SetGlobalOrientation(vAim, OrvexVector3f(0.0f, 0.0f, 1.0f));
+    auto* pGun = dynamic_cast<CMachinegunWeapon*>(shooter.GetWeapon(EWT_MACHINEGUN));
+    ASSERT_NE(pGun, nullptr);
+    pGun->SetSpread(0.0f);
+    pGun->Update(1.0f);
+    pGun->Fire();
+    CBloodstains* pStains = pFirst->GetHud()->GetBloodstains();
+    ASSERT_NE(pStains, nullptr);
+    const auto hits = [&] {
+        int64_t iHits = 0;
+        for (int32_t iEdge = 0; iEdge < CBloodstains::EDGES; ++iEdge)
+            iHits += pStains->GetHitsFrom(iEdge);
+        return iHits;
+    };
+    for (int i = 0; i < 100 && hits() == 0; ++i)
+        DrawnFrame(STEP);
+    ASSERT_GT(hits(), 0) << "the shots reached the first player's plane";
+    EXPECT_EQ(pStains->GetHitsFrom(CBloodstains::EDGE_LEFT), hits())
+        << "top " << pStains->GetHitsFrom(CBloodstains::EDGE_TOP) << ", right " << pStains->GetHitsFrom(CBloodstains::EDGE_RIGHT)
+        << ", bottom " << pStains->GetHitsFrom(CBloodstains::EDGE_BOTTOM);
+    EXPECT_TRUE(MissionTest::BrightestStainOnTheLeftEdge(*pStains, pView->m_fReferenceWidth, pView->m_fReferenceHeight));
+}
+
+// Each team's planes fight on the side of the team's index: in the split battle the second
+// player's plane is on team 1's side, so team 0's planes are its enemies; in split survival both
+// players fight the waves on the side against them. A scene that puts a player's plane on
+// another side than its team's is bad input, said once, and the plane fights for its team.
+TEST_F(CQuickPlayTest, EachPlayerFightsOnItsTeamsSideAndASceneSayingOtherwiseIsBadInput)
+{
+    SSkyduelSettings settings;
+    settings.m_iMaxEnemies = 0;
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    {
+        CSkyduelMulti& battle = Start<CSkyduelMulti>(QUICK_PLAY_SCENE, &settings);
+        for (int32_t iPlayer : {0, 1})
+        {
+            ASSERT_NE(battle.GetPlayerObject(iPlayer), nullptr) << iPlayer;
+            EXPECT_EQ(battle.GetPlayerObject(iPlayer)->GetDesc().m_eConflictSide, iPlayer) << "team " << iPlayer;
+        }
+        m_pScene->DeInit();
+        m_pScene.reset();
+    }
+    {
+        CSurvivalFightMulti& survival = Start<CSurvivalFightMulti>(QUICK_PLAY_SCENE, true);
+        for (int32_t iPlayer : {0, 1})
+        {
+            ASSERT_NE(survival.GetPlayerObject(iPlayer), nullptr) << iPlayer;
+            EXPECT_EQ(survival.GetPlayerObject(iPlayer)->GetDesc().m_eConflictSide, CSurvivalFightImpl::PLAYERS_SIDE)
+                << "player " << iPlayer << " against the waves";
+        }
+        m_pScene->DeInit();
+        m_pScene.reset();
+    }
+    const std::string sGoodLog = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(sGoodLog.find("bad input"), std::string::npos) << sGoodLog;
+
+    // The same scene with the second player's plane on team 0's side, mounted over the run's.
+    std::ifstream source(SKARROW_SOURCE_DIR "/Data/Scenes/QP_Dover.xml");
+    std::stringstream text;
+    text << source.rdbuf();
+    std::string sScene = text.str();
+    const std::string sSide = "mounts=\"0 0\" side=\"1\" groups=\"Team1\"";
+    const size_t uSide = sScene.find(sSide);
+    ASSERT_NE(uSide, std::string::npos);
+    sScene.replace(uSide, sSide.size(), "mounts=\"0 0\" side=\"0\" groups=\"Team1\"");
+    CSceneDescription description;
+    RegisterGameSceneObjectKinds(description);
+    std::vector<uint8_t> vBytes;
+    std::vector<std::string> vFaults;
+    ASSERT_TRUE(description.WriteSceneFromText(sScene.c_str(), sScene.size(), "QP_Dover.xml", vBytes, vFaults))
+        << (vFaults.empty() ? std::string() : vFaults.front());
+    TestSupport::CTemporaryFolder data("quick-play-sides");
+    data.Write("Scenes/QP_Dover.vscene", vBytes);
+    ASSERT_TRUE(Vision::File.RemoveDataDirectory(SKARROW_BINARY_DIR "/run"));
+    ASSERT_TRUE(Vision::File.AddDataDirectory(data.String().c_str()));
+    ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
+    testing::internal::CaptureStdout();
+    CSkyduelMulti& battle = Start<CSkyduelMulti>(QUICK_PLAY_SCENE, &settings);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    Vision::File.RemoveDataDirectory(data.String().c_str());
+    ASSERT_NE(battle.GetPlayerObject(1), nullptr);
+    EXPECT_EQ(battle.GetPlayerObject(1)->GetDesc().m_eConflictSide, 1) << "it fights for team 1";
+    EXPECT_EQ(battle.GetPlayerObject(0)->GetDesc().m_eConflictSide, 0);
+    const size_t uLine = sLog.find("bad input");
+    ASSERT_NE(uLine, std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("player plane \"Player_2\": its side 0 is not team 1's", uLine), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("bad input", uLine + 1), std::string::npos) << "one line" << sLog;
 }
 
 // A spawn point or team the scene does not have, a scene without the teams' groups or a wave

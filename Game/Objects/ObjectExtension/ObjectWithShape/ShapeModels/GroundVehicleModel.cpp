@@ -64,7 +64,7 @@ void CGroundVehicleModel::Update(float /*fDeltaTime*/)
 {
     if (!m_pDust)
         return;
-    if (m_pVehicle->GetSpeed() > DUST_SPEED)
+    if (m_pVehicle->GetSpeed() > DUST_SPEED && IsEffectEnabled())
     {
         m_pDust->SetGlobalPosition(m_pVehicle->GetGlobalPosition() + m_vDustOffset);
         if (m_pDust->IsPaused())
@@ -97,9 +97,19 @@ void CGroundVehicleModel::OnActiveChanged(bool bActive)
         m_pDust->Restart();
         m_pDust->SetPaused(true);
     }
-    else
+    else if (IsEffectEnabled())
     {
         m_pDust->SetPaused(false);
+    }
+}
+
+void CGroundVehicleModel::SetEffectEnabled(bool bEnabled)
+{
+    CShapeModel::SetEffectEnabled(bEnabled);
+    if (!bEnabled && m_pDust)
+    {
+        m_pDust->Restart();
+        m_pDust->SetPaused(true);
     }
 }
 

@@ -32,6 +32,8 @@ public:
     // the vehicle stands).
     void OnActiveChanged(bool bActive) override;
     virtual void OnHealthChanged(float /*fRatio*/) {}
+    // Off (a group's limit of burning wrecks passed): the dust stops and stays stopped.
+    void SetEffectEnabled(bool bEnabled) override;
     // The flash of a shot at the record's flash offset on the vehicle, for 2 s.
     virtual void ShowShotFlash();
 

@@ -258,8 +258,9 @@ void CShipModel::OnActiveChanged(bool bActive)
         if (!m_bChimneysOut)
             for (CParticleEmitterCached* pSmoke : m_ChimneySmokes)
                 pSmoke->SetPaused(false);
-        for (CParticleEmitterCached* pFire : m_DamageFires)
-            pFire->SetPaused(false);
+        if (IsEffectEnabled())
+            for (CParticleEmitterCached* pFire : m_DamageFires)
+                pFire->SetPaused(false);
         ShipEmitterRun(m_pNoseSpray, m_bMoving);
         ShipEmitterRun(m_pScrewTrail, m_bMoving);
         ShipEmitterRun(m_pTrail, m_bMoving);
@@ -307,13 +308,26 @@ void CShipModel::OnHealthChanged(float fRatio)
         OrvexRunLog("ship %s: its %d chimneys put out at health %.2f", pName ? pName->GetBuffer() : "(unnamed)",
                     static_cast<int>(m_ChimneySmokes.GetCount()), static_cast<double>(fRatio));
     }
-    if (fRatio == 0.0f)
+    if (fRatio == 0.0f && IsEffectEnabled())
         m_fBurningTime = CGlobalData::GetInstance()->m_physicsData.GetRandomBurningDuration(SHIP_MODEL_OBJECT_KIND);
+}
+
+void CShipModel::SetEffectEnabled(bool bEnabled)
+{
+    CShapeModel::SetEffectEnabled(bEnabled);
+    if (bEnabled)
+        return;
+    for (CParticleEmitterCached* pFire : m_DamageFires)
+        Quench(pFire);
+    for (SDeckExplosion* pEntry : m_DeckExplosions)
+        Quench(pEntry->m_pEmitter);
+    m_fBurningTime = 0.0f;
 }
 
 void CShipModel::AddDamageFire(const OrvexVector3f& vPosition)
 {
-    if (m_DamageFires.GetCount() >= m_iMaxDamageFires || !IsActive() || vPosition.z < MIN_FIRE_HEIGHT)
+    if (m_DamageFires.GetCount() >= m_iMaxDamageFires || !IsActive() || !IsEffectEnabled() ||
+        vPosition.z < MIN_FIRE_HEIGHT)
         return;
     auto* pFire = new CParticleEmitterCached(DAMAGE_FIRE_EFFECT);
     AddChild(pFire);

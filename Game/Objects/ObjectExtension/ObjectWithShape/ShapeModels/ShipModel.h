@@ -63,6 +63,9 @@ public:
     void OnActiveChanged(bool bActive) override;
     // Below half health debris flies, below a tenth the chimneys go out, at 0 the wreck burns.
     virtual void OnHealthChanged(float fRatio);
+    // Off (a group's limit of burning wrecks passed): the hull's fires go out and the deck
+    // explodes no more; no fire is lit again while it stays off.
+    void SetEffectEnabled(bool bEnabled) override;
     virtual void SetWaveFactor(float fFactor) { m_fWaveFactor = fFactor; }
 
     // A fire at the point of the model's frame, its height at most the deck's; refused at the

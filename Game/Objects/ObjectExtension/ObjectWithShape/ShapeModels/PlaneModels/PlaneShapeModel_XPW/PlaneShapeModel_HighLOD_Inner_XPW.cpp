@@ -5,6 +5,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_FallingPart_XPW.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/World/ScriptRenderSettings.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "OrvexEngine/Implementation/Objects/Model3DImpl.h"
 #include "OrvexEngine/Implementation/Objects/Object3DImpl.h"
@@ -78,25 +79,30 @@ bool CPlaneShapeModel_Lod_XPW::RegisterMotionBlur(const CObject3D* pObject, cons
     if (const VisAnimConfig_cl* pConfig = pEntity->GetAnimConfig())
         if (!pConfig->GetSkeletalMesh())
             return false;
-    CPostProcessMotionBlur* pBlur = CurrentMotionBlur();
-    return pBlur && pBlur->AddBlurredObject(pEntity);
+    CPostProcessMotionBlur* apBlurs[VIEW_NODES] = {};
+    const int iBlurs = ViewMotionBlurs(apBlurs);
+    bool bHanded = false;
+    for (int i = 0; i < iBlurs; ++i)
+        bHanded = apBlurs[i]->AddBlurredObject(pEntity) || bHanded;
+    return bHanded;
 }
 
-CPostProcessMotionBlur* CPlaneShapeModel_Lod_XPW::CurrentMotionBlur()
+int CPlaneShapeModel_Lod_XPW::ViewMotionBlurs(CPostProcessMotionBlur* (&apBlurs)[VIEW_NODES])
 {
-    const auto blurOf = [](const IVRendererNode* pNode) -> CPostProcessMotionBlur* {
-        for (int i = 0; pNode && i < pNode->GetPostProcessorCount(); ++i)
-            if (auto* pBlur = dynamic_cast<CPostProcessMotionBlur*>(pNode->GetPostProcessor(i)))
-                return pBlur;
-        return nullptr;
-    };
-    // The node being drawn; between the views, the first node that blurs.
+    int iCount = 0;
+    // Inside a view's step, the view being drawn.
     if (const IVRendererNode* pCurrent = Vision::Renderer.GetCurrentRendererNode())
-        return blurOf(pCurrent);
-    for (int iNode = 0; iNode < VisRenderer_cl::MAX_RENDERER_NODES; ++iNode)
-        if (CPostProcessMotionBlur* pBlur = blurOf(Vision::Renderer.GetRendererNode(iNode)))
-            return pBlur;
-    return nullptr;
+    {
+        for (int i = 0; i < pCurrent->GetPostProcessorCount() && iCount == 0; ++i)
+            if (auto* pBlur = dynamic_cast<CPostProcessMotionBlur*>(pCurrent->GetPostProcessor(i)))
+                apBlurs[iCount++] = pBlur;
+        return iCount;
+    }
+    // Outside the views, every view to come.
+    for (int iNode = 0; iNode < VIEW_NODES; ++iNode)
+        if (CPostProcessMotionBlur* pBlur = CScriptRenderSettings::GetMotionBlurOfNode(iNode))
+            apBlurs[iCount++] = pBlur;
+    return iCount;
 }
 
 void CPlaneShapeModel_Lod_XPW::PlaceAt(CObject3D* pObject, const OrvexVector3f& vPosition, const OrvexMatrix3x3& mRotation,
@@ -240,8 +246,12 @@ CPlaneShapeModel_HighLOD_Divided_XPW::CPart::~CPart()
             delete pComponent;
     delete m_pAnimator;
     if (m_bBlurredThisFrame)
-        if (CPostProcessMotionBlur* pBlur = CurrentMotionBlur())
-            pBlur->RemoveBlurredObject(EntityOf(m_pObject));
+    {
+        CPostProcessMotionBlur* apBlurs[VIEW_NODES] = {};
+        const int iBlurs = ViewMotionBlurs(apBlurs);
+        for (int i = 0; i < iBlurs; ++i)
+            apBlurs[i]->RemoveBlurredObject(EntityOf(m_pObject));
+    }
     m_pObject->SetModel(nullptr);
     delete m_pObject;
     delete m_pModel;

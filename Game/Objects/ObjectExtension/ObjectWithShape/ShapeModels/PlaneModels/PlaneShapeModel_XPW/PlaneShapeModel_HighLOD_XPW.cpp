@@ -1,4 +1,6 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
+
+#include "Game/Objects/Weapons/HeavyWeapon.h"
 #include "Platform/Win32/Rand.h"
 
 #include "Game/Controllers/PlaneEngines/BasePlaneEngine.h"
@@ -235,13 +237,15 @@ void CPlaneShapeModel_HighLOD_XPW::CPropeller::UpdateVisual(int /*iUnused*/)
     WriteAlpha(m_pDiscPass, m_iDiscAlphaRegister, m_fBlur * 0.1f);
     VisBaseEntity_cl* pEntity = EntityOf(m_pBlurredObject);
     if (pEntity && m_pBlurredObject->IsActive() && pEntity->WasVisibleInAnyLastFrame() && pPlane && pPlane->GetPlaneSpeed() > 0.0f)
-        if (CPostProcessMotionBlur* pBlur = CurrentMotionBlur())
-        {
-            CPostProcessMotionBlur::SBlurredSurface surface;
-            surface.m_pEntity = pEntity;
-            surface.m_iSurface = m_iHubSurface;
-            pBlur->AddBlurredSurface(surface);
-        }
+    {
+        CPostProcessMotionBlur::SBlurredSurface surface;
+        surface.m_pEntity = pEntity;
+        surface.m_iSurface = m_iHubSurface;
+        CPostProcessMotionBlur* apBlurs[VIEW_NODES] = {};
+        const int iBlurs = ViewMotionBlurs(apBlurs);
+        for (int i = 0; i < iBlurs; ++i)
+            apBlurs[i]->AddBlurredSurface(surface);
+    }
 }
 
 void CPlaneShapeModel_HighLOD_XPW::CPropeller::AttachTo(CEntity3D* pParent, CPlaneShapeModel_Lod_XPW* /*pModel*/)
@@ -600,8 +604,10 @@ void CPlaneShapeModel_HighLOD_XPW::UpdateWeaponAttachments()
 {
     for (SWeaponLoadEntry& entry : m_WeaponLoads)
     {
-        // A mount is loaded while the weapon holds a round for it.
-        const bool bLoaded = entry.m_pWeapon->GetAmmo() > entry.m_iMount;
+        // A mount is loaded while its own item is ready: a heavy weapon releases whichever item
+        // is ready first, so the count of rounds says nothing of which mount still holds one.
+        const auto* pHeavy = dynamic_cast<const CHeavyWeapon*>(entry.m_pWeapon);
+        const bool bLoaded = pHeavy ? pHeavy->IsItemReady(entry.m_iMount) : entry.m_pWeapon->GetAmmo() > entry.m_iMount;
         const bool bDestroyed = IsPhysicalPartDestroyed(entry.m_iPhysicalPart);
         if (bLoaded && !entry.m_pObject && !bDestroyed)
         {
@@ -674,30 +680,38 @@ void CPlaneShapeModel_HighLOD_XPW::OnPlaneEvent(const SPlaneEventInfo& info)
     {
     case SPlaneEventInfo::KIND_CRASH_AT_NOSE:
     case SPlaneEventInfo::KIND_BROKE_UP_ON_WATER:
-        if (m_bEventsDone)
-            return;
-        for (const SParticlePointConfig* pPoint :
-             PointsOf(info.m_iKind == SPlaneEventInfo::KIND_CRASH_AT_NOSE ? EPPG_HITLAND : EPPG_HITWATER))
-            SpawnTemporary(pPoint->m_sFxType.AsChar(), OrvexVector3f(), false,
-                           info.m_iKind == SPlaneEventInfo::KIND_CRASH_AT_NOSE ? 15.0f : 5.0f);
-        m_bEventsDone = true;
+        if (!m_bEventsDone)
+        {
+            for (const SParticlePointConfig* pPoint :
+                 PointsOf(info.m_iKind == SPlaneEventInfo::KIND_CRASH_AT_NOSE ? EPPG_HITLAND : EPPG_HITWATER))
+                SpawnTemporary(pPoint->m_sFxType.AsChar(), OrvexVector3f(), false,
+                               info.m_iKind == SPlaneEventInfo::KIND_CRASH_AT_NOSE ? 15.0f : 5.0f);
+            m_bEventsDone = true;
+        }
+        // The crash ends the plane's damage effects, whether or not this model showed it.
+        m_pOwner->SetEffectsEnabled(false);
         return;
     case SPlaneEventInfo::KIND_CRASH:
     case SPlaneEventInfo::KIND_SHOT_DOWN:
-        if (m_bEventsDone || (info.m_iKind == SPlaneEventInfo::KIND_SHOT_DOWN && m_bSecondKindEventDone))
-            return;
-        for (const SParticlePointConfig* pPoint : PointsOf(EPPG_AIREXPLOSION))
-            SpawnTemporary(pPoint->m_sFxType.AsChar(), vBelow, true, 15.0f);
+        if (!m_bEventsDone && !(info.m_iKind == SPlaneEventInfo::KIND_SHOT_DOWN && m_bSecondKindEventDone))
+        {
+            for (const SParticlePointConfig* pPoint : PointsOf(EPPG_AIREXPLOSION))
+                SpawnTemporary(pPoint->m_sFxType.AsChar(), vBelow, true, 15.0f);
+            if (info.m_iKind == SPlaneEventInfo::KIND_CRASH)
+                m_bEventsDone = true;
+            else
+                m_bSecondKindEventDone = true;
+        }
         if (info.m_iKind == SPlaneEventInfo::KIND_CRASH)
-            m_bEventsDone = true;
-        else
-            m_bSecondKindEventDone = true;
+            m_pOwner->SetEffectsEnabled(false);
         return;
     case SPlaneEventInfo::KIND_GROUND_CRASH:
-        if (m_bEventsDone)
-            return;
-        SpawnTemporary("EPT_LANDED_CRASHING", vBelow, true, 6.0f);
-        m_bEventsDone = true;
+        if (!m_bEventsDone)
+        {
+            SpawnTemporary("EPT_LANDED_CRASHING", vBelow, true, 6.0f);
+            m_bEventsDone = true;
+        }
+        m_pOwner->SetEffectsEnabled(false);
         return;
     case SPlaneEventInfo::KIND_MACHINEGUN_HIT:
     case SPlaneEventInfo::KIND_HEALED:

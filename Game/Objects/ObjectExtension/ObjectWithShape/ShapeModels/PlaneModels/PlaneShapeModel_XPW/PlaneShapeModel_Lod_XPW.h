@@ -58,12 +58,16 @@ public:
     static VisBaseEntity_cl* EntityOf(const CObject3D* pObject);
     // Whether the object's entity was drawn in the last frame.
     static bool WasObjectVisible(const CObject3D* pObject);
-    // The motion blur among the post-processors of the renderer node being drawn (between the
-    // views, of the first node that has one), or null.
-    static CPostProcessMotionBlur* CurrentMotionBlur();
-    // Hands the object's entity to the current renderer node's motion blur when it was seen
-    // last frame, is shown, the plane moves and its entity's pose (if any) has a result. True
-    // when it was handed over.
+    // The motion blurs a fast part is handed to: inside a view's step (a model updated for the
+    // view's camera), the motion blur of the renderer node being drawn; outside the views (the
+    // once-a-frame step of the propellers and parts), that of each player's view that has one
+    // (renderer nodes 0 to VIEW_NODES - 1, in order), so that every view blurs it. Fills the
+    // array's first places; the count.
+    static constexpr int VIEW_NODES = 4;
+    static int ViewMotionBlurs(CPostProcessMotionBlur* (&apBlurs)[VIEW_NODES]);
+    // Hands the object's entity to those motion blurs when it was seen last frame, is shown,
+    // the plane moves and its entity's pose (if any) has a result. True when it was handed to
+    // at least one.
     static bool RegisterMotionBlur(const CObject3D* pObject, const CBasePlane* pPlane);
     // Sets the object's world rotation and its position at p + x, y, z along the axes just set.
     static void PlaceAt(CObject3D* pObject, const OrvexVector3f& vPosition, const OrvexMatrix3x3& mRotation,

@@ -211,8 +211,6 @@ CPlaneShapeModel_XPW::~CPlaneShapeModel_XPW()
         delete pPart;
     for (CVaporTrailComponent* pTrail : m_TrailComponents)
         delete pTrail;
-    for (CVaporTrailComponent* pTrail : m_ReleasedTrails)
-        delete pTrail;
 }
 
 void CPlaneShapeModel_XPW::UpdateTrailComponents()
@@ -225,8 +223,11 @@ void CPlaneShapeModel_XPW::UpdateTrailComponents()
     {
         const SVaporTrailData& point = points[i];
         CVaporTrailComponent*& pComponent = m_TrailComponents[static_cast<size_t>(i)];
+        // A trail point whose physical part is destroyed trails no more, even while a level not
+        // shown still holds the visual part.
         const bool bPartPresent = m_pPlane && point.m_iPhysicalPartIdx >= 0 &&
                                   point.m_iPhysicalPartIdx < m_pPlane->GetPhysicalState().GetCount() &&
+                                  !m_pPlane->GetPhysicalState()[point.m_iPhysicalPartIdx].IsDestroyed() &&
                                   IsPartPresent(point.m_iVisualPartIdx);
         if (pComponent || !bPartPresent)
             continue;
@@ -247,8 +248,10 @@ void CPlaneShapeModel_XPW::OnTrailReleased(CAttachableComponent* pComponent)
     for (CVaporTrailComponent*& pEntry : m_TrailComponents)
         if (pEntry == pComponent)
         {
-            DetachComponent(pEntry);
-            m_ReleasedTrails.push_back(pEntry);
+            // The torn-off part that carried it owns it from now on: the falling part's updates
+            // give its trail back to the pool, and the part deletes it.
+            pComponent->GetReleasedEvent().Remove(this, &CPlaneShapeModel_XPW::OnTrailReleased);
+            ForgetComponent(pComponent);
             pEntry = nullptr;
         }
 }

@@ -235,7 +235,8 @@ public:
     std::string Describe() const;
 
     const std::vector<CVaporTrailComponent*>& GetTrailComponents() const { return m_TrailComponents; }
-    // Handler of a wing-tip trail's released event: its entry forgets it.
+    // Handler of a wing-tip trail's released event: its entry forgets it and the torn-off part
+    // keeps it.
     void OnTrailReleased(CAttachableComponent* pComponent);
 
     // Handlers of the plane's state event and the engine's choke event.
@@ -276,10 +277,9 @@ private:
     std::vector<uint8_t> m_Present; // per visual part
     std::vector<uint8_t> m_Fallen;  // per visual part
     std::vector<CAttachableComponent*> m_Components; // not owned
-    // One wing-tip trail per trail point of the record (null until made), and the trails
-    // released by their parts, deleted with the model.
+    // One wing-tip trail per trail point of the record (null until made); a trail released by
+    // its torn-off part goes with that part.
     std::vector<CVaporTrailComponent*> m_TrailComponents; // owned
-    std::vector<CVaporTrailComponent*> m_ReleasedTrails;  // owned
     std::vector<CPlaneShapeModel_FallingPart_XPW*> m_FallingParts; // owned
     int32_t m_iCurrentLOD = -1;
     int32_t m_iLockedLOD = -1;
