@@ -79,6 +79,13 @@ public:
     int GetContactReportCount() const;
 
 private:
+    // A contact of the listener with the other, when the listener's mask holds the other's
+    // category: recorded once in the step. Under the contact lock.
+    void RecordContact(CPhysXCollisionalObject* pListener, CPhysXCollisionalObject* pOther);
+    // The step's contacts of the category pairs the table keeps apart that the game hears by
+    // overlap (the pass-by box and the planes, a thrown vehicle and the water, a building and a
+    // blast, a bomb and a plane): once after each step of the scene.
+    void HearOverlaps();
     // The listener's contacts with the physics objects its deepest volumes overlap, told to it.
     void DeliverVolumeContacts(CCollisionalObject3d& listener);
 

@@ -1,10 +1,13 @@
 // Buildings: the bodies of the intact and the destroyed models, bullets by bullet and weapon
-// kind, the destroyed swap while enabled and while disabled, and the placeholder's box.
+// kind, the destroyed swap while enabled and while disabled, and the placeholder's box and the
+// blasts that reach it.
 #include "Game/Objects/Buildings/BaseBuilding.h"
+#include "Game/Objects/Explosions/Entity3DExplosion.h"
 #include "Game/Objects/Explosions/ExplosionModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/BuildingSoundModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/BuildingModel.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
+#include "Platform/Vision/VisCallbackManager.h"
 #include "Tests/Game/Objects/Vehicles/VehicleTestSupport.h"
 
 #include <memory>
@@ -197,6 +200,31 @@ TEST_F(CBuildingTest, ThePlaceholderIsOneBoxWithTheScenesCorners)
     EXPECT_EQ(pBox->GetPhysicalState()[0].m_vBoxMin.x, -5.0f);
     pBox->GetDestroyedEvent().Fire(pBox.get());
     EXPECT_EQ(pBox->GetCollisional()->GetObjectsCount(), 0) << "the placeholder has no wreck";
+}
+
+// A blast beside a placeholder building reaches its box through the physics (the buildings'
+// group and the blasts' are kept apart in the scene; the manager hears the pair by overlap) and
+// destroys it; a blast that does not reach the box leaves it standing.
+TEST_F(CBuildingTest, ANearBlastDestroysAPlaceholderBuilding)
+{
+    GameObjectsTest::CTuning tuning(1.0f, 1.0f, 1.0f);
+    for (const float fBlastX : {30.0f, 12.0f})
+    {
+        SCOPED_TRACE(fBlastX);
+        auto pBuilding = MakeBuilding(CBaseBuilding::PLACEHOLDER_TYPE);
+        pBuilding->SetBox(OrvexVector3f(-5, -6, 0), OrvexVector3f(5, 6, 7));
+        CEntity3D source;
+        source.SetGlobalPosition(OrvexVector3f(fBlastX, 0.0f, 3.0f));
+        CEntity3DExplosion explosion;
+        explosion.Setup(&source, 10.0f, 1000.0f, false, nullptr);
+        for (int i = 0; i < 8; ++i)
+        {
+            Vision::Callbacks.OnUpdateSceneBegin.TriggerCallbacks();
+            PhysicsFrame();
+            explosion.Update(VehicleTest::VEHICLE_TEST_FRAME);
+        }
+        EXPECT_EQ(pBuilding->IsDestroyed(), fBlastX < 15.0f);
+    }
 }
 
 TEST_F(CBuildingTest, TheScaleMultipliesTheEffectPositionAndThePartBox)

@@ -191,26 +191,29 @@ TEST_F(CExplosiveBulletsTest, TheExplosionsRadiusIsWidenedForPlayersAndCappedAt5
     }
 }
 
-TEST_F(CExplosiveBulletsTest, ABombTouchingOnlyItsOwnPlaneSwitchesItsBoxOffAndAnotherObjectExplodesIt)
+// A bomb passes over its own plane's body as it leaves the rack (its box stays live: switched off
+// there, it could strike nothing below) and explodes on the next object it meets.
+TEST_F(CExplosiveBulletsTest, ABombPassesOverItsOwnPlaneAndExplodesOnAnotherObject)
 {
     auto pRack = ReadyRack<CBombWeapon>(m_Plane);
     CBombBullet bomb;
     Release(*pRack, bomb);
     bomb.Update(0.01f);
-    CTestShape ownHull(&m_Plane, 0x10);
+    CTestShape ownHull(&m_Plane, 0x40);
     CTestShape nobody(nullptr, 0x10);
     bomb.OnHit(CContacts().With(&nobody).With(&ownHull).Get());
-    EXPECT_EQ(bomb.GetBox()->GetMask(), 0);
+    EXPECT_EQ(bomb.GetBox()->GetMask(), CBombBullet::LIVE_MASK);
     EXPECT_EQ(bomb.GetState(), 1) << "still falling";
+    EXPECT_EQ(m_Sounds.CountOf("torpedo explosion/1000kg bomb hits object"), 0) << "no touch of its own plane";
 
     CHitTarget truck(EOT_VEHICLE);
-    CTestShape body(&truck, 0x40);
-    bomb.OnHit(CContacts().With(&body).Get());
+    CTestShape body(&truck, 0x80);
+    bomb.OnHit(CContacts().With(&ownHull).With(&body).Get());
     EXPECT_EQ(truck.m_iHits, 1);
     EXPECT_EQ(truck.m_iLastPart, 0);
     EXPECT_EQ(bomb.GetHitObject(), &truck);
     EXPECT_EQ(bomb.GetState(), 2);
-    EXPECT_EQ(m_Sounds.CountOf("torpedo explosion/1000kg bomb hits object"), 2);
+    EXPECT_EQ(m_Sounds.CountOf("torpedo explosion/1000kg bomb hits object"), 1);
 }
 
 TEST_F(CExplosiveBulletsTest, ASecondExplosionInOneLifeIsReportedAndStillMade)
@@ -497,53 +500,70 @@ TEST_F(CExplosiveBulletsTest, ADropWithNoHeightToReachEndsWithItsLife)
     }
 }
 
-// What a bomb's touch shows and sounds, by the contact's group: the object sound for the
-// landing group (0x100) and the objects' groups (0xD0), a 3 s dust cloud for group 2, else a
-// 3 s spray for group 4. A contact without an object, and every contact once the bomb has
-// exploded, does nothing.
-TEST_F(CExplosiveBulletsTest, ABombsTouchSoundsAndRaisesDustOrSprayByTheContactsGroup)
+// What a bomb's strike shows and sounds, by the contact's group: the object sound for the
+// landing group (0x100) and the objects' groups (0xD0), a 3 s dust cloud for the ground (group
+// 2), else a 3 s spray for the water (group 4); the bomb explodes on what it struck. A body of no
+// object that is neither the ground nor the water is passed over, and every contact once the
+// bomb has exploded does nothing.
+TEST_F(CExplosiveBulletsTest, ABombsStrikeSoundsAndRaisesDustOrSprayByTheContactsGroup)
 {
     struct SCase
     {
         int m_iGroup;
+        bool m_bObject; // the body is an object's (else the ground's or the water's)
         bool m_bSound;
         bool m_bEffect;
     };
-    const SCase aCases[] = {{0x100, true, false}, {0x40, true, false}, {0x10, true, false}, {0x2, false, true},
-                            {0x4, false, true},   {0x6, false, true},  {0x1, false, false}, {0x20, false, false},
-                            {0x42, true, true}};
+    const SCase aCases[] = {{0x100, true, true, false}, {0x40, true, true, false}, {0x10, true, true, false},
+                            {0x2, false, false, true},  {0x4, false, false, true}, {0x6, false, false, true},
+                            {0x1, true, false, false},  {0x20, true, false, false}, {0x42, true, true, true}};
     CParticleCache* pCache = CParticleCache::GetInstance();
     auto pRack = ReadyRack<CBombWeapon>(m_Plane);
     for (const SCase& c : aCases)
     {
+        SCOPED_TRACE(c.m_iGroup);
         pCache->DeleteTemporaryEmitters();
         m_Sounds.m_vEvents.clear();
         pRack->Update(100.0f);
         CBombBullet bomb;
         Release(*pRack, bomb);
         bomb.Update(0.01f);
-        // Its own plane: the touch's sound and effect, no burst.
-        CTestShape ownHull(&m_Plane, c.m_iGroup);
-        bomb.OnHit(CContacts().With(&ownHull).Get());
-        EXPECT_EQ(m_Sounds.CountOf("torpedo explosion/1000kg bomb hits object"), c.m_bSound ? 1 : 0) << c.m_iGroup;
-        EXPECT_EQ(pCache->GetTemporaryEmitterCount(), c.m_bEffect ? 1 : 0) << c.m_iGroup;
+        CHitTarget target(EOT_VEHICLE);
+        CTestShape struck(c.m_bObject ? &target : nullptr, c.m_iGroup);
+        bomb.OnHit(CContacts().With(&struck).Get());
+        EXPECT_EQ(m_Sounds.CountOf("torpedo explosion/1000kg bomb hits object"), c.m_bSound ? 1 : 0);
+        EXPECT_EQ(pCache->GetTemporaryEmitterCount(), c.m_bEffect ? 1 : 0);
         pCache->Update(2.9f);
-        EXPECT_EQ(pCache->GetTemporaryEmitterCount(), c.m_bEffect ? 1 : 0) << "for 3 s, group " << c.m_iGroup;
+        EXPECT_EQ(pCache->GetTemporaryEmitterCount(), c.m_bEffect ? 1 : 0) << "for 3 s";
         pCache->Update(0.2f);
-        EXPECT_EQ(pCache->GetTemporaryEmitterCount(), 0) << c.m_iGroup;
-        EXPECT_EQ(bomb.GetState(), 1);
+        EXPECT_EQ(pCache->GetTemporaryEmitterCount(), 0);
+        EXPECT_EQ(bomb.GetState(), 2) << "it exploded on what it struck";
+        EXPECT_EQ(target.m_iHits, c.m_bObject ? 1 : 0);
     }
-
-    // A shape of no object is passed over; the bomb stays live for the object behind it.
+    // The water: the water's explosion and sound, and no crater.
     m_Sounds.m_vEvents.clear();
+    pRack->Update(100.0f);
+    CBombBullet wet;
+    Release(*pRack, wet);
+    wet.Update(0.01f);
+    CTestShape water(nullptr, 0x4);
+    wet.OnHit(CContacts().With(&water).Get());
+    EXPECT_EQ(wet.GetImpactEmitter(), wet.GetWaterEmitter());
+    EXPECT_FALSE(wet.IsOverLand());
+    EXPECT_EQ(m_Sounds.CountOf("torpedo explosion/1000kg bomb hits water"), 1);
+
+    // A body of no object is passed over; the bomb stays live for the object behind it.
+    m_Sounds.m_vEvents.clear();
+    pCache->DeleteTemporaryEmitters();
     pRack->Update(100.0f);
     CBombBullet bomb;
     Release(*pRack, bomb);
     bomb.Update(0.01f);
-    CTestShape nobody(nullptr, 0x2);
+    CTestShape nobody(nullptr, 0x10);
     bomb.OnHit(CContacts().With(&nobody).Get());
     EXPECT_EQ(pCache->GetTemporaryEmitterCount(), 0);
     EXPECT_EQ(bomb.GetBox()->GetMask(), CBombBullet::LIVE_MASK);
+    EXPECT_EQ(bomb.GetState(), 1);
     CHitTarget truck(EOT_VEHICLE);
     CTestShape body(&truck, 0x40);
     bomb.OnHit(CContacts().With(&nobody).With(&body).Get());
