@@ -473,3 +473,47 @@ TEST_F(CFlightCamerasTest, APlaneFlyingIntoThePassByBoxShakesTheCameraAndTheOwnP
     EXPECT_EQ(rumbles.m_vKinds.size(), 3u);
     manager.GetRumbleEvent().Remove(&rumbles, &SPassByRumbles::OnRumble);
 }
+
+// The pass-by box reaches 200 ahead of the camera and 25 below it, and turns with it; the nose
+// camera's probe sphere sits 8 ahead of the camera: each body keeps its place in its camera's
+// frame as the camera hands its pose to its collisional set.
+TEST_F(CFlightCamerasTest, ThePassByBoxAndTheNoseProbeKeepTheirPlacesInTheirCamerasFrames)
+{
+    CVNPhysXManager physics;
+    auto step = [&physics]() {
+        Vision::Callbacks.OnUpdateSceneBegin.TriggerCallbacks();
+        physics.GetScene()->simulate(1.0f / 60.0f);
+        physics.Update(1.0f / 60.0f);
+    };
+    // A quarter turn to the left: forward +y, side -x, up +z.
+    const OrvexMatrix3x3 mLeft = OrvexMatrix3x3::FromColumns(OrvexVector3f(0.0f, 1.0f, 0.0f),
+                                                             OrvexVector3f(-1.0f, 0.0f, 0.0f),
+                                                             OrvexVector3f(0.0f, 0.0f, 1.0f));
+    CPlayerVNCameraManager manager(nullptr, 0);
+    manager.SetPosition(OrvexVector3f(1000.0f, 2000.0f, 300.0f));
+    manager.SetOrientation(mLeft);
+    step();
+    step();
+    const NxActor* pBox = manager.GetPassByBox()->GetActor(0);
+    ASSERT_NE(pBox, nullptr);
+    const NxVec3 vBox = pBox->getGlobalPosition();
+    EXPECT_NEAR(vBox.x, 1000.0f, 1e-3f);
+    EXPECT_NEAR(vBox.y, 2100.0f, 1e-3f) << "100 ahead: the box's centre, its far face 200 ahead";
+    EXPECT_NEAR(vBox.z, 275.0f, 1e-3f);
+    EXPECT_NEAR(pBox->getGlobalOrientation().m[1][0], 1.0f, 1e-6f) << "turned with the camera";
+
+    CTestPlane& plane = Flying(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    CNoseCamera camera;
+    camera.SetPlane(&plane);
+    camera.Activate();
+    camera.SetPosition(OrvexVector3f(-50.0f, 40.0f, 700.0f));
+    camera.SetOrientation(mLeft);
+    step();
+    const NxActor* pProbe = camera.GetProbe()->GetActor(0);
+    ASSERT_NE(pProbe, nullptr);
+    const NxVec3 vProbe = pProbe->getGlobalPosition();
+    EXPECT_NEAR(vProbe.x, -50.0f, 1e-3f);
+    EXPECT_NEAR(vProbe.y, 48.0f, 1e-3f) << "8 ahead of the camera";
+    EXPECT_NEAR(vProbe.z, 700.0f, 1e-3f);
+    camera.Deactivate();
+}

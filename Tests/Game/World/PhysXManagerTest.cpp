@@ -98,15 +98,15 @@ protected:
         m_Objects.clear();
         m_pManager.reset();
     }
-    // The object joins a collisional set of its own, placed where the object was made: the
-    // set is the owner it follows while the program moves it.
-    void Attach(CPhysXCollisionalObject* pObject)
+    // The object joins a collisional set of its own, placed at vPlace the first time: the set is
+    // the owner it follows while the program moves it.
+    void Attach(CPhysXCollisionalObject* pObject, const OrvexVector3f& vPlace = OrvexVector3f())
     {
         std::unique_ptr<CCollisional>& pOwner = m_Owners[pObject];
         if (!pOwner)
         {
             pOwner = std::make_unique<CCollisional>(1, 0);
-            pOwner->SetTransform(pObject->CCollisionalObject3d::GetPosition(), OrvexMatrix3x3());
+            pOwner->SetTransform(vPlace, OrvexMatrix3x3());
         }
         pOwner->AddObject(pObject);
     }
@@ -115,10 +115,10 @@ protected:
     CPhysXInteractiveCollisionalObject* Body(float z, int iCategory, int iMask, bool bSimulated = true)
     {
         auto pBody = std::make_unique<CPhysXInteractiveCollisionalObject>(
-            OrvexVector3f(-0.5f, -0.5f, -0.5f), OrvexVector3f(0.5f, 0.5f, 0.5f), OrvexVector3f(0, 0, z), false);
+            OrvexVector3f(-0.5f, -0.5f, -0.5f), OrvexVector3f(0.5f, 0.5f, 0.5f), OrvexVector3f(), false);
         pBody->SetGroup(iCategory);
         pBody->SetMask(iMask);
-        Attach(pBody.get());
+        Attach(pBody.get(), OrvexVector3f(0, 0, z));
         if (bSimulated)
             pBody->StartPhysicSimulation(SPhysicSimulationParams());
         pBody->GetCollisionEvent().Add(&m_Log, &CPhysXEventLog::OnCollision);
@@ -433,7 +433,7 @@ TEST_F(CPhysXManagerTest, AnOwnersNewPoseIsOneWriteOfTheBodyAndTheSamePoseNone)
 {
     CCollisional owner(1, 0);
     CPhysXInteractiveCollisionalObject body(OrvexVector3f(-0.5f, -0.5f, -0.5f), OrvexVector3f(0.5f, 0.5f, 0.5f),
-                                           OrvexVector3f(0, 0, 30), false);
+                                           OrvexVector3f(), false);
     body.SetGroup(0x40);
     owner.SetTransform(OrvexVector3f(0, 0, 30), OrvexMatrix3x3());
     Frame();
@@ -525,9 +525,9 @@ TEST_F(CPhysXManagerTest, AStartedMeshBodyGivenAnotherModelKeepsItsContactsAndGr
     {
         SCOPED_TRACE(bSimulated ? "simulated" : "moved by the program");
         auto pHull = std::make_unique<CPhysXInteractiveCollisionalObject>(
-            "Models/Ships/USA_LST.model", OrvexVector3f(1, 1, 1), OrvexVector3f(0, 0, 50), false, false);
+            "Models/Ships/USA_LST.model", OrvexVector3f(1, 1, 1), OrvexVector3f(), false, false);
         CPhysXInteractiveCollisionalObject* pObject = pHull.get();
-        Attach(pObject);
+        Attach(pObject, OrvexVector3f(0, 0, 50));
         m_Objects.push_back(std::move(pHull));
         Frame();
         if (bSimulated)
