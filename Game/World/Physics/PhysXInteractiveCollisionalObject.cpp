@@ -73,7 +73,9 @@ void CPhysXInteractiveCollisionalObject::CreateBody()
         return;
     }
     NxActorDesc desc;
-    desc.hasBody = true;
+    // A static body (buildings, airfields) is a static actor: the static-shapes queries of the
+    // world find it, and it never pairs with the static world.
+    desc.hasBody = !m_bStatic;
     desc.mass = m_fMass;
     desc.bodyFlags = NX_BF_FROZEN | NX_BF_DISABLE_GRAVITY;
     const NxMat34 pose = GetBodyPose();
@@ -315,7 +317,13 @@ void CPhysXInteractiveCollisionalObject::SyncToPhysics()
     if (!m_bSimulated && (m_uDirty & (DIRTY_POSITION | DIRTY_ORIENTATION)))
         pActor->setGlobalPose(GetBodyPose()); // in one write: a followed pose changes as a whole
     if (m_uDirty & DIRTY_FILTER)
+    {
         ApplyFilteringWords(pActor, false);
+        // New words ask anew what the body lies in: a body the program moves is woken to meet it,
+        // as when its collision is switched on (a static world never wakes it).
+        if (m_pOwner && !m_bSimulated)
+            pActor->wakeUp(PHYSX_INTERACTIVE_WAKE_TIME);
+    }
     if (m_uDirty & DIRTY_SIMULATION)
     {
         if (m_bSimulated)

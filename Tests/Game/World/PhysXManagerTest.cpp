@@ -552,7 +552,9 @@ TEST_F(CPhysXManagerTest, SwitchingABodysCollisionOnWakesItToMeetWhatItLiesIn)
     CPhysXInteractiveCollisionalObject* pGround = Ground(0x2, 0x40);
     for (int i = 0; i < 60; ++i)
         Frame();
-    ASSERT_TRUE(pGround->GetActor(0)->isSleeping()) << "the ground's own wake time is spent";
+    // The ground is made static (a static actor is never awake) or has spent its own wake time.
+    NxActor* pGroundActor = pGround->GetActor(0);
+    ASSERT_TRUE(!pGroundActor->isDynamic() || pGroundActor->isSleeping()) << "nothing around the body is awake";
     m_Log.m_Events.clear();
     CPhysXInteractiveCollisionalObject* pBody = Body(0.45f, 0x40, 0x2, false);
     NxActor* pActor = pBody->GetActor(0);
