@@ -361,9 +361,13 @@ CVorennaWorld::~CVorennaWorld()
     WorldPreCache::Release();
 
     const NxScene* pScene = m_pPhysXManager->GetScene();
-    OrvexRunLog("physics: %d steps, %d bodies, %d contact reports, %d ray casts (%d hit)", pScene->GetStepCount(),
-                pScene->getNbActors(), m_pPhysXManager->GetContactReportCount(), pScene->GetRaycastCount(),
-                pScene->GetRaycastHitCount());
+    // The scene's closest-shape casts, then those against one object's own shapes (the terrain's
+    // and the water's heights, what a blast or a hull is met at).
+    OrvexRunLog("physics: %d steps, %d bodies, %d contact reports, %d ray casts (%d hit) through the scene, %d (%d hit) "
+                "against single objects",
+                pScene->GetStepCount(), pScene->getNbActors(), m_pPhysXManager->GetContactReportCount(),
+                pScene->GetRaycastCount(), pScene->GetRaycastHitCount(), m_pPhysXManager->GetBodyRaycastCount(),
+                m_pPhysXManager->GetBodyRaycastHitCount());
 
     // Preloaded resources let go of.
     for (VDynamicMesh* pMesh : m_PreloadedModels)

@@ -176,6 +176,8 @@ struct SVNPhysXManagerState
     int m_iOverlapSceneSteps = -1; // the scene's steps when the overlaps were last heard
     std::atomic<int> m_iStepCounter{0};
     int m_iContactReports = 0;
+    std::atomic<int> m_iBodyRaycasts{0};
+    std::atomic<int> m_iBodyRaycastHits{0};
 };
 
 CVNPhysXManager::CVNPhysXManager() : m_pState(std::make_unique<SVNPhysXManagerState>())
@@ -234,6 +236,17 @@ int CVNPhysXManager::GetContactReportCount() const
     std::lock_guard<std::recursive_mutex> lock(m_pState->m_ContactLock);
     return m_pState->m_iContactReports;
 }
+
+void CVNPhysXManager::CountBodyRaycast(bool bHit)
+{
+    ++m_pState->m_iBodyRaycasts;
+    if (bHit)
+        ++m_pState->m_iBodyRaycastHits;
+}
+
+int CVNPhysXManager::GetBodyRaycastCount() const { return m_pState->m_iBodyRaycasts.load(); }
+
+int CVNPhysXManager::GetBodyRaycastHitCount() const { return m_pState->m_iBodyRaycastHits.load(); }
 
 bool CVNPhysXManager::InitScene()
 {

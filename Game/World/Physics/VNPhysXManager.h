@@ -77,6 +77,12 @@ public:
     TFunctorArrayOneArg<int>& GetPostStepEvent() { return m_PostStepEvent; }
     // Contacts recorded for delivery since the manager was made (for the run log).
     int GetContactReportCount() const;
+    // The ray casts against a single collision object's own shapes (the terrain's, the
+    // water's, an object's body), which the scene does not count as its own casts: one more,
+    // and whether it hit. The run log says both.
+    void CountBodyRaycast(bool bHit);
+    int GetBodyRaycastCount() const;
+    int GetBodyRaycastHitCount() const;
 
 private:
     // A contact of the listener with the other, when the listener's mask holds the other's
