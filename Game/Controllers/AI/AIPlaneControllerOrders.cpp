@@ -199,6 +199,7 @@ void CAIPlaneController::OrderEscort(CInteractiveObject* pObject, float x, float
         const bool bBomber = m_iPlaneClass == 1;
         pFollow->Init(pObject, bBomber ? 80.0f : 50.0f, bBomber ? 400.0f : 200.0f, x, y, z, w);
     }
+    m_pEscorted = pObject;
     if (m_iOrderType != EPOT_BOMBING_RUN)
         SetType(EPOT_FOLLOW);
 }
@@ -210,6 +211,7 @@ void CAIPlaneController::OrderFollow(CInteractiveObject* pObject, float x, float
     StartClearButtons();
     if (auto* pFollow = OrderOfKind<CFollowOrder>(m_Orders.m_spFollow))
         pFollow->Init(pObject, 200.0f, 250.0f, x, y, z, w);
+    m_pEscorted = pObject;
     SetType(EPOT_FOLLOW);
 }
 

@@ -181,6 +181,8 @@ private:
                           const std::function<void(CAIPlaneController&)>& order);
     // A plane's pilot (none without one).
     static CAIPlaneController* PilotOf(CBasePlane* pPlane);
+    // The object a plane's pilot escorts in its formation (none when it escorts nothing).
+    static const CInteractiveObject* EscortedBy(CBasePlane* pPlane);
     // The pilot of a plane given an order: it leaves its group's orders; a plane a human flies is
     // said once as bad input (the pilot then refuses the order itself).
     CAIPlaneController* OrderedPilot(const char* szOperation, const char* szName, CBasePlane* pPlane);
