@@ -27,6 +27,7 @@
 #include "Game/World/WorldPreCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/Objects/InteractiveObject.h"
+#include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/VNEnginePlugin/NativeVN_Vehicles.h"
@@ -299,12 +300,9 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
 
     m_pBlackCurtain = std::make_unique<CBlackCurtain>();
 
-    // The clouds: fog layers lie on the terrain where there is one, else on the sea.
+    // The clouds: fog layers lie on the ground or the water below them.
     if (const STerrainDesc* pTerrain = WorldTerrainDesc())
-        m_pClouds = std::make_unique<CCloudsSystem>(pTerrain->m_Clouds, iGameType, [](float fX, float fY) {
-            float fHeight = 0.0f;
-            return GetTerrainHeight(fX, fY, fHeight) ? fHeight : 0.0f;
-        });
+        m_pClouds = std::make_unique<CCloudsSystem>(pTerrain->m_Clouds, iGameType, &CVorennaWorld::GetFogGroundHeight);
 
     // The tree collision map of the scene, named after its terrain.
     m_pTreeCollisionMap = std::make_unique<CTreeCollisionMap>(m_sSceneFileName.c_str());
@@ -340,6 +338,16 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
     LogSkyAndSun();
     // The pools' trails are all registered: their mesh groups, and every ribbon restarted.
     CVaporTrail::CreateMeshes();
+}
+
+float CVorennaWorld::GetFogGroundHeight(float fX, float fY)
+{
+    // Measured down from 900: the terrain, or the water where it is nearer (a fog over the sea
+    // lies on its surface, not on the sea bed); 900 where there is neither.
+    const OrvexVector3f vFrom(fX, fY, FOG_MEASURE_HEIGHT);
+    float fAbove = 0.0f;
+    GetHeightAboveGround(vFrom, fAbove);
+    return FOG_MEASURE_HEIGHT - fAbove;
 }
 
 int32_t CVorennaWorld::GetTreeMapSize() const

@@ -6,6 +6,7 @@
 // physics' ray casts through the scene and against the terrain's own shapes; the file shows the
 // turrets and the clouds drawn.
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 #include "Game/Objects/Vehicles/BaseVehicleTurretsSetup.h"
 #include "Game/Objects/Vehicles/Ships/BaseShip.h"
@@ -92,6 +93,10 @@ protected:
 
 TEST_F(CSampleMissionRunSummaryTest, TheMissionsEndSaysWhatMovedAndTheFrameRecordShowsTurretsAndClouds)
 {
+    // The world's traces, as the application makes them at its start: the fog layers find the
+    // ground with them.
+    CCollisionTracers::Create();
+    m_bTestTracers = true;
     const TestSupport::CTemporaryFolder folder("run-summary");
     const std::string sRecord = (folder.Path() / "frames.txt").string();
     VisionSettings settings;
