@@ -146,7 +146,8 @@ public:
     void OrderInnerLoop(bool bQueue);
     void OrderOuterLoop(bool bQueue);
     COrder* OrderFollowPath(CPath3D* pPath, float a, float b, int32_t c, bool bQueue);
-    // An airport without runways is refused with a report (the plane keeps its order).
+    // The holding pattern over the airport's first runway (over the airport itself when it has
+    // none), until a runway with a boundary is free to land on.
     void OrderLand(IAirport* pAirport, bool bQueue);
     // Only while the plane is landed and not already taking off.
     void OrderTakeOff(IAirport* pAirport, IAirport::IRunway* pRunway, IAirport::IRunwayBoundry* pBoundary) override;

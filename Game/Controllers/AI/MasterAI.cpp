@@ -788,9 +788,15 @@ void CMasterAI::GroupKamikaze(const char* szGroup, const char* szTarget)
 void CMasterAI::GroupLand(const char* szGroup, const char* szAirport)
 {
     CAIGroupController* pController = GroupController("CMasterAI::GroupLand", szGroup);
-    IAirport* pAirport = pController ? FindAirportWithRunway("CMasterAI::GroupLand", szAirport) : nullptr;
-    if (!pAirport)
+    if (!pController)
         return;
+    // Any airport: without a runway the pilots fly their holding pattern over it.
+    IAirport* pAirport = m_pObjects ? m_pObjects->GetAirport(OrderName(szAirport)) : nullptr;
+    if (!pAirport)
+    {
+        ReportBadName("CMasterAI::GroupLand", szAirport, "airport");
+        return;
+    }
     SGroupOrder_Land record;
     record.m_pAirport = pAirport;
     pController->SetOrder(record);

@@ -131,7 +131,7 @@ public:
     void GroupAttack2(const char* szGroup, const char* szTarget) override;
     void GroupTakeOff(const char* szGroup, const char* szAirport, const char* szBoundary) override;
     void GroupKamikaze(const char* szGroup, const char* szTarget) override;
-    // Refused (reported) at an airport without a runway, where every member would land on none.
+    // Any airport: at one without a runway the members fly their holding pattern over it.
     void GroupLand(const char* szGroup, const char* szAirport) override;
     void GroupEscort(const char* szGroup, const char* szTarget, const char* szFormation) override;
     void GroupForcePathFollowing(const char* szGroup, const char* szFormation, const char* szPath, float fA,
