@@ -324,6 +324,31 @@ TEST_F(CExplosiveBulletsTest, ARocketWithNothingAheadBurstsInTheAirAtItsReach)
     EXPECT_EQ(m_Mission.m_Explosions.GetRunningCount(), 2);
 }
 
+// A rocket drops off its rail along its plane's up axis as the plane stands at each step: the
+// plane rolled onto its side after the launch, the rocket drops toward the plane's new down.
+TEST_F(CExplosiveBulletsTest, ARocketDropsOffItsRailAlongThePlanesUpAxisAsItStands)
+{
+    m_Plane.Place(OrvexVector3f(0.0f, 0.0f, 100.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
+    auto pRack = ReadyRack<CRocketWeapon>(m_Plane);
+    CRocketBullet rocket;
+    Release(*pRack, rocket);
+    // Rolled a quarter to the right: its up axis now points along -y.
+    m_Plane.SetGlobalOrientation(OrvexMatrix3x3::FromColumns(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f),
+                                                             OrvexVector3f(0.0f, -1.0f, 0.0f)));
+    const OrvexVector3f vBefore = rocket.GetGlobalPosition();
+    rocket.Update(0.1f);
+    const OrvexVector3f vMoved = rocket.GetGlobalPosition() - vBefore;
+    EXPECT_NEAR(vMoved.y, 0.1f * CRocketBullet::RAIL_DROP, 1e-4f) << "down off the rail is +y now";
+    EXPECT_NEAR(vMoved.z, 0.0f, 1e-4f);
+    EXPECT_GT(vMoved.x, 0.0f);
+    // Off the rail after its first quarter second: no more drop.
+    for (int i = 0; i < 3; ++i)
+        rocket.Update(0.1f);
+    const OrvexVector3f vLater = rocket.GetGlobalPosition();
+    rocket.Update(0.1f);
+    EXPECT_NEAR(rocket.GetGlobalPosition().y, vLater.y, 1e-4f);
+}
+
 TEST_F(CExplosiveBulletsTest, ARocketFlownByHandTurnsTowardTheCrosshair)
 {
     m_Plane.m_bManual = true;
@@ -672,9 +697,10 @@ TEST_F(CExplosiveBulletsTest, ADropLeavesAtMostAtItsPlanesSpeedLimit)
     EXPECT_EQ(loose.GetState(), 1) << "no height to meet";
 }
 
-// A falling bomb keeps its nose along its path with its side axis level, even when released
-// from a banked plane; falling straight down it keeps the side it has.
-TEST_F(CExplosiveBulletsTest, AFallingBombsSideAxisStaysLevel)
+// A falling bomb keeps its nose along its path by the least turn: its side axis stays square to
+// the path and as near as it was, so a bomb released from a banked plane keeps the bank; falling
+// straight down it keeps the side it has.
+TEST_F(CExplosiveBulletsTest, AFallingBombKeepsItsSideAxisAsItTurnsAlongItsPath)
 {
     // Banked 90 degrees: the plane's side axis points up.
     m_Plane.SetGlobalOrientation(OrvexMatrix3x3::FromColumns(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f),
@@ -683,13 +709,16 @@ TEST_F(CExplosiveBulletsTest, AFallingBombsSideAxisStaysLevel)
     CBombBullet bomb;
     Release(*pRack, bomb);
     EXPECT_NEAR(bomb.GetSideDirection().z, 1.0f, 1e-5f) << "released in the plane's frame";
-    bomb.Update(0.1f);
-    bomb.Update(0.1f);
+    for (int i = 0; i < 10; ++i)
+        bomb.Update(0.1f);
     const OrvexVector3f vSide = bomb.GetSideDirection();
-    EXPECT_NEAR(vSide.z, 0.0f, 1e-5f);
+    const OrvexVector3f vForward = bomb.GetDirection();
+    EXPECT_LT(vForward.z, -0.05f) << "nose down along its path";
+    EXPECT_NEAR(vSide.Dot(vForward), 0.0f, 1e-5f);
     EXPECT_NEAR(vSide.Length(), 1.0f, 1e-5f);
-    EXPECT_NEAR(std::fabs(vSide.y), 1.0f, 1e-5f);
-    EXPECT_LT(bomb.GetDirection().z, 0.0f);
+    EXPECT_NEAR(vSide.y, 0.0f, 1e-5f) << "no yaw: the side stays in the vertical plane of the path";
+    EXPECT_GT(vSide.z, 0.9f) << "still banked";
+    EXPECT_NEAR(bomb.GetUpDirection().y, -1.0f, 1e-5f);
 
     // Dropped from a hovering carrier, straight down.
     m_Plane.Place(OrvexVector3f(0.0f, 0.0f, 100.0f), OrvexVector3f(0.0f, 1.0f, 0.0f));
@@ -736,12 +765,13 @@ TEST_F(CExplosiveBulletsTest, AReusedTorpedoFallsLevelsOffRunsAndExplodesAsANewO
         // The release ran the frame's 0.125 s: the velocity (0, 43.3, -25 + 1) and the fall.
         EXPECT_NEAR(torpedo.GetGlobalPosition().y, 43.30127f * 0.125f, 1e-3f);
         EXPECT_NEAR(torpedo.GetGlobalPosition().z, 20.0f - 24.0f * 0.125f - 5.0f * 0.125f * 0.125f, 1e-3f);
-        // The nose turned an eighth of the way to the level heading +y.
-        const OrvexVector3f vTurned = vForward + (OrvexVector3f(0.0f, 1.0f, 0.0f) - vForward) * 0.125f;
-        const OrvexVector3f vNose = vTurned * (1.0f / vTurned.Length());
-        EXPECT_NEAR(torpedo.GetDirection().y, vNose.y, 1e-4f);
-        EXPECT_NEAR(torpedo.GetDirection().z, vNose.z, 1e-4f);
+        // The orientation turned an eighth of the arc to the level one of heading +y: the nose
+        // from 30 degrees down to 26.25.
+        const float fPitch = 30.0f * (1.0f - 0.125f) * 3.14159265f / 180.0f;
+        EXPECT_NEAR(torpedo.GetDirection().y, std::cos(fPitch), 1e-4f);
+        EXPECT_NEAR(torpedo.GetDirection().z, -std::sin(fPitch), 1e-4f);
         EXPECT_NEAR(torpedo.GetDirection().x, 0.0f, 1e-5f);
+        EXPECT_NEAR(torpedo.GetSideDirection().x, -1.0f, 1e-5f) << "no roll on the way";
         while (torpedo.GetState() == 1)
             torpedo.Update(0.125f);
         ASSERT_EQ(torpedo.GetState(), 2);
