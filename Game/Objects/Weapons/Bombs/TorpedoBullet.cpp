@@ -129,7 +129,7 @@ void CTorpedoBullet::UpdateBullet(float fDeltaTime)
                 qLevel.SetFromMatrix(OrvexMatrix3x3::FromColumns(vLevel, vUp.Cross(vLevel), vUp));
                 OrvexQuaternion qTurned;
                 qTurned.Slerp(GetOrientation(), qLevel, std::clamp(fDeltaTime, 0.0f, 1.0f));
-                qTurned.Normalize();
+                qTurned.Normalize(); // against the rounding of the orientation read back each frame
                 SetOrientation(qTurned);
             }
         }

@@ -118,6 +118,40 @@ TEST_F(CMasterAIPairGuardTest, AWingmanInItsPlaceInTheVIsNoCollisionToAvoid)
     }
 }
 
+// A fighter escorting a bomber group keeps its place beside the bombers' leader, inside the master
+// AI's avoiding distance: it escorts that leader, so the master AI starts no avoidance between
+// the two.
+TEST_F(CMasterAIPairGuardTest, AnEscortInItsPlaceBesideTheEscortedLeaderIsNoCollisionToAvoid)
+{
+    CPlaneList list;
+    CMasterAI ai(&list);
+    CInteractiveObjectsGroup bombers(nullptr);
+    CInteractiveObjectsGroup escorts(nullptr);
+    CBasePlane& bomber = Flying(list, OrvexVector3f(0.0f, 0.0f, 600.0f));
+    CBasePlane& escort = Flying(list, OrvexVector3f(-40.0f, 0.0f, 650.0f));
+    bombers.AddObject(&bomber, true);
+    escorts.AddObject(&escort, true);
+    SGroupOrder_FlyTo flight;
+    flight.m_vPosition = OrvexVector3f(9000.0f, 0.0f, 600.0f);
+    flight.m_fSpeed = 100.0f;
+    bombers.GetController()->SetOrder(flight);
+    SGroupOrder_EscortGroup record;
+    record.m_pEscortedGroup = &bombers;
+    escorts.GetController()->SetOrder(record);
+    ASSERT_EQ(escort.GetControllerManager()->GetAIPilot()->GetOrderType(), EPOT_FOLLOW);
+    ASSERT_LT((bomber.GetGlobalPosition() - escort.GetGlobalPosition()).Length(), 100.0f);
+    for (int i = 0; i < 3; ++i)
+    {
+        bombers.Update(0.05f);
+        escorts.Update(0.05f);
+        ai.Update(0.05f);
+    }
+    EXPECT_GE(ai.GetPairChecks(), 3);
+    EXPECT_EQ(ai.GetAvoidOrders(), 0);
+    EXPECT_FALSE(Avoiding(bomber));
+    EXPECT_FALSE(Avoiding(escort));
+}
+
 namespace
 {
 // --- Formation -----------------------------------------------------------------------------------

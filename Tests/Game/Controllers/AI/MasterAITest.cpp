@@ -68,14 +68,17 @@ TEST_F(CMasterAIAirportTest, AnAirportWithoutARunwayIsRefusedForLandingAndTaking
     m_AI.GroupLand("Flight", "Bare");
     EXPECT_EQ(m_AI.GetReportedNameCount(), 0u) << "a group may land at an airport without a runway";
     EXPECT_EQ(reports.Count(), 0u);
+    m_AI.GroupLand("Flight", "Nowhere");
+    EXPECT_EQ(m_AI.GetReportedNameCount(), 1u) << "no airport at all";
+    EXPECT_TRUE(reports.Contains("no airport named \"Nowhere\""));
 
     // The airport is checked before the plane, so a missing plane is not looked for.
     m_AI.Land("Nobody", "Bare");
     m_AI.Land("Nobody", "Bare");
-    EXPECT_EQ(m_AI.GetReportedNameCount(), 1u) << "said once";
+    EXPECT_EQ(m_AI.GetReportedNameCount(), 2u) << "said once";
     EXPECT_TRUE(reports.Contains("no airport with a runway named \"Bare\""));
     m_AI.TakeOff("Nobody", "Bare", "");
-    EXPECT_EQ(m_AI.GetReportedNameCount(), 2u);
+    EXPECT_EQ(m_AI.GetReportedNameCount(), 3u);
     EXPECT_FALSE(reports.Contains("no plane or group named \"Nobody\""));
     m_AI.Land("Nobody", "Field");
     EXPECT_TRUE(reports.Contains("no plane or group named \"Nobody\""));

@@ -294,6 +294,7 @@ TEST_F(CObjectOrdersTest, AGroundAttackAimsAtItsTargetsLivePositionFromItsStart)
     const OrvexVector3f* pAim = m_spSet->Aim().GetAimPoint();
     ASSERT_NE(pAim, nullptr);
     EXPECT_NEAR(pAim->x, 2000.0f, 1e-3f);
+    EXPECT_TRUE(m_spSet->Aim().IsLevelling());
     truck.Place(OrvexVector3f(2100.0f, 300.0f, 0.0f));
     order.SelectButtonAction(AGAIN); // the order's step looks at its target
     EXPECT_NEAR(m_spSet->Aim().GetAimPoint()->x, 2100.0f, 1e-3f) << "the target moved";
@@ -301,7 +302,6 @@ TEST_F(CObjectOrdersTest, AGroundAttackAimsAtItsTargetsLivePositionFromItsStart)
 }
 
 // Over its target at 550 the plane fires with the aim cosine 0.995, not at 0.99.
-
 TEST_F(CObjectOrdersTest, GroundAttackFiresInItsConeWithinSixHundred)
 {
     for (const auto& row : {std::pair<float, bool>{0.995f, true}, {0.99f, false}})

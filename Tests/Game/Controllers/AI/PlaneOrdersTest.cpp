@@ -147,8 +147,10 @@ TEST_F(CPlaneOrdersTest, AnAttackAimsAtItsTargetsLivePositionFromItsStart)
     const OrvexVector3f* pAim = m_spSet->Aim().GetAimPoint();
     ASSERT_NE(pAim, nullptr);
     ExpectNear(*pAim, START + OrvexVector3f(500.0f, 0.0f, 0.0f), 1e-3f, "at the start");
+    EXPECT_TRUE(m_spSet->Aim().IsLevelling());
     m_Target.Place(START + OrvexVector3f(300.0f, 200.0f, 50.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
-    ExpectNear(*m_spSet->Aim().GetAimPoint(), m_Target.GetGlobalPosition(), 1e-3f, "the target moved");
+    m_Target.GetGlobalPosition(); // the frame reads the moved target's place
+    ExpectNear(*m_spSet->Aim().GetAimPoint(), START + OrvexVector3f(300.0f, 200.0f, 50.0f), 1e-3f, "the target moved");
 }
 
 // Breaking to the target's side at 150 or less, chasing at 150.01; the side point lies 150 along

@@ -108,6 +108,7 @@ TEST_F(CBombStrikesTest, ABombLeavingItsPlaneStrikesTheBalloonBelow)
     Frame();
     Frame();
     EXPECT_EQ(m_pBomb->GetState(), 4);
+    EXPECT_EQ(m_pBomb->GetImpactEmitter(), m_pBomb->GetLandEmitter()) << "an object struck: the land's effect";
     EXPECT_TRUE(m_pBomb->GetImpactEmitter()->IsPaused()) << "no ground effect in the air";
     EXPECT_EQ(m_Sounds.CountOf("torpedo explosion/1000kg bomb hits object"), 1) << "the balloon, not its own plane";
 }
@@ -151,4 +152,30 @@ TEST_F(CBombStrikesTest, ABombStrikingTheGroundRaisesDustAndTheWaterSpray)
         VisMirrorManager_cl::RemoveAllMirrors();
         m_Sounds.m_vEvents.clear();
     }
+}
+
+// A player's bomb is released on the bomb sight's last prediction, which may be stale: taken over
+// the sea beyond the coast, then the plane flew on over the land and let go. The bomb strikes the
+// ground and bursts as what it struck, with the land's effect and sound, not the water's it was
+// released for.
+TEST_F(CBombStrikesTest, ABombReleasedForTheWaterThatStrikesTheGroundBurstsAsOnLand)
+{
+    TracerTest::CFlatGroundTestWorld ground(100.0f, 0.0f, TracerTest::CFlatGroundTestWorld::EPhysics::TESTS);
+    m_Plane.GetDesc().m_iPlayer = 1;
+    Carry(60.0f);
+    m_Plane.Place(OrvexVector3f(500.0f, 0.0f, 60.0f));
+    ASSERT_TRUE(m_pRack->PredictImpact().m_bWater) << "the sight over the sea";
+    m_Plane.Place(OrvexVector3f(0.0f, 0.0f, 60.0f));
+    Frame(0.0f);
+    Drop();
+    EXPECT_FALSE(m_pBomb->IsOverLand()) << "released for the water";
+    FallUntilItStrikes();
+    ASSERT_EQ(m_pBomb->GetState(), 2);
+    EXPECT_EQ(m_pBomb->GetHitObject(), nullptr);
+    EXPECT_TRUE(m_pBomb->IsOverLand());
+    EXPECT_EQ(m_pBomb->GetImpactEmitter(), m_pBomb->GetLandEmitter());
+    EXPECT_EQ(m_Sounds.CountOf("torpedo explosion/1000kg bomb hits ground"), 1);
+    EXPECT_EQ(m_Sounds.CountOf("torpedo explosion/1000kg bomb hits water"), 0);
+    m_Plane.GetCollisional()->RemoveAllObjects();
+    m_pBomb->Deactivate();
 }

@@ -699,7 +699,7 @@ TEST_F(CExplosiveBulletsTest, ADropLeavesAtMostAtItsPlanesSpeedLimit)
 
 // A falling bomb keeps its nose along its path by the least turn: its side axis stays square to
 // the path and as near as it was, so a bomb released from a banked plane keeps the bank; falling
-// straight down it keeps the side it has.
+// straight down it keeps the side it has, and falling along its side axis the up it has.
 TEST_F(CExplosiveBulletsTest, AFallingBombKeepsItsSideAxisAsItTurnsAlongItsPath)
 {
     // Banked 90 degrees: the plane's side axis points up.
@@ -730,6 +730,19 @@ TEST_F(CExplosiveBulletsTest, AFallingBombKeepsItsSideAxisAsItTurnsAlongItsPath)
     straight.Update(0.1f);
     EXPECT_NEAR(straight.GetDirection().z, -1.0f, 1e-5f);
     EXPECT_NEAR(straight.GetSideDirection().x, -1.0f, 1e-5f) << "the side it was released with";
+
+    // Dropped from a hovering carrier banked 90 degrees: it falls along its side axis, and turns
+    // its nose down keeping the up axis it was released with.
+    m_Plane.SetGlobalOrientation(OrvexMatrix3x3::FromColumns(OrvexVector3f(0.0f, 1.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f),
+                                                             OrvexVector3f(1.0f, 0.0f, 0.0f)));
+    pRack->Update(100.0f);
+    CBombBullet sideways;
+    Release(*pRack, sideways);
+    sideways.Update(0.1f);
+    sideways.Update(0.1f);
+    EXPECT_NEAR(sideways.GetDirection().z, -1.0f, 1e-5f);
+    EXPECT_NEAR(sideways.GetUpDirection().x, 1.0f, 1e-5f) << "the up it was released with";
+    EXPECT_NEAR(sideways.GetSideDirection().y, 1.0f, 1e-5f);
 }
 
 // The factory reuses its torpedoes: each release is a fresh one. Released from a diving plane,
