@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <mutex>
 
 namespace
@@ -63,7 +64,8 @@ const SVNPhysXGroupRow PHYSX_MANAGER_GROUP_TABLE[] = {
 // bounce off the camera's box, nor a wreck off a blast): after each step, the bodies of the
 // querying side are tested for overlap with the shapes of the other side, and a body of the
 // listening category whose mask holds the other's category hears it with the step's contacts.
-// The query runs from the side that has the fewer bodies.
+// The query runs from the side that has the fewer bodies: which side it runs from changes only
+// its cost, the pairs found are the same.
 struct SVNPhysXHeardByOverlap
 {
     uint32_t m_uListener;
@@ -81,18 +83,13 @@ const SVNPhysXHeardByOverlap PHYSX_MANAGER_HEARD_BY_OVERLAP[] = {
 uint32_t PhysXManagerGroupsOfCategories(uint32_t uCategories)
 {
     uint32_t uGroups = 0;
-    for (uint32_t uBit = 0; uBit < 32; ++uBit)
-        if (uCategories & (1u << uBit))
-        {
-            const uint16_t uGroup = CPhysXCollisionalObject::GroupOfCategory(1u << uBit);
-            if (uGroup < 32)
-                uGroups |= 1u << uGroup;
-        }
+    for (uint32_t uLeft = uCategories; uLeft != 0; uLeft &= uLeft - 1)
+        uGroups |= 1u << CPhysXCollisionalObject::GroupOfCategory(uLeft & (~uLeft + 1)); // 23 at most
     return uGroups;
 }
 
-// The box a shape takes in the world: a box shape itself, any other the box of its points (a
-// sphere its cube) in the actor's frame.
+// The box a shape takes in the world: a box shape itself, a hull or a mesh the box of its points
+// in the actor's frame.
 bool PhysXManagerShapeBox(const NxShape& shape, NxBox& box)
 {
     const NxActor& actor = shape.getActor();
@@ -104,17 +101,14 @@ bool PhysXManagerShapeBox(const NxShape& shape, NxBox& box)
         vMin = NxVec3(-desc.dimensions.x, -desc.dimensions.y, -desc.dimensions.z);
         vMax = desc.dimensions;
         break;
-    case NX_SHAPE_SPHERE:
-        vMin = NxVec3(-desc.radius, -desc.radius, -desc.radius);
-        vMax = NxVec3(desc.radius, desc.radius, desc.radius);
-        break;
     case NX_SHAPE_CONVEX:
     case NX_SHAPE_MESH:
     {
         if (desc.points.size() < 3)
             return false;
-        vMin = vMax = NxVec3(desc.points[0], desc.points[1], desc.points[2]);
-        for (size_t i = 3; i + 2 < desc.points.size(); i += 3)
+        vMin = NxVec3(FLT_MAX, FLT_MAX, FLT_MAX);
+        vMax = NxVec3(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+        for (size_t i = 0; i + 2 < desc.points.size(); i += 3)
         {
             vMin = NxVec3(std::min(vMin.x, desc.points[i]), std::min(vMin.y, desc.points[i + 1]),
                           std::min(vMin.z, desc.points[i + 2]));
@@ -124,7 +118,7 @@ bool PhysXManagerShapeBox(const NxShape& shape, NxBox& box)
         break;
     }
     default:
-        return false; // a height field stands for the terrain, never a querying body
+        return false; // a sphere (the nose probe) or a height field (the terrain) never queries
     }
     const NxVec3 l = shape.getLocalPosition();
     const NxVec3 vLocal((vMin.x + vMax.x) * 0.5f + l.x, (vMin.y + vMax.y) * 0.5f + l.y, (vMin.z + vMax.z) * 0.5f + l.z);
@@ -368,6 +362,8 @@ void CVNPhysXManager::HearOverlaps()
                     }
                     for (NxU32 k = 0; k < uCount && k < shapes.size(); ++k)
                     {
+                        // The query's groups are those of the found categories; the body's own word
+                        // is asked again, as the group of a shape may have been set apart from it.
                         CPhysXCollisionalObject* pOther = GetCollisionalObjectOfShape(&shapes[k]->getActor());
                         if (!pOther || pOther == pObject || !pOther->IsCollisionActive() ||
                             (static_cast<uint32_t>(pOther->GetGroup()) & uFound) == 0)
