@@ -27,6 +27,7 @@
 #include "Game/World/WorldPreCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/Objects/InteractiveObject.h"
+#include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/VNEnginePlugin/NativeVN_Vehicles.h"
@@ -320,12 +321,9 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
 
     m_pBlackCurtain = std::make_unique<CBlackCurtain>();
 
-    // The clouds: fog layers lie on the terrain where there is one, else on the sea.
+    // The clouds: fog layers lie on the ground or the water below them.
     if (const STerrainDesc* pTerrain = WorldTerrainDesc())
-        m_pClouds = std::make_unique<CCloudsSystem>(pTerrain->m_Clouds, iGameType, [](float fX, float fY) {
-            float fHeight = 0.0f;
-            return GetTerrainHeight(fX, fY, fHeight) ? fHeight : 0.0f;
-        });
+        m_pClouds = std::make_unique<CCloudsSystem>(pTerrain->m_Clouds, iGameType, &CVorennaWorld::GetFogGroundHeight);
 
     CreateWeather();
 
@@ -363,6 +361,16 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
     CVaporTrail::CreateMeshes();
 }
 
+float CVorennaWorld::GetFogGroundHeight(float fX, float fY)
+{
+    // Measured down from 900: the terrain, or the water where it is nearer (a fog over the sea
+    // lies on its surface, not on the sea bed); 900 where there is neither.
+    const OrvexVector3f vFrom(fX, fY, FOG_MEASURE_HEIGHT);
+    float fAbove = 0.0f;
+    GetHeightAboveGround(vFrom, fAbove);
+    return FOG_MEASURE_HEIGHT - fAbove;
+}
+
 int32_t CVorennaWorld::GetTreeMapSize() const
 {
     return m_pTreeCollisionMap && m_pTreeCollisionMap->IsEnabled() ? m_pTreeCollisionMap->GetGridSize() : 0;
@@ -382,9 +390,13 @@ CVorennaWorld::~CVorennaWorld()
     WorldPreCache::Release();
 
     const NxScene* pScene = m_pPhysXManager->GetScene();
-    OrvexRunLog("physics: %d steps, %d bodies, %d contact reports, %d ray casts (%d hit)", pScene->GetStepCount(),
-                pScene->getNbActors(), m_pPhysXManager->GetContactReportCount(), pScene->GetRaycastCount(),
-                pScene->GetRaycastHitCount());
+    // The scene's closest-shape casts, then those against one object's own shapes (the terrain's
+    // and the water's heights, what a blast or a hull is met at).
+    OrvexRunLog("physics: %d steps, %d bodies, %d contact reports, %d ray casts (%d hit) through the scene, %d (%d hit) "
+                "against single objects",
+                pScene->GetStepCount(), pScene->getNbActors(), m_pPhysXManager->GetContactReportCount(),
+                pScene->GetRaycastCount(), pScene->GetRaycastHitCount(), m_pPhysXManager->GetBodyRaycastCount(),
+                m_pPhysXManager->GetBodyRaycastHitCount());
 
     // Preloaded resources let go of.
     for (VDynamicMesh* pMesh : m_PreloadedModels)

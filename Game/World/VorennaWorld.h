@@ -135,6 +135,11 @@ public:
     void PreRenderUpdate(int32_t iScreenIndex);
     // The script's fog: the terrain's linear fog with its end scaled by the factor (0 to 1).
     static void SetLinearFog(float fFactor);
+    // Where the fog layers of the terrain's clouds lie at (x, y): the height of the terrain or
+    // the water below, whichever is higher, measured down from FOG_MEASURE_HEIGHT (that height
+    // where there is neither).
+    static float GetFogGroundHeight(float fX, float fY);
+    static constexpr float FOG_MEASURE_HEIGHT = 900.0f;
 
     // The pre-load list of a scene: "XML/PlanesByMission/<scene up to its last '.'>.xml"; ""
     // for a name without an extension.

@@ -418,7 +418,10 @@ void CAIPlaneController::AirUpdate(float fDeltaTime)
         pRunning = m_pCurrentOrder = Dispatch(m_iOrderType, fDeltaTime, true);
 
     // An avoidance that has just ended is not the end of the pilot's own order: the order it
-    // dropped is dispatched again next frame.
+    // broke off is dispatched again next frame. The avoid-collision order that has just reported
+    // finished is left out of the fall-back to patrolling on purpose: taken for the end of the
+    // running order, every near miss would drop a script's order (a fly-to, an attack, a path)
+    // for a patrol of the default box.
     if (pRunning && pRunning != m_Orders.m_spAvoidCollision.get() && !m_bEvading && !m_bAvoiding &&
         pRunning->GetState() == COrder::STATE_FINISHED)
         FallBackToPatrol();

@@ -146,7 +146,8 @@ public:
     void OrderInnerLoop(bool bQueue);
     void OrderOuterLoop(bool bQueue);
     COrder* OrderFollowPath(CPath3D* pPath, float a, float b, int32_t c, bool bQueue);
-    // An airport without runways is refused with a report (the plane keeps its order).
+    // The holding pattern over the airport's first runway (over the airport itself when it has
+    // none), until a runway with a boundary is free to land on.
     void OrderLand(IAirport* pAirport, bool bQueue);
     // Only while the plane is landed and not already taking off.
     void OrderTakeOff(IAirport* pAirport, IAirport::IRunway* pRunway, IAirport::IRunwayBoundry* pBoundary) override;
@@ -193,6 +194,9 @@ public:
     int32_t GetPreviousOrderType() const { return m_iPreviousType; }
     int32_t GetSecondaryOrderType() const { return m_iSecondaryType; }
     CInteractiveObject* GetTarget() const { return m_pTarget; }
+    // The object the pilot flies its place beside (escorting it, or following it as a wingman)
+    // while its order is to follow; none otherwise.
+    const CInteractiveObject* GetEscortedObject() const { return m_iOrderType == EPOT_FOLLOW ? m_pEscorted : nullptr; }
     // The last bombing run's target, and whether the pilot bombs on its own judgement (a leader).
     CInteractiveObject* GetBombingRunTarget() const { return m_pBombingRunTarget; }
     bool IsBombingOnOwnJudgement() const { return m_bFlyMode; }
@@ -386,6 +390,7 @@ private:
     int32_t m_iOrderType = EPOT_KEEP_ALIVE, m_iPreviousType = EPOT_KEEP_ALIVE, m_iLastSeenType = EPOT_KEEP_ALIVE;
     int32_t m_iSecondaryType = EPOT_KEEP_ALIVE;
     CInteractiveObject* m_pTarget = nullptr;
+    const CInteractiveObject* m_pEscorted = nullptr; // the follow order's object; compared, never used
     std::unique_ptr<CActionSet> m_spActionSet;
     SOrders m_Orders;
     int32_t m_iAerobaticIndex = 0;

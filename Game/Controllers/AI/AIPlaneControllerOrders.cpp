@@ -199,6 +199,7 @@ void CAIPlaneController::OrderEscort(CInteractiveObject* pObject, float x, float
         const bool bBomber = m_iPlaneClass == 1;
         pFollow->Init(pObject, bBomber ? 80.0f : 50.0f, bBomber ? 400.0f : 200.0f, x, y, z, w);
     }
+    m_pEscorted = pObject;
     if (m_iOrderType != EPOT_BOMBING_RUN)
         SetType(EPOT_FOLLOW);
 }
@@ -210,6 +211,7 @@ void CAIPlaneController::OrderFollow(CInteractiveObject* pObject, float x, float
     StartClearButtons();
     if (auto* pFollow = OrderOfKind<CFollowOrder>(m_Orders.m_spFollow))
         pFollow->Init(pObject, 200.0f, 250.0f, x, y, z, w);
+    m_pEscorted = pObject;
     SetType(EPOT_FOLLOW);
 }
 
@@ -293,20 +295,15 @@ void CAIPlaneController::OrderLand(IAirport* pAirport, bool bQueue)
 {
     if (!pAirport || !AIOwnsControls())
         return;
-    IAirport::IRunway* pRunway = pAirport->GetRunwaysCount() > 0 ? pAirport->GetRunway(0) : nullptr;
-    if (!pRunway)
-    {
-        // The holding pattern is placed by the first runway: without one there is nowhere to land.
-        ORVEX_REPORT_BAD_INPUT("CAIPlaneController::OrderLand", pAirport->GetName().GetBuffer(),
-                               "airport has no runway; %s keeps its order", GetPlaneName());
-        return;
-    }
     if (Enqueue(bQueue, "land", [pAirport](CAIPlaneController& pilot) { pilot.OrderLand(pAirport, false); }))
         return;
     StartClearButtons();
     m_pAirport = pAirport;
     m_dLandOrdered = CAIClock::GetSeconds();
-    const OrvexVector3f vReference = pRunway->GetGlobalPosition();
+    // The holding pattern lies over the first runway; over the airport itself when it has none
+    // (a group sent to such an airport holds there: the landing finds no runway to land on).
+    IAirport::IRunway* pRunway = pAirport->GetRunwaysCount() > 0 ? pAirport->GetRunway(0) : nullptr;
+    const OrvexVector3f vReference = pRunway ? pRunway->GetGlobalPosition() : pAirport->GetGlobalPosition();
     m_PatrolBox.m_afCentre[0] = vReference.x + RandomBetween(-100.0f, 100.0f);
     m_PatrolBox.m_afCentre[1] = vReference.y + RandomBetween(-100.0f, 100.0f);
     m_PatrolBox.m_afCentre[2] = vReference.z + RandomBetween(300.0f, 400.0f);

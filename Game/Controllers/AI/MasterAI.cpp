@@ -87,6 +87,14 @@ void CMasterAI::CheckPairCollision(int32_t i, int32_t j)
                        (fSquared < AVOID_SQUARED_DISTANCE_HUMAN && (humanFlown(pFirst) || humanFlown(pSecond)));
     if (!bNear)
         return;
+    // Two planes flying a formation together (one escorting the other, or both the same leader)
+    // keep their places by their escort orders, which hold them clear of the plane they follow:
+    // the places of a V lie inside the avoiding distance, and avoiding would make the leader
+    // busy and hand the lead back and forth between them.
+    const CInteractiveObject* pFirstEscorts = EscortedBy(pFirst);
+    const CInteractiveObject* pSecondEscorts = EscortedBy(pSecond);
+    if (pFirstEscorts == pSecond || pSecondEscorts == pFirst || (pFirstEscorts && pFirstEscorts == pSecondEscorts))
+        return;
     if (CAIPlaneController* pPilot = PilotOf(pFirst))
     {
         pPilot->StartAvoidCollision(pSecond, fSquared);
@@ -267,6 +275,12 @@ void CMasterAI::ReportRefused(const char* szOperation, const char* szName, const
         return;
     ORVEX_REPORT_BAD_INPUT(szOperation, OrderScript(), "%s: plane \"%s\" %s; the order is ignored", szOperation,
                            OrderName(szName), szWhy);
+}
+
+const CInteractiveObject* CMasterAI::EscortedBy(CBasePlane* pPlane)
+{
+    const CAIPlaneController* pPilot = PilotOf(pPlane);
+    return pPilot ? pPilot->GetEscortedObject() : nullptr;
 }
 
 CAIPlaneController* CMasterAI::PilotOf(CBasePlane* pPlane)
@@ -774,9 +788,15 @@ void CMasterAI::GroupKamikaze(const char* szGroup, const char* szTarget)
 void CMasterAI::GroupLand(const char* szGroup, const char* szAirport)
 {
     CAIGroupController* pController = GroupController("CMasterAI::GroupLand", szGroup);
-    IAirport* pAirport = pController ? FindAirportWithRunway("CMasterAI::GroupLand", szAirport) : nullptr;
-    if (!pAirport)
+    if (!pController)
         return;
+    // Any airport: without a runway the pilots fly their holding pattern over it.
+    IAirport* pAirport = m_pObjects ? m_pObjects->GetAirport(OrderName(szAirport)) : nullptr;
+    if (!pAirport)
+    {
+        ReportBadName("CMasterAI::GroupLand", szAirport, "airport");
+        return;
+    }
     SGroupOrder_Land record;
     record.m_pAirport = pAirport;
     pController->SetOrder(record);

@@ -131,7 +131,7 @@ public:
     void GroupAttack2(const char* szGroup, const char* szTarget) override;
     void GroupTakeOff(const char* szGroup, const char* szAirport, const char* szBoundary) override;
     void GroupKamikaze(const char* szGroup, const char* szTarget) override;
-    // Refused (reported) at an airport without a runway, where every member would land on none.
+    // Any airport: at one without a runway the members fly their holding pattern over it.
     void GroupLand(const char* szGroup, const char* szAirport) override;
     void GroupEscort(const char* szGroup, const char* szTarget, const char* szFormation) override;
     void GroupForcePathFollowing(const char* szGroup, const char* szFormation, const char* szPath, float fA,
@@ -181,6 +181,8 @@ private:
                           const std::function<void(CAIPlaneController&)>& order);
     // A plane's pilot (none without one).
     static CAIPlaneController* PilotOf(CBasePlane* pPlane);
+    // The object a plane's pilot escorts in its formation (none when it escorts nothing).
+    static const CInteractiveObject* EscortedBy(CBasePlane* pPlane);
     // The pilot of a plane given an order: it leaves its group's orders; a plane a human flies is
     // said once as bad input (the pilot then refuses the order itself).
     CAIPlaneController* OrderedPilot(const char* szOperation, const char* szName, CBasePlane* pPlane);

@@ -74,14 +74,13 @@ const OrvexVector3f& CParatrooperControl::UpdateSwing(float fDt)
     m_vSwing += m_vSteering * fDt;
     m_vSwing *= std::exp(-fDt);
     m_vSwing.w = 1.0f;
-    // The body hangs PIVOT_HEIGHT below the canopy's pivot: turning it about the pivot's axes,
-    // taken in turn, leaves the pivot where it is, and the body returns to its own position
-    // below it.
-    const OrvexVector3f vPosition = pOwner->GetPosition();
+    // The swing turns the paratrooper about a point PIVOT_HEIGHT below its origin along its up
+    // axis: the point stays where it is and the origin swings round it.
+    const OrvexVector3f vPivot = pOwner->GetPosition() - pOwner->GetUpDirection() * PIVOT_HEIGHT;
     // Rotate turns about the body's own axes as they stand after the previous turn.
     pOwner->Rotate(OrvexVector3f(0.0f, 0.0f, 1.0f), m_vSwing.x * fDt * 0.5f);
     pOwner->Rotate(OrvexVector3f(0.0f, 1.0f, 0.0f), m_vSwing.y * -0.2f);
     pOwner->Rotate(OrvexVector3f(1.0f, 0.0f, 0.0f), m_vSwing.z * -0.5f);
-    pOwner->SetPosition(vPosition);
+    pOwner->SetPosition(vPivot + pOwner->GetUpDirection() * PIVOT_HEIGHT);
     return m_vSwing;
 }

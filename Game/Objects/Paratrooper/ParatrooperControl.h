@@ -17,7 +17,7 @@ public:
     static constexpr float FALL_ACCELERATION = 25.0f; // per second, free fall
     static constexpr float OPEN_FALL_SPEED = 20.0f;   // the fall the canopy brakes towards
     static constexpr float DESCENT = 20.0f;           // glide descent per second at k = 1
-    static constexpr float PIVOT_HEIGHT = 4.0f;       // the canopy swings the body about this point above it
+    static constexpr float PIVOT_HEIGHT = 4.0f;       // the swing turns the body about a point this far below it
 
     explicit CParatrooperControl(CParatrooper* pOwner) : m_pOwner(pOwner) {}
     virtual ~CParatrooperControl() = default;

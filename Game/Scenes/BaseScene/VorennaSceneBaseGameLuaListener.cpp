@@ -1156,11 +1156,9 @@ void CVorennaSceneBaseGameLuaListener::RainIntensity(float fIntensity)
 {
     CVorennaWorld* pWorld = GetVorennaWorld();
     CPrecipitationManager* pRain = pWorld ? pWorld->GetPrecipitation() : nullptr;
-    if (!pRain)
-        return;
-    for (int i = 0; i < pRain->GetEntryCount(); ++i)
-        if (CPrecipitationObject* pObject = pRain->GetObject(i))
-            pObject->SetIntensity(fIntensity);
+    // The manager's intensity: each frame's update gives every screen's rain that times the fade.
+    if (pRain)
+        pRain->m_fIntensity = fIntensity;
 }
 
 void CVorennaSceneBaseGameLuaListener::SetWorldFogDistance(float fFactor)

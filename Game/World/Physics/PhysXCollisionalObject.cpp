@@ -209,6 +209,8 @@ bool CPhysXCollisionalObject::Raycast(const OrvexVector3f& vOrigin, const OrvexV
             }
         }
     }
+    if (CVNPhysXManager* pManager = CVNPhysXManager::GetInstance())
+        pManager->CountBodyRaycast(bFound);
     if (!bFound)
         return false;
     vOutNormal = OrvexVector3f(best.worldNormal.x, best.worldNormal.y, best.worldNormal.z);

@@ -73,10 +73,14 @@ void CPhysXInteractiveCollisionalObject::CreateBody()
         return;
     }
     NxActorDesc desc;
-    desc.hasBody = true;
+    // A static body (buildings, airfields) is a static actor: the static-shapes queries of the
+    // world find it, and it never pairs with the static world.
+    desc.hasBody = !m_bStatic;
     desc.mass = m_fMass;
     desc.bodyFlags = NX_BF_FROZEN | NX_BF_DISABLE_GRAVITY;
-    desc.globalPosition = NxVec3(m_vPosition.x, m_vPosition.y, m_vPosition.z);
+    const NxMat34 pose = GetBodyPose();
+    desc.globalPosition = pose.t;
+    desc.globalOrientation = pose.M;
     switch (m_iShapeKind)
     {
     case SHAPE_BOX:
@@ -199,6 +203,20 @@ const OrvexMatrix3x3& CPhysXInteractiveCollisionalObject::GetRotationMatrix() co
     return GetFollowedOrientation();
 }
 
+NxMat34 CPhysXInteractiveCollisionalObject::GetBodyPose() const
+{
+    // Attached, the position given at construction is the body's place in its owner's frame (the
+    // pass-by box reaches ahead of the camera, the nose probe sits 8 ahead of it); alone, it is
+    // the body's own place.
+    const OrvexMatrix3x3& m = GetFollowedOrientation();
+    OrvexVector3f p = GetFollowedPosition();
+    if (m_pOwner)
+        p = p + OrvexVector3f(m(0, 0) * m_vPosition.x + m(0, 1) * m_vPosition.y + m(0, 2) * m_vPosition.z,
+                              m(1, 0) * m_vPosition.x + m(1, 1) * m_vPosition.y + m(1, 2) * m_vPosition.z,
+                              m(2, 0) * m_vPosition.x + m(2, 1) * m_vPosition.y + m(2, 2) * m_vPosition.z);
+    return NxMat34(PhysXInteractiveToNx(m), NxVec3(p.x, p.y, p.z));
+}
+
 const OrvexVector3f& CPhysXInteractiveCollisionalObject::GetFollowedPosition() const
 {
     return m_pOwner ? m_pOwner->GetPosition() : CCollisionalObject3d::GetPosition();
@@ -296,15 +314,16 @@ void CPhysXInteractiveCollisionalObject::SyncToPhysics()
         m_uDirty = 0;
         return;
     }
-    if (!m_bSimulated)
-    {
-        // The pose the body follows, in one write (a followed pose changes as a whole).
-        const OrvexVector3f& p = GetFollowedPosition();
-        if (m_uDirty & (DIRTY_POSITION | DIRTY_ORIENTATION))
-            pActor->setGlobalPose(NxMat34(PhysXInteractiveToNx(GetFollowedOrientation()), NxVec3(p.x, p.y, p.z)));
-    }
+    if (!m_bSimulated && (m_uDirty & (DIRTY_POSITION | DIRTY_ORIENTATION)))
+        pActor->setGlobalPose(GetBodyPose()); // in one write: a followed pose changes as a whole
     if (m_uDirty & DIRTY_FILTER)
+    {
         ApplyFilteringWords(pActor, false);
+        // New words ask anew what the body lies in: a body the program moves is woken to meet it,
+        // as when its collision is switched on (a static world never wakes it).
+        if (m_pOwner && !m_bSimulated)
+            pActor->wakeUp(PHYSX_INTERACTIVE_WAKE_TIME);
+    }
     if (m_uDirty & DIRTY_SIMULATION)
     {
         if (m_bSimulated)

@@ -13,6 +13,7 @@
 #include <memory>
 
 class vPhysXObject;
+struct NxMat34;
 
 // What starts a body's simulation.
 struct SPhysicSimulationParams
@@ -110,8 +111,10 @@ protected:
     void PrepareStartedBody(NxActor* pActor);
     // The box's new corners and half extents, marked for the next sync.
     void StoreBoxCorners(const OrvexVector3f& vMin, const OrvexVector3f& vMax);
-    // Where the body is while the program moves it: its owner's transform when attached,
-    // else its own.
+    // Where the body is while the program moves it: its owner's transform with the body's own
+    // place in it when attached, else its own pose.
+    NxMat34 GetBodyPose() const;
+    // The owner's transform when attached, else the object's own.
     const OrvexVector3f& GetFollowedPosition() const;
     const OrvexMatrix3x3& GetFollowedOrientation() const;
     // Applies at once when the scene is writable, else after the next step.

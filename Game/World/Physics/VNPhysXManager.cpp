@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <mutex>
 
 namespace
@@ -59,6 +60,78 @@ const SVNPhysXGroupRow PHYSX_MANAGER_GROUP_TABLE[] = {
     {22, {6}},                                  // airports
 };
 
+// Contacts the game needs between categories the table keeps physically apart (a plane must not
+// bounce off the camera's box, nor a wreck off a blast): after each step, the bodies of the
+// querying side are tested for overlap with the shapes of the other side, and a body of the
+// listening category whose mask holds the other's category hears it with the step's contacts.
+// The query runs from the side that has the fewer bodies: which side it runs from changes only
+// its cost, the pairs found are the same.
+struct SVNPhysXHeardByOverlap
+{
+    uint32_t m_uListener;
+    uint32_t m_uHeard;
+    bool m_bQueryFromHeard;
+};
+const SVNPhysXHeardByOverlap PHYSX_MANAGER_HEARD_BY_OVERLAP[] = {
+    {0x400, 0x40, false},               // the player camera's pass-by box: the planes flying through it
+    {0x1000, 0x4 | 0x40 | 0x80, false}, // a ground vehicle thrown by the physics: water, planes, vehicles
+    {0x100, 0x40000, true},             // a building's box (the placeholder's): the blasts that reach it
+    {0x4000, 0x40, false},              // a falling bomb: the planes and air vehicles it strikes
+};
+
+// The table's groups of a category word's bits (a query's group bits).
+uint32_t PhysXManagerGroupsOfCategories(uint32_t uCategories)
+{
+    uint32_t uGroups = 0;
+    for (uint32_t uLeft = uCategories; uLeft != 0; uLeft &= uLeft - 1)
+        uGroups |= 1u << CPhysXCollisionalObject::GroupOfCategory(uLeft & (~uLeft + 1)); // 23 at most
+    return uGroups;
+}
+
+// The box a shape takes in the world: a box shape itself, a hull or a mesh the box of its points
+// in the actor's frame.
+bool PhysXManagerShapeBox(const NxShape& shape, NxBox& box)
+{
+    const NxActor& actor = shape.getActor();
+    const NxShapeDesc& desc = shape.GetDesc();
+    NxVec3 vMin, vMax;
+    switch (shape.getType())
+    {
+    case NX_SHAPE_BOX:
+        vMin = NxVec3(-desc.dimensions.x, -desc.dimensions.y, -desc.dimensions.z);
+        vMax = desc.dimensions;
+        break;
+    case NX_SHAPE_CONVEX:
+    case NX_SHAPE_MESH:
+    {
+        if (desc.points.size() < 3)
+            return false;
+        vMin = NxVec3(FLT_MAX, FLT_MAX, FLT_MAX);
+        vMax = NxVec3(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+        for (size_t i = 0; i + 2 < desc.points.size(); i += 3)
+        {
+            vMin = NxVec3(std::min(vMin.x, desc.points[i]), std::min(vMin.y, desc.points[i + 1]),
+                          std::min(vMin.z, desc.points[i + 2]));
+            vMax = NxVec3(std::max(vMax.x, desc.points[i]), std::max(vMax.y, desc.points[i + 1]),
+                          std::max(vMax.z, desc.points[i + 2]));
+        }
+        break;
+    }
+    default:
+        return false; // a sphere (the nose probe) or a height field (the terrain) never queries
+    }
+    const NxVec3 l = shape.getLocalPosition();
+    const NxVec3 vLocal((vMin.x + vMax.x) * 0.5f + l.x, (vMin.y + vMax.y) * 0.5f + l.y, (vMin.z + vMax.z) * 0.5f + l.z);
+    const NxMat33 r = actor.getGlobalOrientation();
+    const NxVec3 p = actor.getGlobalPosition();
+    box.center = NxVec3(p.x + r.m[0][0] * vLocal.x + r.m[0][1] * vLocal.y + r.m[0][2] * vLocal.z,
+                        p.y + r.m[1][0] * vLocal.x + r.m[1][1] * vLocal.y + r.m[1][2] * vLocal.z,
+                        p.z + r.m[2][0] * vLocal.x + r.m[2][1] * vLocal.y + r.m[2][2] * vLocal.z);
+    box.extents = NxVec3((vMax.x - vMin.x) * 0.5f, (vMax.y - vMin.y) * 0.5f, (vMax.z - vMin.z) * 0.5f);
+    box.rot = r;
+    return true;
+}
+
 void PhysXManagerRemoveFrom(std::vector<CPhysXCollisionalObject*>& list, CPhysXCollisionalObject* pObject)
 {
     std::replace(list.begin(), list.end(), pObject, static_cast<CPhysXCollisionalObject*>(nullptr));
@@ -93,8 +166,12 @@ struct SVNPhysXManagerState
     std::vector<CPhysXCollisionalObject*> m_Starting; // the new objects Update is starting
     std::vector<CPhysXCollisionalObject*> m_StepList;
     std::vector<CCollisionalObject3d*> m_VolumeListeners; // a removed one is null until the next update
+    std::vector<CPhysXCollisionalObject*> m_Live;          // every registered object not yet gone
+    int m_iOverlapSceneSteps = -1; // the scene's steps when the overlaps were last heard
     std::atomic<int> m_iStepCounter{0};
     int m_iContactReports = 0;
+    std::atomic<int> m_iBodyRaycasts{0};
+    std::atomic<int> m_iBodyRaycastHits{0};
 };
 
 CVNPhysXManager::CVNPhysXManager() : m_pState(std::make_unique<SVNPhysXManagerState>())
@@ -153,6 +230,17 @@ int CVNPhysXManager::GetContactReportCount() const
     std::lock_guard<std::recursive_mutex> lock(m_pState->m_ContactLock);
     return m_pState->m_iContactReports;
 }
+
+void CVNPhysXManager::CountBodyRaycast(bool bHit)
+{
+    ++m_pState->m_iBodyRaycasts;
+    if (bHit)
+        ++m_pState->m_iBodyRaycastHits;
+}
+
+int CVNPhysXManager::GetBodyRaycastCount() const { return m_pState->m_iBodyRaycasts.load(); }
+
+int CVNPhysXManager::GetBodyRaycastHitCount() const { return m_pState->m_iBodyRaycastHits.load(); }
 
 bool CVNPhysXManager::InitScene()
 {
@@ -213,28 +301,89 @@ void CVNPhysXManager::HandleContact(NxActor* pActorA, NxActor* pActorB, uint32_t
     if (!pA || !pB || !pA->IsCollisionActive() || !pB->IsCollisionActive())
         return;
     std::lock_guard<std::recursive_mutex> lock(m_pState->m_ContactLock);
+    RecordContact(pA, pB);
+    RecordContact(pB, pA);
+}
+
+void CVNPhysXManager::RecordContact(CPhysXCollisionalObject* pListener, CPhysXCollisionalObject* pOther)
+{
+    if ((static_cast<uint32_t>(pListener->GetMask()) & static_cast<uint32_t>(pOther->GetGroup())) == 0)
+        return;
     const int iStep = m_pState->m_iStepCounter.load();
-    auto record = [this, iStep](CPhysXCollisionalObject* pListener, CPhysXCollisionalObject* pOther) {
-        if ((static_cast<uint32_t>(pListener->GetMask()) & static_cast<uint32_t>(pOther->GetGroup())) == 0)
-            return;
-        if (pListener->m_iContactStamp != iStep)
+    if (pListener->m_iContactStamp != iStep)
+    {
+        pListener->m_iContactStamp = iStep;
+        pListener->m_CollisionInfo.m_pObject = pListener;
+        pListener->m_CollisionInfo.m_CollisionalObjectSet.Clear();
+        m_pState->m_Contacted.push_back(pListener);
+    }
+    if (pListener->m_CollisionInfo.m_CollisionalObjectSet.Add(pOther))
+        ++m_pState->m_iContactReports;
+}
+
+void CVNPhysXManager::HearOverlaps()
+{
+    SVNPhysXManagerState& s = *m_pState;
+    // Heard once for each time the scene stepped, as its own contacts are, and never in the
+    // first step after InitScene.
+    const int iSceneSteps = s.m_pScene->GetStepCount();
+    if (iSceneSteps == s.m_iOverlapSceneSteps || s.m_iStepCounter.load() <= 1)
+        return;
+    s.m_iOverlapSceneSteps = iSceneSteps;
+    std::lock_guard<std::recursive_mutex> lock(s.m_ContactLock);
+    std::vector<NxShape*> shapes(16);
+    for (const SVNPhysXHeardByOverlap& rule : PHYSX_MANAGER_HEARD_BY_OVERLAP)
+    {
+        const uint32_t uQuerying = rule.m_bQueryFromHeard ? rule.m_uHeard : rule.m_uListener;
+        const uint32_t uFound = rule.m_bQueryFromHeard ? rule.m_uListener : rule.m_uHeard;
+        const NxU32 uFoundGroups = PhysXManagerGroupsOfCategories(uFound);
+        for (CPhysXCollisionalObject* pObject : s.m_Live)
         {
-            pListener->m_iContactStamp = iStep;
-            pListener->m_CollisionInfo.m_pObject = pListener;
-            pListener->m_CollisionInfo.m_CollisionalObjectSet.Clear();
-            m_pState->m_Contacted.push_back(pListener);
+            const uint32_t uCategory = static_cast<uint32_t>(pObject->GetGroup());
+            if ((uCategory & uQuerying) == 0 || !pObject->IsCollisionActive())
+                continue;
+            // A listener that does not ask for them needs no query.
+            if (!rule.m_bQueryFromHeard && (static_cast<uint32_t>(pObject->GetMask()) & rule.m_uHeard) == 0)
+                continue;
+            for (int a = 0; a < pObject->GetActorCount(); ++a)
+            {
+                NxActor* pActor = pObject->GetActor(a);
+                for (NxU32 i = 0; pActor && !pActor->readActorFlag(NX_AF_DISABLE_COLLISION) && i < pActor->getNbShapes(); ++i)
+                {
+                    NxBox box;
+                    if (!PhysXManagerShapeBox(*pActor->getShapes()[i], box))
+                        continue;
+                    NxU32 uCount = s.m_pScene->overlapOBBShapes(box, NX_ALL_SHAPES, static_cast<NxU32>(shapes.size()),
+                                                                shapes.data(), uFoundGroups);
+                    if (uCount > shapes.size())
+                    {
+                        shapes.resize(uCount);
+                        uCount = s.m_pScene->overlapOBBShapes(box, NX_ALL_SHAPES, uCount, shapes.data(), uFoundGroups);
+                    }
+                    for (NxU32 k = 0; k < uCount && k < shapes.size(); ++k)
+                    {
+                        // The query's groups are those of the found categories; the body's own word
+                        // is asked again, as the group of a shape may have been set apart from it.
+                        CPhysXCollisionalObject* pOther = GetCollisionalObjectOfShape(&shapes[k]->getActor());
+                        if (!pOther || pOther == pObject || !pOther->IsCollisionActive() ||
+                            (static_cast<uint32_t>(pOther->GetGroup()) & uFound) == 0)
+                            continue;
+                        if (rule.m_bQueryFromHeard)
+                            RecordContact(pOther, pObject);
+                        else
+                            RecordContact(pObject, pOther);
+                    }
+                }
+            }
         }
-        if (pListener->m_CollisionInfo.m_CollisionalObjectSet.Add(pOther))
-            ++m_pState->m_iContactReports;
-    };
-    record(pA, pB);
-    record(pB, pA);
+    }
 }
 
 void CVNPhysXManager::RegisterObject(CPhysXCollisionalObject* pObject)
 {
     std::lock_guard<std::recursive_mutex> lock(m_pState->m_ContactLock);
     m_pState->m_NewObjects.push_back(pObject);
+    m_pState->m_Live.push_back(pObject);
 }
 
 void CVNPhysXManager::UnregisterObject(CPhysXCollisionalObject* pObject)
@@ -245,6 +394,8 @@ void CVNPhysXManager::UnregisterObject(CPhysXCollisionalObject* pObject)
     PhysXManagerRemoveFrom(m_pState->m_StepList, pObject);
     PhysXManagerRemoveFrom(m_pState->m_Contacted, pObject);
     PhysXManagerRemoveFrom(m_pState->m_ToNotify, pObject);
+    std::vector<CPhysXCollisionalObject*>& live = m_pState->m_Live;
+    live.erase(std::remove(live.begin(), live.end(), pObject), live.end());
     for (CPhysXCollisionalObject* pOther : m_pState->m_Contacted)
         if (pOther)
             pOther->m_CollisionInfo.m_CollisionalObjectSet.Remove(pObject);
@@ -349,6 +500,8 @@ void CVNPhysXManager::DeliverVolumeContacts(CCollisionalObject3d& listener)
 void CVNPhysXManager::Update(float)
 {
     SVNPhysXManagerState& s = *m_pState;
+    // The step's contacts the table keeps apart join those the scene reported.
+    HearOverlaps();
     // 1. Objects registered since the last update start, in order; one deleted meanwhile is
     // taken out of the list being started.
     {

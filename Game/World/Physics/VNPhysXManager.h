@@ -77,8 +77,21 @@ public:
     TFunctorArrayOneArg<int>& GetPostStepEvent() { return m_PostStepEvent; }
     // Contacts recorded for delivery since the manager was made (for the run log).
     int GetContactReportCount() const;
+    // The ray casts against a single collision object's own shapes (the terrain's, the
+    // water's, an object's body), which the scene does not count as its own casts: one more,
+    // and whether it hit. The run log says both.
+    void CountBodyRaycast(bool bHit);
+    int GetBodyRaycastCount() const;
+    int GetBodyRaycastHitCount() const;
 
 private:
+    // A contact of the listener with the other, when the listener's mask holds the other's
+    // category: recorded once in the step. Under the contact lock.
+    void RecordContact(CPhysXCollisionalObject* pListener, CPhysXCollisionalObject* pOther);
+    // The step's contacts of the category pairs the table keeps apart that the game hears by
+    // overlap (the pass-by box and the planes, a thrown vehicle and the water, a building and a
+    // blast, a bomb and a plane): once after each step of the scene.
+    void HearOverlaps();
     // The listener's contacts with the physics objects its deepest volumes overlap, told to it.
     void DeliverVolumeContacts(CCollisionalObject3d& listener);
 

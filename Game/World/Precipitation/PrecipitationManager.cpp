@@ -167,7 +167,17 @@ void CPrecipitationManager::CreateEntries()
         entry.m_pObject = new CPrecipitationObject(iScreen, m_sTexture.AsChar());
         entry.m_pDirt = new CDirtManager(nullptr, iScreen);
         m_Entries.PushBack(entry);
+        ApplySettings(*entry.m_pObject);
     }
+}
+
+void CPrecipitationManager::ApplySettings(CPrecipitationObject& object) const
+{
+    object.m_vFallVelocity = m_vFallVelocity;
+    object.m_fAltitude = m_fAltitude;
+    for (int i = 0; i < 4; ++i)
+        object.m_afColor[i] = m_afColor[i];
+    object.m_fTextureSlideSpeed = m_fTextureSlideSpeed;
 }
 
 void CPrecipitationManager::DeleteEntries()
@@ -183,7 +193,8 @@ void CPrecipitationManager::DeleteEntries()
 
 void CPrecipitationManager::RebuildScreens()
 {
-    // The entries are made as at creation: each object starts with its own defaults.
+    // The new objects take the settings the terrain gave (a split match on a rainy terrain keeps
+    // its rain).
     DeleteEntries();
     CreateEntries();
 }
@@ -207,32 +218,33 @@ void CPrecipitationManager::SetActive(bool bActive, bool bAtOnce)
 
 void CPrecipitationManager::SetFallVelocity(const OrvexVector3f& vVelocity)
 {
+    m_vFallVelocity = vVelocity;
     for (int i = 0; i < m_Entries.GetCount(); ++i)
-        m_Entries[i].m_pObject->m_vFallVelocity = vVelocity;
+        ApplySettings(*m_Entries[i].m_pObject);
 }
 
 void CPrecipitationManager::SetAltitude(float fAltitude)
 {
+    m_fAltitude = fAltitude;
     for (int i = 0; i < m_Entries.GetCount(); ++i)
-        m_Entries[i].m_pObject->m_fAltitude = fAltitude;
+        ApplySettings(*m_Entries[i].m_pObject);
 }
 
 void CPrecipitationManager::SetColor(const OrvexVector3f& vColor)
 {
+    m_afColor[0] = vColor.x;
+    m_afColor[1] = vColor.y;
+    m_afColor[2] = vColor.z;
+    m_afColor[3] = vColor.w;
     for (int i = 0; i < m_Entries.GetCount(); ++i)
-    {
-        float* afColor = m_Entries[i].m_pObject->m_afColor;
-        afColor[0] = vColor.x;
-        afColor[1] = vColor.y;
-        afColor[2] = vColor.z;
-        afColor[3] = vColor.w;
-    }
+        ApplySettings(*m_Entries[i].m_pObject);
 }
 
 void CPrecipitationManager::SetTextureSlideSpeed(float fSpeed)
 {
+    m_fTextureSlideSpeed = fSpeed;
     for (int i = 0; i < m_Entries.GetCount(); ++i)
-        m_Entries[i].m_pObject->m_fTextureSlideSpeed = fSpeed;
+        ApplySettings(*m_Entries[i].m_pObject);
 }
 
 void CPrecipitationManager::Update(float fDt)

@@ -84,7 +84,8 @@ public:
     CPrecipitationManager(const CPrecipitationManager&) = delete;
     CPrecipitationManager& operator=(const CPrecipitationManager&) = delete;
 
-    // Deletes every entry and makes them again for the screens of now.
+    // Deletes every entry and makes them again for the screens of now, with the settings the
+    // manager was given (fall velocity, altitude, colour, slide speed).
     void RebuildScreens();
     // At once: the fade jumps to its end.
     void SetActive(bool bActive, bool bAtOnce);
@@ -113,9 +114,17 @@ private:
     };
     void CreateEntries();
     void DeleteEntries();
+    // The manager's fall velocity, altitude, colour and slide speed into the object.
+    void ApplySettings(CPrecipitationObject& object) const;
 
     CVectorSimple<SEntry> m_Entries{5, 1.5f};
     float m_fFade = 0.0f;
     bool m_bActive = false;
     OrvexString m_sTexture;
+    // The settings given to every object, kept for the objects of a new screen layout (the
+    // objects' own defaults until set).
+    OrvexVector3f m_vFallVelocity{0.0f, 0.0f, -100.0f};
+    float m_fAltitude = 700.0f;
+    float m_afColor[4] = {0.7f, 0.7f, 0.7f, 0.0f};
+    float m_fTextureSlideSpeed = 1.0f;
 };

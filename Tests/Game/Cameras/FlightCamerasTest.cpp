@@ -14,12 +14,14 @@
 #include "Platform/PhysX/NxActor.h"
 #include "Platform/PhysX/NxScene.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
+#include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -390,54 +392,67 @@ TEST(CPlayerCameraEffectsTest, ThePassByBoxTravelsWithTheCameraAndSwitchesOff)
     EXPECT_GT(manager.GetShakeIntensity(), 0.9f) << "switched off, the box leaves the shake alone";
 }
 
-// The physics reports a plane coming into the pass-by box: the camera shakes, a fifth as hard
-// for a plane the last frame did not show (the test's planes are never drawn). The player's own
-// plane in the box, or a plane still there from the step before, leaves a running shake alone.
-TEST_F(CFlightCamerasTest, APlaneComingIntoThePassByBoxShakesTheCameraAndTheOwnPlaneDoesNot)
+namespace
+{
+// The rumble requests the camera sends to the player's rumble manager.
+struct SPassByRumbles
+{
+    void OnRumble(const SCameraRumble* pRequest) { m_vKinds.push_back(pRequest->m_iKind); }
+    std::vector<int32_t> m_vKinds;
+};
+} // namespace
+
+// A plane flying into the pass-by box shakes the camera and asks for a rumble: the physics hears
+// it after the step (the planes' group and the box's are kept apart in the scene, so that no
+// wreck bounces off the camera; the manager hears the pair by overlap). A plane the last frame
+// did not show shakes a fifth as hard (the test's planes are never drawn). The player's own plane
+// in the box, or a plane still there from the step before, leaves a running shake alone; out of
+// the box for a step and in again, the plane shakes the camera again, also after the shaking was
+// switched off and on.
+TEST_F(CFlightCamerasTest, APlaneFlyingIntoThePassByBoxShakesTheCameraAndTheOwnPlaneDoesNot)
 {
     CVNPhysXManager physics;
     CPlayerVNCameraManager manager(nullptr, 0);
-    CTestPlane& own = Flying(OrvexVector3f(0.0f, 0.0f, 0.0f));
-    // Beyond the box: only the contacts the test reports reach it.
-    CTestPlane& other = Flying(OrvexVector3f(500.0f, 0.0f, 0.0f), 100.0f);
+    SPassByRumbles rumbles;
+    manager.GetRumbleEvent().Add(&rumbles, &SPassByRumbles::OnRumble);
+    CTestPlane& own = Flying(OrvexVector3f(20.0f, 0.0f, 0.0f));
+    CTestPlane& other = Flying(OrvexVector3f(500.0f, 0.0f, 0.0f), 100.0f); // beyond the box
     own.ReapplyEnabled();
     other.ReapplyEnabled();
     manager.SetPlane(&own);
+    // A frame as the engine runs it: the entities hand their places to their collisional sets,
+    // the scene steps, the physics manager delivers the step's contacts.
     auto step = [&physics]() {
+        Vision::Callbacks.OnUpdateSceneBegin.TriggerCallbacks();
         physics.GetScene()->simulate(1.0f / 60.0f);
         physics.Update(1.0f / 60.0f);
     };
     for (int i = 0; i < 3; ++i)
         step();
-    NxActor* pBox = manager.GetPassByBox()->GetActor(0);
-    NxActor* pOwn = own.GetBody()->GetActor(0);
-    NxActor* pOther = other.GetBody()->GetActor(0);
-    ASSERT_TRUE(pBox && pOwn && pOther);
 
     manager.AddCameraShake(5.0f, 1.0f);
-    physics.HandleContact(pBox, pOwn, 0);
     step();
     manager.Update(0.001f);
-    EXPECT_GT(manager.GetShakeIntensity(), 4.9f) << "the own plane shakes nothing";
+    EXPECT_GT(manager.GetShakeIntensity(), 4.9f) << "the own plane in the box shakes nothing";
+    EXPECT_TRUE(rumbles.m_vKinds.empty());
 
-    // 100 across at 500 (past the distance that counts fully): 100^2 x 0.001 = 10, unseen 2.
-    physics.HandleContact(pBox, pOwn, 0);
-    physics.HandleContact(pBox, pOther, 0);
+    // The other plane comes in 60 ahead of the camera: 100 across, (100^2 x 0.001) x 0.18 x 0.2.
+    const float fShake = CPlayerVNCameraManager::PlanePassByValue(100.0f, 60.0f, false);
+    other.SetPosition(OrvexVector3f(60.0f, 0.0f, 0.0f));
     step();
     EXPECT_EQ(manager.GetPassingPlane(), &other);
     manager.Update(0.001f);
-    EXPECT_NEAR(manager.GetShakeIntensity(), CPlayerVNCameraManager::PlanePassByValue(100.0f, 500.0f, false), 0.05f);
-    EXPECT_NEAR(manager.GetShakeIntensity(), 2.0f, 0.05f);
+    EXPECT_NEAR(manager.GetShakeIntensity(), fShake, 0.01f);
+    EXPECT_NEAR(fShake, 0.36f, 1e-3f);
+    ASSERT_EQ(rumbles.m_vKinds.size(), 1u);
+    EXPECT_EQ(rumbles.m_vKinds[0], 3) << "a passing plane's rumble";
 
     manager.AddCameraShake(5.0f, 1.0f);
-    physics.HandleContact(pBox, pOwn, 0);
-    physics.HandleContact(pBox, pOther, 0);
     step();
     manager.Update(0.001f);
     EXPECT_GT(manager.GetShakeIntensity(), 4.9f) << "a plane shakes the camera as it comes in, once";
+    EXPECT_EQ(rumbles.m_vKinds.size(), 1u);
 
-    // Out of the box for a frame, then in again: it shakes the camera again, also after the
-    // shaking was switched off and on.
     for (bool bSwitched : {false, true})
     {
         SCOPED_TRACE(bSwitched ? "switched off and on" : "left on");
@@ -446,12 +461,59 @@ TEST_F(CFlightCamerasTest, APlaneComingIntoThePassByBoxShakesTheCameraAndTheOwnP
             manager.EnableShakingCamera(false);
             manager.EnableShakingCamera(true);
         }
+        other.SetPosition(OrvexVector3f(500.0f, 0.0f, 0.0f));
         step();
         manager.Update(0.001f);
         manager.AddCameraShake(5.0f, 1.0f);
-        physics.HandleContact(pBox, pOther, 0);
+        other.SetPosition(OrvexVector3f(60.0f, 0.0f, 0.0f));
         step();
         manager.Update(0.001f);
-        EXPECT_NEAR(manager.GetShakeIntensity(), 2.0f, 0.05f);
+        EXPECT_NEAR(manager.GetShakeIntensity(), fShake, 0.01f);
     }
+    EXPECT_EQ(rumbles.m_vKinds.size(), 3u);
+    manager.GetRumbleEvent().Remove(&rumbles, &SPassByRumbles::OnRumble);
+}
+
+// The pass-by box reaches 200 ahead of the camera and 25 below it, and turns with it; the nose
+// camera's probe sphere sits 8 ahead of the camera: each body keeps its place in its camera's
+// frame as the camera hands its pose to its collisional set.
+TEST_F(CFlightCamerasTest, ThePassByBoxAndTheNoseProbeKeepTheirPlacesInTheirCamerasFrames)
+{
+    CVNPhysXManager physics;
+    auto step = [&physics]() {
+        Vision::Callbacks.OnUpdateSceneBegin.TriggerCallbacks();
+        physics.GetScene()->simulate(1.0f / 60.0f);
+        physics.Update(1.0f / 60.0f);
+    };
+    // A quarter turn to the left: forward +y, side -x, up +z.
+    const OrvexMatrix3x3 mLeft = OrvexMatrix3x3::FromColumns(OrvexVector3f(0.0f, 1.0f, 0.0f),
+                                                             OrvexVector3f(-1.0f, 0.0f, 0.0f),
+                                                             OrvexVector3f(0.0f, 0.0f, 1.0f));
+    CPlayerVNCameraManager manager(nullptr, 0);
+    manager.SetPosition(OrvexVector3f(1000.0f, 2000.0f, 300.0f));
+    manager.SetOrientation(mLeft);
+    step();
+    step();
+    const NxActor* pBox = manager.GetPassByBox()->GetActor(0);
+    ASSERT_NE(pBox, nullptr);
+    const NxVec3 vBox = pBox->getGlobalPosition();
+    EXPECT_NEAR(vBox.x, 1000.0f, 1e-3f);
+    EXPECT_NEAR(vBox.y, 2100.0f, 1e-3f) << "100 ahead: the box's centre, its far face 200 ahead";
+    EXPECT_NEAR(vBox.z, 275.0f, 1e-3f);
+    EXPECT_NEAR(pBox->getGlobalOrientation().m[1][0], 1.0f, 1e-6f) << "turned with the camera";
+
+    CTestPlane& plane = Flying(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    CNoseCamera camera;
+    camera.SetPlane(&plane);
+    camera.Activate();
+    camera.SetPosition(OrvexVector3f(-50.0f, 40.0f, 700.0f));
+    camera.SetOrientation(mLeft);
+    step();
+    const NxActor* pProbe = camera.GetProbe()->GetActor(0);
+    ASSERT_NE(pProbe, nullptr);
+    const NxVec3 vProbe = pProbe->getGlobalPosition();
+    EXPECT_NEAR(vProbe.x, -50.0f, 1e-3f);
+    EXPECT_NEAR(vProbe.y, 48.0f, 1e-3f) << "8 ahead of the camera";
+    EXPECT_NEAR(vProbe.z, 700.0f, 1e-3f);
+    camera.Deactivate();
 }

@@ -1,7 +1,8 @@
 // The script listener on the sample mission's own vehicles, ship and bomber: vehicle
 // simulation walks a group's ground vehicles only, the ship's sway takes the script's values
-// (first and third in hundredths, once per call), the ship rams a named object, and the scene's "PlaneShadow" light carries
-// the shadow map the shadow operations set (unless the quality took it off).
+// (first and third in hundredths, once per call), the ship rams a named object, the scene's
+// "PlaneShadow" light carries the shadow map the shadow operations set (unless the quality took
+// it off), and the script's rain intensity is the rain's own.
 #include "Game/Cameras/PlaneVNCameraManager.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/GlobalData/BasePlaneConfig.h"
@@ -16,7 +17,9 @@
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Useful/LifeMark.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/World/Precipitation/PrecipitationManager.h"
 #include "Game/World/ScriptRenderSettings.h"
+#include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/Scene/VisLightSource.h"
@@ -312,3 +315,19 @@ TEST_F(CGameLuaListenerSampleTest, TheScenesPlaneShadowLightTakesTheScriptsCasca
     EXPECT_EQ(m_pMission->GetReportedNameCount(), 0u);
 }
 } // namespace
+
+// The script's rain intensity is the sample terrain's rain manager's own: the mission's frames
+// keep it and give it (times the fade) to every screen's rain.
+TEST_F(CGameLuaListenerSampleTest, TheScriptsRainIntensityIsTheRainsOwnThroughTheFrames)
+{
+    CVorennaWorld* pWorld = m_pMission->GetVorennaWorld();
+    ASSERT_NE(pWorld, nullptr);
+    CPrecipitationManager* pRain = pWorld->GetPrecipitation();
+    ASSERT_NE(pRain, nullptr) << "the sample terrain rains";
+    ASSERT_FLOAT_EQ(pRain->m_fIntensity, 0.6f);
+    m_pMission->RainIntensity(0.25f);
+    EXPECT_FLOAT_EQ(pRain->m_fIntensity, 0.25f);
+    for (int i = 0; i < 5; ++i)
+        m_pMission->OnNextFrame(0.05f);
+    EXPECT_FLOAT_EQ(pRain->m_fIntensity, 0.25f) << "kept through the frames";
+}

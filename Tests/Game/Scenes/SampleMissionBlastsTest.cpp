@@ -1,9 +1,10 @@
 // The sample mission's blasts and its barrage balloon end to end, on the game data and the
-// scene the build writes. The buildings, vehicles and planes are frozen bodies that the physics
-// puts to sleep once the mission has started them; nothing is damaged by resting where the
-// mission put it. A blast (the damage-explosion manager's) started beside one of them reaches
-// it through the physics' contacts alone and damages it (planes have no body yet). The balloon, brought down by a blast,
-// falls, crashes on the terrain through its own body's contact and switches off a second later.
+// scene the build writes. The buildings are static shapes, the vehicles and planes frozen bodies
+// that the physics puts to sleep once the mission has started them; nothing is damaged by
+// resting where the mission put it. A blast (the damage-explosion manager's) started beside one
+// of them reaches it through the physics' contacts alone and damages it (planes have no body
+// yet). The balloon, brought down by a blast, falls, crashes on the terrain through its own
+// body's contact and switches off a second later.
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Buildings/BaseBuilding.h"
 #include "Game/Objects/Explosions/Entity3DExplosion.h"
@@ -52,10 +53,11 @@ protected:
         m_BlastPoint.SetGlobalPosition(vCentre);
         return m_pMission->GetDamageExplosionManager()->CreateExplosion(&m_BlastPoint, fRange, fDamage, 0, nullptr);
     }
+    // A body asleep, or a static shape (never awake).
     static bool Asleep(CPhysXInteractiveCollisionalObject* pBody)
     {
         NxActor* pActor = pBody ? pBody->GetActor(0) : nullptr;
-        return pActor && pActor->isSleeping();
+        return pActor && (!pActor->isDynamic() || pActor->isSleeping());
     }
 
     static constexpr float FRAME_TIME = 0.05f; // s
@@ -64,9 +66,10 @@ protected:
 };
 } // namespace
 
-// Each object a blast is started beside (3 m off, range 15, strength 30): the buildings and
-// the balloon stand still and sleep, the truck drives its road and the train its railway, all
-// of them frozen bodies that the blast's own frozen body meets. (Planes have no body yet.)
+// Each object a blast is started beside (3 m off, range 15, strength 30): the buildings stand
+// as static shapes, the balloon stands still and sleeps, the truck drives its road and the train
+// its railway, all of them bodies that the blast's own frozen body meets. (Planes have no body
+// yet.)
 TEST_F(CSampleMissionBlastsTest, ABlastBesideABuildingOrAVehicleDamagesIt)
 {
     CReportCapture reports;

@@ -18,6 +18,7 @@
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
+#include "OrvexEngine/Interface/Objects/Model3D.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Objects/Collisions/Aabb3dObject.h"
 #include "OrvexEngine/Interface/Objects/Object3D.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -532,6 +534,36 @@ TEST_F(CSampleMissionFallingPartsTest, APartStartsAtLeastOneAboveTheGround)
     pTip->GetEntity()->SetGlobalPosition(OrvexVector3f(pTip->GetPosition().x, pTip->GetPosition().y, g_fFallingTestLevel + 3.0f));
     pTip->Update(FRAME_TIME);
     EXPECT_NEAR(pTip->GetPosition().z - g_fFallingTestLevel, 3.0f, 1e-3f);
+}
+
+// A torn-off part's body is the hull of its model at the model's own size.
+TEST_F(CSampleMissionFallingPartsTest, APartsBodyIsItsModelsHullAtItsOwnSize)
+{
+    Begin();
+    CScrapManager_XPW* pScrap = TearOff(5, 20.0f, true);
+    ASSERT_EQ(pScrap->GetFallingCount(), 1);
+    auto* pTail = dynamic_cast<CPlaneShapeModel_FallingPart_XPW*>(pScrap->GetFalling(0));
+    ASSERT_NE(pTail, nullptr);
+    pTail->Update(FRAME_TIME);
+    CPhysXInteractiveCollisionalObject* pBody = pTail->GetBody();
+    ASSERT_TRUE(pBody && pBody->GetActor(0));
+    const std::vector<float>& points = pBody->GetActor(0)->getShapes()[0]->GetDesc().points;
+    ASSERT_GE(points.size(), 12u);
+    OrvexVector3f vMin(1e9f, 1e9f, 1e9f);
+    OrvexVector3f vMax(-1e9f, -1e9f, -1e9f);
+    for (size_t i = 0; i + 2 < points.size(); i += 3)
+    {
+        vMin = OrvexVector3f(std::min(vMin.x, points[i]), std::min(vMin.y, points[i + 1]), std::min(vMin.z, points[i + 2]));
+        vMax = OrvexVector3f(std::max(vMax.x, points[i]), std::max(vMax.y, points[i + 1]), std::max(vMax.z, points[i + 2]));
+    }
+    ASSERT_NE(pTail->GetPart()->GetModel(), nullptr);
+    const OrvexAabb3d& box = pTail->GetPart()->GetModel()->GetBoundingBox();
+    EXPECT_NEAR(vMin.x, box.m_vMin.x, 1e-3f);
+    EXPECT_NEAR(vMin.y, box.m_vMin.y, 1e-3f);
+    EXPECT_NEAR(vMin.z, box.m_vMin.z, 1e-3f);
+    EXPECT_NEAR(vMax.x, box.m_vMax.x, 1e-3f);
+    EXPECT_NEAR(vMax.y, box.m_vMax.y, 1e-3f);
+    EXPECT_NEAR(vMax.z, box.m_vMax.z, 1e-3f);
 }
 
 // Falling into water a part splashes and sinks; any part but the root settles after 10 s

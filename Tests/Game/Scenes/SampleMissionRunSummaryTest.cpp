@@ -3,8 +3,10 @@
 // first screen, its frame record written to a file, and at its end the run log's lines of what
 // moved and met: the convoy's truck and the train covering ground, the landing ship swaying,
 // the flak gun's turret switching its detail with the camera, the input frames read and the
-// physics' ray casts; the file shows the turrets and the clouds drawn.
+// physics' ray casts through the scene and against the terrain's own shapes; the file shows the
+// turrets and the clouds drawn.
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 #include "Game/Objects/Vehicles/BaseVehicleTurretsSetup.h"
 #include "Game/Objects/Vehicles/Ships/BaseShip.h"
@@ -12,6 +14,7 @@
 #include "Game/Scenes/BaseScene/VorennaScene.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
+#include "Game/World/Physics/PhysXStaticCollision.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Implementation/Engine/VisionApplication.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
@@ -90,6 +93,10 @@ protected:
 
 TEST_F(CSampleMissionRunSummaryTest, TheMissionsEndSaysWhatMovedAndTheFrameRecordShowsTurretsAndClouds)
 {
+    // The world's traces, as the application makes them at its start: the fog layers find the
+    // ground with them.
+    CCollisionTracers::Create();
+    m_bTestTracers = true;
     const TestSupport::CTemporaryFolder folder("run-summary");
     const std::string sRecord = (folder.Path() / "frames.txt").string();
     VisionSettings settings;
@@ -155,8 +162,18 @@ TEST_F(CSampleMissionRunSummaryTest, TheMissionsEndSaysWhatMovedAndTheFrameRecor
                                      ~0u, 5000.0f, vNormal, vImpact, fDistance));
     EXPECT_EQ(pPhysicsScene->GetRaycastCount() - iCastsBefore, 2);
     EXPECT_EQ(pPhysicsScene->GetRaycastHitCount() - iHitsBefore, 1);
+    // And one down onto the terrain's own shapes, which the scene does not count as its own.
+    const CVNPhysXManager* pPhysics = CVNPhysXManager::GetInstance();
+    const int iBodyCastsBefore = pPhysics->GetBodyRaycastCount();
+    const int iBodyHitsBefore = pPhysics->GetBodyRaycastHitCount();
+    EXPECT_TRUE(RaycastTerrain(vNear + OrvexVector3f(0.0f, 0.0f, 500.0f), OrvexVector3f(0.0f, 0.0f, -1.0f), 5000.0f,
+                               vNormal, vImpact, fDistance));
+    EXPECT_EQ(pPhysics->GetBodyRaycastCount() - iBodyCastsBefore, 1);
+    EXPECT_EQ(pPhysics->GetBodyRaycastHitCount() - iBodyHitsBefore, 1);
     const std::string sCasts = ", " + std::to_string(pPhysicsScene->GetRaycastCount()) + " ray casts (" +
-                               std::to_string(pPhysicsScene->GetRaycastHitCount()) + " hit)";
+                               std::to_string(pPhysicsScene->GetRaycastHitCount()) + " hit) through the scene, " +
+                               std::to_string(pPhysics->GetBodyRaycastCount()) + " (" +
+                               std::to_string(pPhysics->GetBodyRaycastHitCount()) + " hit) against single objects";
     const int64_t iInputFrames = pInput->GetUpdateCount() - iInputBefore;
 
     OrvexSetRunLogEnabled(true);

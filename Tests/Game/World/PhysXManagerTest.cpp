@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -98,15 +99,15 @@ protected:
         m_Objects.clear();
         m_pManager.reset();
     }
-    // The object joins a collisional set of its own, placed where the object was made: the
-    // set is the owner it follows while the program moves it.
-    void Attach(CPhysXCollisionalObject* pObject)
+    // The object joins a collisional set of its own, placed at vPlace the first time: the set is
+    // the owner it follows while the program moves it.
+    void Attach(CPhysXCollisionalObject* pObject, const OrvexVector3f& vPlace = OrvexVector3f())
     {
         std::unique_ptr<CCollisional>& pOwner = m_Owners[pObject];
         if (!pOwner)
         {
             pOwner = std::make_unique<CCollisional>(1, 0);
-            pOwner->SetTransform(pObject->CCollisionalObject3d::GetPosition(), OrvexMatrix3x3());
+            pOwner->SetTransform(vPlace, OrvexMatrix3x3());
         }
         pOwner->AddObject(pObject);
     }
@@ -115,10 +116,10 @@ protected:
     CPhysXInteractiveCollisionalObject* Body(float z, int iCategory, int iMask, bool bSimulated = true)
     {
         auto pBody = std::make_unique<CPhysXInteractiveCollisionalObject>(
-            OrvexVector3f(-0.5f, -0.5f, -0.5f), OrvexVector3f(0.5f, 0.5f, 0.5f), OrvexVector3f(0, 0, z), false);
+            OrvexVector3f(-0.5f, -0.5f, -0.5f), OrvexVector3f(0.5f, 0.5f, 0.5f), OrvexVector3f(), false);
         pBody->SetGroup(iCategory);
         pBody->SetMask(iMask);
-        Attach(pBody.get());
+        Attach(pBody.get(), OrvexVector3f(0, 0, z));
         if (bSimulated)
             pBody->StartPhysicSimulation(SPhysicSimulationParams());
         pBody->GetCollisionEvent().Add(&m_Log, &CPhysXEventLog::OnCollision);
@@ -426,6 +427,27 @@ TEST_F(CPhysXManagerTest, AnAttachedBodyIsWhereItsOwnerIs)
     owner.RemoveObject(&body);
 }
 
+// A body made with a place is held at that place in its owner's frame, turned with the owner.
+TEST_F(CPhysXManagerTest, AnAttachedBodyKeepsItsPlaceInItsOwnersTurnedFrame)
+{
+    CCollisional owner(1, 0);
+    // Forward +z, side +x, up +y: the place (3, 4, 5) lies at (4, 5, 3) from the owner.
+    owner.SetTransform(OrvexVector3f(10, 20, 30), OrvexMatrix3x3::FromColumns(OrvexVector3f(0, 0, 1), OrvexVector3f(1, 0, 0),
+                                                                            OrvexVector3f(0, 1, 0)));
+    CPhysXInteractiveCollisionalObject body(OrvexVector3f(-0.5f, -0.5f, -0.5f), OrvexVector3f(0.5f, 0.5f, 0.5f),
+                                           OrvexVector3f(3, 4, 5), false);
+    body.SetGroup(0x400);
+    Frame();
+    ASSERT_GE(owner.AddObject(&body), 0);
+    Frame();
+    ASSERT_NE(body.GetActor(0), nullptr);
+    const NxVec3 p = body.GetActor(0)->getGlobalPosition();
+    EXPECT_NEAR(p.x, 14.0f, 1e-4f);
+    EXPECT_NEAR(p.y, 25.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 33.0f, 1e-4f);
+    owner.RemoveObject(&body);
+}
+
 // The owner's new pose reaches the body as one write of its transform, and the body ends there;
 // the pose the owner holds already writes nothing. A write is counted by the revision Bullet
 // keeps of the body's transforms, against one write of the pose straight to the actor.
@@ -433,7 +455,7 @@ TEST_F(CPhysXManagerTest, AnOwnersNewPoseIsOneWriteOfTheBodyAndTheSamePoseNone)
 {
     CCollisional owner(1, 0);
     CPhysXInteractiveCollisionalObject body(OrvexVector3f(-0.5f, -0.5f, -0.5f), OrvexVector3f(0.5f, 0.5f, 0.5f),
-                                           OrvexVector3f(0, 0, 30), false);
+                                           OrvexVector3f(), false);
     body.SetGroup(0x40);
     owner.SetTransform(OrvexVector3f(0, 0, 30), OrvexMatrix3x3());
     Frame();
@@ -525,9 +547,9 @@ TEST_F(CPhysXManagerTest, AStartedMeshBodyGivenAnotherModelKeepsItsContactsAndGr
     {
         SCOPED_TRACE(bSimulated ? "simulated" : "moved by the program");
         auto pHull = std::make_unique<CPhysXInteractiveCollisionalObject>(
-            "Models/Ships/USA_LST.model", OrvexVector3f(1, 1, 1), OrvexVector3f(0, 0, 50), false, false);
+            "Models/Ships/USA_LST.model", OrvexVector3f(1, 1, 1), OrvexVector3f(), false, false);
         CPhysXInteractiveCollisionalObject* pObject = pHull.get();
-        Attach(pObject);
+        Attach(pObject, OrvexVector3f(0, 0, 50));
         m_Objects.push_back(std::move(pHull));
         Frame();
         if (bSimulated)
@@ -552,7 +574,9 @@ TEST_F(CPhysXManagerTest, SwitchingABodysCollisionOnWakesItToMeetWhatItLiesIn)
     CPhysXInteractiveCollisionalObject* pGround = Ground(0x2, 0x40);
     for (int i = 0; i < 60; ++i)
         Frame();
-    ASSERT_TRUE(pGround->GetActor(0)->isSleeping()) << "the ground's own wake time is spent";
+    // The ground is made static (a static actor is never awake) or has spent its own wake time.
+    NxActor* pGroundActor = pGround->GetActor(0);
+    ASSERT_TRUE(!pGroundActor->isDynamic() || pGroundActor->isSleeping()) << "nothing around the body is awake";
     m_Log.m_Events.clear();
     CPhysXInteractiveCollisionalObject* pBody = Body(0.45f, 0x40, 0x2, false);
     NxActor* pActor = pBody->GetActor(0);
@@ -575,6 +599,169 @@ TEST_F(CPhysXManagerTest, SwitchingABodysCollisionOnWakesItToMeetWhatItLiesIn)
         Attach(pBody);
     }
     EXPECT_FLOAT_EQ(pBody->GetPosition().z, 0.45f) << "not simulated: it stays where it is put";
+}
+
+// A simulated body at rest is left asleep when its filter words change: only a body the program
+// moves is woken to meet what it lies in.
+TEST_F(CPhysXManagerTest, ASimulatedBodyAtRestStaysAsleepWhenItsFilterWordsChange)
+{
+    Ground(0x2, 0x40);
+    CPhysXInteractiveCollisionalObject* pBody = Body(0.6f, 0x40, 0x2);
+    NxActor* pActor = pBody->GetActor(0);
+    ASSERT_NE(pActor, nullptr);
+    for (int i = 0; i < 300 && !pActor->isSleeping(); ++i)
+        Frame();
+    ASSERT_TRUE(pActor->isSleeping()) << "at rest on the ground";
+    pBody->SetMask(0x6);
+    Frame();
+    EXPECT_TRUE(pActor->isSleeping());
+}
+
+// The categories the scene keeps apart that the manager hears by overlap, after each step: a
+// thrown ground vehicle's body (its box off its origin, turned with its vehicle) hears
+// a plane's box that overlaps it and none just beyond any face of it, from the second step on and
+// once for each step; a hull made from a model hears the same way by the box of its points.
+TEST_F(CPhysXManagerTest, ABodyHeardByOverlapIsHeardWhereItsTurnedShapeLies)
+{
+    TestSupport::CTemporaryFolder data("overlap-hull");
+    std::string sError;
+    ASSERT_TRUE(SampleModels::WriteAll(data.String(), sError)) << sError;
+    ASSERT_TRUE(Vision::File.AddDataDirectory(data.String().c_str()));
+    // Turned every way: forward along (1, 1, 1), side along (-1, 1, 0).
+    const float fThird = 1.0f / std::sqrt(3.0f);
+    const float fHalf = 1.0f / std::sqrt(2.0f);
+    const float fSixth = 1.0f / std::sqrt(6.0f);
+    const OrvexMatrix3x3 mTurn = OrvexMatrix3x3::FromColumns(OrvexVector3f(fThird, fThird, fThird),
+                                                             OrvexVector3f(-fHalf, fHalf, 0.0f),
+                                                             OrvexVector3f(-fSixth, -fSixth, 2.0f * fSixth));
+    const OrvexVector3f vAt(100.0f, 50.0f, 20.0f);
+    // A plane's box, 0.4 wide.
+    auto pPlane = std::make_unique<CPhysXBox>(OrvexVector3f(-0.2f, -0.2f, -0.2f), OrvexVector3f(0.2f, 0.2f, 0.2f),
+                                              OrvexVector3f(), false);
+    pPlane->SetGroup(0x40);
+    Attach(pPlane.get(), OrvexVector3f(0.0f, 0.0f, 500.0f));
+    CCollisional& plane = Owner(pPlane.get());
+    m_Objects.push_back(std::move(pPlane));
+    // Where the plane's box centre stands in the listener's frame, the box turned with it; how
+    // many events it hears over two steps there (the last one counted).
+    auto heardAt = [&](CPhysXCollisionalObject* pListener, const OrvexVector3f& vLocal) {
+        plane.SetTransform(vAt + mTurn * vLocal, mTurn);
+        Frame();
+        m_Log.m_Events.clear();
+        Frame();
+        return m_Log.CountFor(pListener);
+    };
+    struct SShape
+    {
+        const char* m_szName;
+        std::unique_ptr<CPhysXInteractiveCollisionalObject> m_pBody;
+    };
+    SShape aShapes[2];
+    aShapes[0].m_szName = "a box off its origin";
+    aShapes[0].m_pBody = std::make_unique<CPhysXInteractiveCollisionalObject>(
+        OrvexVector3f(1.5f, 1.0f, 1.0f), OrvexVector3f(3.5f, 2.0f, 2.0f), OrvexVector3f(), false);
+    aShapes[1].m_szName = "a hull";
+    aShapes[1].m_pBody = std::make_unique<CPhysXInteractiveCollisionalObject>(
+        "Models/Ships/USA_LST.model", OrvexVector3f(1, 1, 1), OrvexVector3f(), false, false);
+    for (SShape& shape : aShapes)
+    {
+        SCOPED_TRACE(shape.m_szName);
+        CPhysXInteractiveCollisionalObject* pListener = shape.m_pBody.get();
+        pListener->SetGroup(0x1000);
+        pListener->SetMask(0x40);
+        pListener->GetCollisionEvent().Add(&m_Log, &CPhysXEventLog::OnCollision);
+        CCollisional vehicle(1, 0);
+        vehicle.SetTransform(vAt, mTurn);
+        Frame();
+        ASSERT_GE(vehicle.AddObject(pListener), 0);
+        Frame();
+        ASSERT_NE(pListener->GetActor(0), nullptr);
+        // The shape's box in the vehicle's frame.
+        OrvexVector3f vMin(1e9f, 1e9f, 1e9f);
+        OrvexVector3f vMax(-1e9f, -1e9f, -1e9f);
+        const NxShape& nxShape = *pListener->GetActor(0)->getShapes()[0];
+        const NxShapeDesc& desc = nxShape.GetDesc();
+        if (nxShape.getType() == NX_SHAPE_BOX)
+        {
+            const NxVec3 c = nxShape.getLocalPosition();
+            vMin = OrvexVector3f(c.x - desc.dimensions.x, c.y - desc.dimensions.y, c.z - desc.dimensions.z);
+            vMax = OrvexVector3f(c.x + desc.dimensions.x, c.y + desc.dimensions.y, c.z + desc.dimensions.z);
+        }
+        else
+            for (size_t i = 0; i + 2 < desc.points.size(); i += 3)
+            {
+                vMin = OrvexVector3f(std::min(vMin.x, desc.points[i]), std::min(vMin.y, desc.points[i + 1]),
+                                     std::min(vMin.z, desc.points[i + 2]));
+                vMax = OrvexVector3f(std::max(vMax.x, desc.points[i]), std::max(vMax.y, desc.points[i + 1]),
+                                     std::max(vMax.z, desc.points[i + 2]));
+            }
+        ASSERT_LT(vMin.x, vMax.x);
+        const OrvexVector3f vCentre = (vMin + vMax) * 0.5f;
+        // The first step after the listener joined has passed: the plane in the middle is heard
+        // at each step, once.
+        plane.SetTransform(vAt + mTurn * vCentre, mTurn);
+        m_Log.m_Events.clear();
+        m_pScene->simulate(1.0f / 60.0f);
+        m_pManager->Update(1.0f / 60.0f);
+        m_pManager->Update(1.0f / 60.0f);
+        EXPECT_EQ(m_Log.CountFor(pListener), 1) << "once for the one step";
+        EXPECT_EQ(heardAt(pListener, vCentre), 1) << "in the middle";
+        // Against each face: overlapping 0.1 inside it, clear 0.1 beyond it.
+        for (int iAxis = 0; iAxis < 3; ++iAxis)
+            for (const float fSide : {-1.0f, 1.0f})
+            {
+                const float afMin[3] = {vMin.x, vMin.y, vMin.z};
+                const float afMax[3] = {vMax.x, vMax.y, vMax.z};
+                const float fFace = fSide < 0.0f ? afMin[iAxis] : afMax[iAxis];
+                for (const float fOut : {0.1f, 0.3f})
+                {
+                    float afAt[3] = {vCentre.x, vCentre.y, vCentre.z};
+                    afAt[iAxis] = fFace + fSide * fOut;
+                    SCOPED_TRACE("axis " + std::to_string(iAxis) + " side " + std::to_string(fSide) + " at " +
+                                 std::to_string(fOut) + " beyond the face");
+                    EXPECT_EQ(heardAt(pListener, OrvexVector3f(afAt[0], afAt[1], afAt[2])), fOut < 0.2f ? 1 : 0);
+                }
+            }
+        vehicle.RemoveObject(pListener);
+        pListener->GetCollisionEvent().Remove(&m_Log, &CPhysXEventLog::OnCollision);
+    }
+    aShapes[0].m_pBody.reset();
+    aShapes[1].m_pBody.reset();
+    Vision::File.RemoveDataDirectory(data.String().c_str());
+}
+
+// A thrown vehicle's body lying over more planes' boxes than a first query holds hears them all.
+TEST_F(CPhysXManagerTest, ABodyHeardByOverlapHearsEveryBodyItOverlaps)
+{
+    std::vector<CPhysXCollisionalObject*> planes;
+    for (int i = 0; i < 20; ++i)
+    {
+        auto pPlane = std::make_unique<CPhysXBox>(OrvexVector3f(-0.2f, -0.2f, -0.2f), OrvexVector3f(0.2f, 0.2f, 0.2f),
+                                                  OrvexVector3f(), false);
+        pPlane->SetGroup(0x40);
+        Attach(pPlane.get(), OrvexVector3f(-4.5f + 0.5f * static_cast<float>(i), 0.0f, 100.0f));
+        planes.push_back(pPlane.get());
+        m_Objects.push_back(std::move(pPlane));
+    }
+    auto pVehicle = std::make_unique<CPhysXInteractiveCollisionalObject>(OrvexVector3f(-6.0f, -1.0f, -1.0f),
+                                                                         OrvexVector3f(6.0f, 1.0f, 1.0f), OrvexVector3f(), false);
+    CPhysXInteractiveCollisionalObject* pListener = pVehicle.get();
+    pListener->SetGroup(0x1000);
+    pListener->SetMask(0x40);
+    pListener->GetCollisionEvent().Add(&m_Log, &CPhysXEventLog::OnCollision);
+    Attach(pListener, OrvexVector3f(0.0f, 0.0f, 100.0f));
+    m_Objects.push_back(std::move(pVehicle));
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    m_Log.m_Events.clear();
+    Frame();
+    ASSERT_EQ(m_Log.CountFor(pListener), 1);
+    const auto it = std::find_if(m_Log.m_Events.begin(), m_Log.m_Events.end(),
+                                 [pListener](const CPhysXEventLog::SEvent& e) { return e.m_pObject == pListener; });
+    const std::set<CCollisionalObject3d*> heard(it->m_Others.begin(), it->m_Others.end());
+    EXPECT_EQ(heard.size(), planes.size());
+    for (CPhysXCollisionalObject* pPlane : planes)
+        EXPECT_EQ(heard.count(pPlane), 1u);
 }
 
 TEST_F(CPhysXManagerTest, RaycastClosestFindsOnlyStaticShapesOfTheAskedGroups)

@@ -435,6 +435,22 @@ TEST_F(CVorennaWorldTest, TheSampleMissionHasItsWeatherAndSaysSo)
         EXPECT_FLOAT_EQ(object.m_afColor[3], 1.0f);
         EXPECT_FLOAT_EQ(object.m_vFallVelocity.y, -25.0f);
     }
+    // A split screen rebuilds the rain for its two screens: each keeps the terrain's rain.
+    CRenderManager* pRender = GetOrvexEngine()->GetRenderManager();
+    pRender->SetScreenLayout(SCREEN_LAYOUT_SPLIT_VERTICAL);
+    ASSERT_EQ(rain.GetEntryCount(), 2);
+    for (int i = 0; i < rain.GetEntryCount(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const CPrecipitationObject& object = *rain.GetObject(i);
+        EXPECT_FLOAT_EQ(object.m_fAltitude, 1400.0f);
+        EXPECT_FLOAT_EQ(object.m_fTextureSlideSpeed, 1.5f);
+        EXPECT_FLOAT_EQ(object.m_afColor[0], 180.0f / 255.0f);
+        EXPECT_FLOAT_EQ(object.m_afColor[2], 200.0f / 255.0f);
+        EXPECT_FLOAT_EQ(object.m_afColor[3], 1.0f);
+        EXPECT_FLOAT_EQ(object.m_vFallVelocity.y, -25.0f);
+    }
+    pRender->SetScreenLayout(SCREEN_LAYOUT_SINGLE);
 
     // The speed dust from the physics data's blocks: grey layers from their red values.
     ASSERT_NE(m_pVorenna->GetDust(), nullptr);

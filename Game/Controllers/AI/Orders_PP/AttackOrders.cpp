@@ -67,9 +67,10 @@ CBasePlane* CAttackOrder_PP::GetTargetPlane() const { return m_pTarget ? m_pTarg
 void CAttackOrder_PP::Init(ICockpit* pTarget)
 {
     m_pTarget = pTarget;
-    if (CBasePlane* pTargetPlane = GetTargetPlane())
-        m_vAimPoint = pTargetPlane->GetGlobalPosition();
-    m_pAim->SetTarget(&m_vAimPoint, true);
+    // The aim action follows the target plane's live position until the order's first look
+    // gives it the aim point (the target is not deleted while the mission runs).
+    const CBasePlane* pTargetPlane = GetTargetPlane();
+    m_pAim->SetTarget(pTargetPlane ? &pTargetPlane->GetGlobalPosition() : &m_vAimPoint, true);
     ++CAIOrderCounter::Get().m_iAttacks;
 }
 

@@ -241,9 +241,11 @@ CGroundAttackOrder_PP::CGroundAttackOrder_PP(ICockpit* pCockpit, CActionSet* pAc
 void CGroundAttackOrder_PP::Init(CInteractiveObject* pTarget)
 {
     m_pTarget = pTarget;
+    // The aim action follows the target's live position until the order aims it itself.
     if (pTarget)
-        m_Aim.Point() = pTarget->GetGlobalPosition();
-    m_Aim.Attach();
+        m_Aim.Action()->SetTarget(&pTarget->GetGlobalPosition(), true);
+    else
+        m_Aim.Attach();
     m_bRunOut = false;
     m_bFresh = true;
 }

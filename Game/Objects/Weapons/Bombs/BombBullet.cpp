@@ -139,14 +139,21 @@ void CBombBullet::OnHit(ICollisionallObject3dInterface::SCollisionInfo* pCollisi
     if (!pCollision || m_bExploded)
         return;
     const CInteractiveObject* pShooter = GetShooter();
-    bool bTouchedShooter = false;
     for (int i = 0; i < pCollision->m_CollisionalObjectSet.GetCount(); ++i)
     {
         const CCollisionalObject3d* pContact = pCollision->m_CollisionalObjectSet.Get(i);
+        if (!pContact)
+            continue;
         CInteractiveObject* pObject = GetContactObject(pContact);
-        if (!pObject)
+        // The bomb leaves its own plane's body as it drops: no touch, and its box stays live for
+        // what lies below (switched off there, it could strike nothing).
+        if (pObject && pObject == pShooter)
             continue;
         const int iGroup = pContact->GetGroup();
+        const bool bGround = (iGroup & (kBombDustGroup | kBombSprayGroup)) != 0;
+        // A body of no object is passed over, unless it is the ground or the water.
+        if (!pObject && !bGround)
+            continue;
         const OrvexVector3f vPosition = GetGlobalPosition();
         if ((iGroup & kBombLandingGroup) || (iGroup & kBombObjectGroups))
             PlayWeaponSound("torpedo explosion/1000kg bomb hits object", &vPosition);
@@ -154,20 +161,24 @@ void CBombBullet::OnHit(ICollisionallObject3dInterface::SCollisionInfo* pCollisi
             CParticleCache::GetInstance()->CreateTemporaryEmitter("EPT_VEHICLE_DUST", vPosition, nullptr, kBombTouchEffectTime);
         else if (iGroup & kBombSprayGroup)
             CParticleCache::GetInstance()->CreateTemporaryEmitter("EPT_SHIP_TRAIL", vPosition, nullptr, kBombTouchEffectTime);
-        if (pObject == pShooter)
+        if (pObject)
+            m_pImpactEmitter = m_pLandEmitter;
+        else
         {
-            bTouchedShooter = true;
-            continue;
+            // It struck the ground or the water where it fell, the explosion's effect and sound
+            // as what it struck.
+            m_bOverLand = (iGroup & kBombDustGroup) != 0;
+            m_pImpactEmitter = m_bOverLand ? m_pLandEmitter : m_pWaterEmitter;
         }
-        m_pImpactEmitter = m_pLandEmitter;
         m_pHitObject = pObject;
         StartExplosion(2.0f);
         SetHidden(true);
-        pObject->OnBulletHit(this, 0);
-        if (pObject->GetDesc().m_eObjectType == EOT_AIRVEHICLE)
-            m_bHitAirVehicle = true;
+        if (pObject)
+        {
+            pObject->OnBulletHit(this, 0);
+            if (pObject->GetDesc().m_eObjectType == EOT_AIRVEHICLE)
+                m_bHitAirVehicle = true;
+        }
         return;
     }
-    if (bTouchedShooter)
-        m_pBox->SetMask(0);
 }

@@ -1,8 +1,9 @@
 // A falling bomb (kind 1). Released, it falls from the release point along the plane's heading
 // at the plane's speed (never upwards) under the world's gravity, nose along its path, until
 // it passes below the height its rack predicted, or its box meets an object that is not its
-// own plane; then it explodes with the land or water effect and sound (states: 0 hanging,
-// 1 falling, 2 exploded, 3 effect started, 4 done) and lives 4 s more. Main thread only.
+// own plane, or the ground or the water; then it explodes with the land or water effect and
+// sound (states: 0 hanging, 1 falling, 2 exploded, 3 effect started, 4 done) and lives 4 s
+// more. Main thread only.
 #pragma once
 
 #include "Game/Objects/Weapons/Bombs/ExplosiveBullet.h"
@@ -11,7 +12,9 @@ class CBombBullet : public CExplosiveBullet
 {
 public:
     static constexpr int BOX_GROUP = 0x4000;
-    static constexpr int LIVE_MASK = 0x100190;
+    // Ships, ground vehicles, buildings and the airfields' objects; with them the ground and the
+    // water it strikes (dust or spray) and the planes and air vehicles it meets (a balloon).
+    static constexpr int LIVE_MASK = 0x100190 | 0x40 | 0x4 | 0x2;
     static constexpr const char* LAND_EFFECT = "EPT_BOMBEXPLOSION";
     static constexpr const char* WATER_EFFECT = "EPT_BOMBEXPLOSION_WATER";
 
@@ -20,8 +23,8 @@ public:
 
     void OnLaunched() override;
     void UpdateBullet(float fDeltaTime) override;
-    // The first contact with an object other than the shooter explodes the bomb on it; a bomb
-    // that touched only its own plane switches its box off.
+    // The first contact with an object other than the shooter, or with the ground or the water,
+    // explodes the bomb on it; its own plane's body is passed over.
     void OnHit(ICollisionallObject3dInterface::SCollisionInfo* pCollision) override;
     // The explosion; the bomb lives 2 x fSeconds after it.
     virtual void StartExplosion(float fSeconds);

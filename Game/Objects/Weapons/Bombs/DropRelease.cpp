@@ -71,16 +71,19 @@ OrvexVector3f FallPosition(const OrvexVector3f& vStart, const OrvexVector3f& vVe
 
 void FaceAlong(CEntity3D& entity, const OrvexVector3f& vDirection)
 {
-    // Level frames keep their side axis horizontal; a vertical path keeps the present side.
-    OrvexVector3f vSide = OrvexVector3f(0.0f, 0.0f, 1.0f).Cross(vDirection);
-    float fLength = vSide.Length();
+    // The least turn that puts the forward axis on the direction: the new up axis is square to
+    // the direction and the present side axis, and the side follows from the two (the roll the
+    // entity has is kept). A direction along the present side keeps the present up.
+    OrvexVector3f vUp = vDirection.Cross(entity.GetSideDirection());
+    float fLength = vUp.Length();
     if (!(fLength > 1e-6f))
     {
-        vSide = entity.GetSideDirection();
-        fLength = vSide.Length();
+        vUp = entity.GetUpDirection();
+        fLength = vUp.Length();
     }
     if (!(fLength > 0.0f))
         return;
-    vSide = vSide * (1.0f / fLength);
-    entity.SetOrientation(OrvexMatrix3x3::FromColumns(vDirection, vSide, vDirection.Cross(vSide)));
+    vUp = vUp * (1.0f / fLength);
+    const OrvexVector3f vSide = vUp.Cross(vDirection);
+    entity.SetOrientation(OrvexMatrix3x3::FromColumns(vDirection, vSide, vUp));
 }

@@ -24,5 +24,6 @@ struct SDropRelease
 SDropRelease TakeDropRelease(IWeapon* pWeapon, CEntity3D& bullet, const SBulletParams& params);
 // Where a drop released at vStart with the velocity is after fTime s under the world's gravity.
 OrvexVector3f FallPosition(const OrvexVector3f& vStart, const OrvexVector3f& vVelocity, float fTime);
-// Turns the entity so that its forward axis is the unit direction.
+// Turns the entity so that its forward axis is the unit direction, keeping its side axis as near
+// as it was (its roll kept).
 void FaceAlong(CEntity3D& entity, const OrvexVector3f& vDirection);

@@ -17,7 +17,8 @@ CExplosiveBullet::CExplosiveBullet(int iBulletType, const OrvexVector3f& vBoxMin
                                    int iBoxGroup)
     : CBaseBullet(iBulletType)
 {
-    m_pBox = new CPhysXInteractiveCollisionalObject(vBoxMin, vBoxMax, OrvexVector3f(), true);
+    // Not static: a static box never meets the static world (terrain, buildings) it falls onto.
+    m_pBox = new CPhysXInteractiveCollisionalObject(vBoxMin, vBoxMax, OrvexVector3f(), false);
     m_pBox->SetUserData(static_cast<CEntity3D*>(this));
     m_pBox->SetGroup(iBoxGroup);
     m_pBox->SetMask(0);

@@ -8,6 +8,7 @@
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Math/Quaternion.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundObject.h"
 
@@ -116,17 +117,20 @@ void CTorpedoBullet::UpdateBullet(float fDeltaTime)
         const OrvexVector3f vForward = GetDirection();
         if (vForward.z > LEVEL_TOLERANCE || vForward.z < -LEVEL_TOLERANCE)
         {
-            // Turns toward the level heading by the frame's share.
+            // Turns toward the level orientation of its heading (world up its up) by the frame's
+            // share, along the shorter arc.
             OrvexVector3f vLevel(vForward.x, vForward.y, 0.0f);
             const float fLevelLength = vLevel.Length();
             if (fLevelLength > 0.0f)
             {
                 vLevel = vLevel * (1.0f / fLevelLength);
-                const float fShare = std::clamp(fDeltaTime, 0.0f, 1.0f);
-                OrvexVector3f vTurned = vForward + (vLevel - vForward) * fShare;
-                const float fTurned = vTurned.Length();
-                if (fTurned > 0.0f)
-                    FaceAlong(*this, vTurned * (1.0f / fTurned));
+                const OrvexVector3f vUp(0.0f, 0.0f, 1.0f);
+                OrvexQuaternion qLevel;
+                qLevel.SetFromMatrix(OrvexMatrix3x3::FromColumns(vLevel, vUp.Cross(vLevel), vUp));
+                OrvexQuaternion qTurned;
+                qTurned.Slerp(GetOrientation(), qLevel, std::clamp(fDeltaTime, 0.0f, 1.0f));
+                qTurned.Normalize(); // against the rounding of the orientation read back each frame
+                SetOrientation(qTurned);
             }
         }
         if (vPosition.z < m_vImpactPoint.z)

@@ -187,7 +187,12 @@ void CRocketBullet::UpdateBullet(float fDeltaTime)
         m_fFlightTime += fDeltaTime;
         m_fAge += fDeltaTime;
         if (m_fFlightTime < RAIL_TIME)
-            IncPosition(m_vRailDown * (fDeltaTime * -RAIL_DROP));
+        {
+            // Down off its rail along the plane's up axis as the plane stands now (its axis at
+            // launch once there is no plane).
+            const CInteractiveObject* pShooter = GetShooter();
+            IncPosition((pShooter ? pShooter->GetGlobalUpDirection() : m_vRailDown) * (fDeltaTime * -RAIL_DROP));
+        }
         if (m_bAimed && !m_bTurned)
             TurnTowardAim();
         const float fTop = GetTopSpeed();

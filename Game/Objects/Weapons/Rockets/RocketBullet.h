@@ -77,5 +77,5 @@ private:
     float m_fAge = 0.0f; // s
     float m_fLaunchSpeed = 0.0f;
     float m_fBoxScale = 1.0f;
-    OrvexVector3f m_vRailDown; // the plane's up axis at launch
+    OrvexVector3f m_vRailDown; // the plane's up axis at launch, for a rocket whose plane is gone
 };

@@ -885,8 +885,8 @@ TEST(CPlaneControllerManagerTest, TheAutomaticThrottleFollowsTheDistanceToTheTar
         EXPECT_FLOAT_EQ(CPlaneControllerManager::ComputeAutoThrottle(c[0], 100.0f, 200.0f, 300.0f), c[1]) << c[0];
 }
 
-// A land order to an airport without runways is refused with one report; a landing runway
-// without a boundary is not held: the plane keeps circling, and says so once.
+// A land order to an airport without runways holds over the airport; a landing runway without
+// a boundary is not held: the plane keeps circling, and says so once.
 TEST_F(CAIPilotTest, LandingNeedsARunwayAndARunwayWithABoundary)
 {
     CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
@@ -894,9 +894,16 @@ TEST_F(CAIPilotTest, LandingNeedsARunwayAndARunwayWithABoundary)
     CReportCapture reports;
     CAirport bare(1);
     bare.SetName("Bare_Field");
+    bare.SetPosition(OrvexVector3f(-4000.0f, 1000.0f, 20.0f));
     pilot.OrderLand(&bare, false);
-    EXPECT_EQ(pilot.GetOrderType(), EPOT_KEEP_ALIVE);
-    EXPECT_TRUE(reports.Contains("airport has no runway"));
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_LAND);
+    EXPECT_NEAR(pilot.GetPatrolBox().m_afCentre[0], -4000.0f, 100.0f) << "holding over the airport";
+    EXPECT_NEAR(pilot.GetPatrolBox().m_afCentre[1], 1000.0f, 100.0f);
+    for (int i = 0; i < 5; ++i)
+        pilot.Update(0.02f);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_LAND);
+    EXPECT_EQ(pilot.GetHeldRunway(), nullptr);
+    EXPECT_EQ(reports.Count(), 0u);
 
     CAirport field(1);
     field.SetName("Grass_Field");

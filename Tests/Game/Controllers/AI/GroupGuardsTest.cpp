@@ -1,6 +1,7 @@
 // The group AI's rules at their edges: the master AI's collision pairs with a parked or disabled
-// plane in either place, a formation whose members are all busy, and the attack-group spread
-// when the attackers divide evenly over the targets and when two targets fall in one frame.
+// plane in either place and a pair flying in formation, a formation whose members are all busy,
+// and the attack-group spread when the attackers divide evenly over the targets and when two
+// targets fall in one frame.
 #include "Game/Controllers/AI/AIGroupController.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/AI/Formations/Formation.h"
@@ -69,6 +70,86 @@ TEST_F(CMasterAIPairGuardTest, AParkedOrDisabledPlaneInEitherPlaceOfThePairIsLef
         EXPECT_EQ(Avoiding(first), c.m_bAvoid) << sCase;
         EXPECT_EQ(Avoiding(second), c.m_bAvoid) << sCase;
     }
+}
+
+// A pair flying a V: the wingman keeps its place about 83 from its leader, inside the master
+// AI's avoiding distance. The two fly in formation together: the master AI starts no avoidance
+// between them (the leader would turn busy and hand the lead to its wingman); a plane of no
+// formation as near to the wingman is avoided by both as ever.
+TEST_F(CMasterAIPairGuardTest, AWingmanInItsPlaceInTheVIsNoCollisionToAvoid)
+{
+    for (const bool bStranger : {false, true})
+    {
+        SCOPED_TRACE(bStranger ? "with a stranger beside the wingman" : "the pair alone");
+        CPlaneList list;
+        CMasterAI ai(&list);
+        CInteractiveObjectsGroup group(nullptr);
+        CBasePlane& leader = Flying(list, OrvexVector3f(0.0f, 0.0f, 800.0f));
+        // Its place: 60 back and 60 to the right of the leader, the slot's jitter (3, 0, 3) added.
+        CBasePlane& wingman = Flying(list, OrvexVector3f(-57.0f, -60.0f, 803.0f));
+        // A plane of no formation beside the wingman, or far away; with four planes the master AI
+        // checks every pair within three frames.
+        CBasePlane& stranger = Flying(list, OrvexVector3f(-57.0f, bStranger ? -140.0f : -5000.0f, 803.0f));
+        Flying(list, OrvexVector3f(5000.0f, 5000.0f, 800.0f));
+        group.AddObject(&leader, true);
+        group.AddObject(&wingman, true);
+        SGroupOrder_FlyTo record;
+        record.m_vPosition = OrvexVector3f(20000.0f, 0.0f, 800.0f);
+        record.m_fSpeed = 100.0f;
+        record.m_eFormation = CFormation::KIND_V;
+        group.GetController()->SetOrder(record);
+        group.Update(0.05f);
+        ASSERT_EQ(group.GetController()->GetCurrentOrderLeaderPlane(), &leader);
+        ASSERT_EQ(wingman.GetControllerManager()->GetAIPilot()->GetOrderType(), EPOT_FOLLOW) << "in its place";
+        ASSERT_LT((leader.GetGlobalPosition() - wingman.GetGlobalPosition()).Length(), 100.0f);
+        for (int i = 0; i < 4; ++i)
+        {
+            group.Update(0.05f);
+            ai.Update(0.05f);
+        }
+        EXPECT_FALSE(Avoiding(leader));
+        EXPECT_EQ(Avoiding(wingman), bStranger);
+        EXPECT_EQ(Avoiding(stranger), bStranger);
+        if (!bStranger)
+        {
+            EXPECT_EQ(ai.GetAvoidOrders(), 0);
+        }
+        EXPECT_EQ(group.GetController()->GetCurrentOrderLeaderPlane(), &leader) << "the lead stays";
+    }
+}
+
+// A fighter escorting a bomber group keeps its place beside the bombers' leader, inside the master
+// AI's avoiding distance: it escorts that leader, so the master AI starts no avoidance between
+// the two.
+TEST_F(CMasterAIPairGuardTest, AnEscortInItsPlaceBesideTheEscortedLeaderIsNoCollisionToAvoid)
+{
+    CPlaneList list;
+    CMasterAI ai(&list);
+    CInteractiveObjectsGroup bombers(nullptr);
+    CInteractiveObjectsGroup escorts(nullptr);
+    CBasePlane& bomber = Flying(list, OrvexVector3f(0.0f, 0.0f, 600.0f));
+    CBasePlane& escort = Flying(list, OrvexVector3f(-40.0f, 0.0f, 650.0f));
+    bombers.AddObject(&bomber, true);
+    escorts.AddObject(&escort, true);
+    SGroupOrder_FlyTo flight;
+    flight.m_vPosition = OrvexVector3f(9000.0f, 0.0f, 600.0f);
+    flight.m_fSpeed = 100.0f;
+    bombers.GetController()->SetOrder(flight);
+    SGroupOrder_EscortGroup record;
+    record.m_pEscortedGroup = &bombers;
+    escorts.GetController()->SetOrder(record);
+    ASSERT_EQ(escort.GetControllerManager()->GetAIPilot()->GetOrderType(), EPOT_FOLLOW);
+    ASSERT_LT((bomber.GetGlobalPosition() - escort.GetGlobalPosition()).Length(), 100.0f);
+    for (int i = 0; i < 3; ++i)
+    {
+        bombers.Update(0.05f);
+        escorts.Update(0.05f);
+        ai.Update(0.05f);
+    }
+    EXPECT_GE(ai.GetPairChecks(), 3);
+    EXPECT_EQ(ai.GetAvoidOrders(), 0);
+    EXPECT_FALSE(Avoiding(bomber));
+    EXPECT_FALSE(Avoiding(escort));
 }
 
 namespace

@@ -596,7 +596,8 @@ TEST_F(CGroupAITest, DirectOrdersGiveNoAttackOnADestroyedTarget)
 }
 
 // A group takes off from the airport (the pilots pick the runway without a boundary) and lands
-// there; the master AI refuses a landing at an airport without a runway.
+// there; told to land at an airport without a runway, its pilots fly their holding pattern over
+// it.
 class CGroupAirfieldObjects : public IObjectAccess
 {
 public:
@@ -636,9 +637,24 @@ TEST_F(CGroupAITest, AGroupTakesOffAndLandsThroughTheMasterAI)
 
     parked.SetPlaneState(EPS_FLYING);
     Pilot(parked).OrderKeepAliveInDefaultBox();
+    // An airport without a runway: the land order is given and the pilot holds over it, finding
+    // no runway to land on.
+    objects.m_Bare.SetPosition(OrvexVector3f(3000.0f, -2000.0f, 0.0f));
     ai.GroupLand("Flight", "Bare");
-    EXPECT_TRUE(reports.Contains("no airport with a runway named \"Bare\""));
-    EXPECT_EQ(m_Hunters.GetController()->GetCurrentOrderType(), GO_TAKE_OFF) << "refused: nothing built";
+    EXPECT_FALSE(reports.Contains("Bare"));
+    EXPECT_EQ(m_Hunters.GetController()->GetCurrentOrderType(), GO_LAND);
+    EXPECT_EQ(Pilot(parked).GetOrderType(), EPOT_LAND);
+    EXPECT_EQ(Pilot(parked).GetAirport(), &objects.m_Bare);
+    const SAIPlaneArea& holding = Pilot(parked).GetPatrolBox();
+    EXPECT_NEAR(holding.m_afCentre[0], 3000.0f, 100.0f) << "over the airport";
+    EXPECT_NEAR(holding.m_afCentre[1], -2000.0f, 100.0f);
+    EXPECT_GE(holding.m_afCentre[2], 300.0f);
+    for (int i = 0; i < 5; ++i)
+        m_Hunters.Update(0.1f);
+    for (int i = 0; i < 5; ++i)
+        Pilot(parked).Update(0.02f);
+    EXPECT_EQ(Pilot(parked).GetOrderType(), EPOT_LAND) << "holding";
+    EXPECT_EQ(Pilot(parked).GetHeldRunway(), nullptr);
     ai.GroupLand("Flight", "Field");
     EXPECT_EQ(m_Hunters.GetController()->GetCurrentOrderType(), GO_LAND);
     EXPECT_EQ(Pilot(parked).GetOrderType(), EPOT_LAND);

@@ -1,6 +1,6 @@
 // The master AI's orders that need an airport: an airport without a runway is refused (said once
-// as bad input), for a single plane's take-off and landing and for a group's landing, whose
-// members would otherwise each land on no runway; a group's take-off needs only the airport.
+// as bad input) for a single plane's take-off and landing; a group's take-off and landing need
+// only the airport (its pilots hold over one without a runway).
 // Plane orders reach the planes' AI pilots.
 #include "Game/Controllers/AI/MasterAI.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
@@ -65,15 +65,18 @@ TEST_F(CMasterAIAirportTest, AnAirportWithoutARunwayIsRefusedForLandingAndTaking
     CReportCapture reports;
     m_AI.GroupLand("Flight", "Field");
     m_AI.GroupTakeOff("Flight", "Bare", "");
-    EXPECT_EQ(m_AI.GetReportedNameCount(), 0u);
+    m_AI.GroupLand("Flight", "Bare");
+    EXPECT_EQ(m_AI.GetReportedNameCount(), 0u) << "a group may land at an airport without a runway";
     EXPECT_EQ(reports.Count(), 0u);
+    m_AI.GroupLand("Flight", "Nowhere");
+    EXPECT_EQ(m_AI.GetReportedNameCount(), 1u) << "no airport at all";
+    EXPECT_TRUE(reports.Contains("no airport named \"Nowhere\""));
 
-    m_AI.GroupLand("Flight", "Bare");
-    m_AI.GroupLand("Flight", "Bare");
-    EXPECT_EQ(m_AI.GetReportedNameCount(), 1u) << "said once";
-    EXPECT_TRUE(reports.Contains("no airport with a runway named \"Bare\""));
     // The airport is checked before the plane, so a missing plane is not looked for.
     m_AI.Land("Nobody", "Bare");
+    m_AI.Land("Nobody", "Bare");
+    EXPECT_EQ(m_AI.GetReportedNameCount(), 2u) << "said once";
+    EXPECT_TRUE(reports.Contains("no airport with a runway named \"Bare\""));
     m_AI.TakeOff("Nobody", "Bare", "");
     EXPECT_EQ(m_AI.GetReportedNameCount(), 3u);
     EXPECT_FALSE(reports.Contains("no plane or group named \"Nobody\""));

@@ -283,6 +283,24 @@ TEST_F(CObjectOrdersTest, FlyingAttackRampFireAndState)
 
 // --- Gun attack and ground kill ----------------------------------------------------------------
 
+// From its start the gun attack's aim action aims at the target's live position: where the
+// target moves before the attack aims itself, the aim goes with it.
+TEST_F(CObjectOrdersTest, AGroundAttackAimsAtItsTargetsLivePositionFromItsStart)
+{
+    CGroundAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    CTargetObject truck(EOT_VEHICLE);
+    truck.Place(OrvexVector3f(2000.0f, 0.0f, 0.0f));
+    order.Init(&truck);
+    const OrvexVector3f* pAim = m_spSet->Aim().GetAimPoint();
+    ASSERT_NE(pAim, nullptr);
+    EXPECT_NEAR(pAim->x, 2000.0f, 1e-3f);
+    EXPECT_TRUE(m_spSet->Aim().IsLevelling());
+    truck.Place(OrvexVector3f(2100.0f, 300.0f, 0.0f));
+    order.SelectButtonAction(AGAIN); // the order's step looks at its target
+    EXPECT_NEAR(m_spSet->Aim().GetAimPoint()->x, 2100.0f, 1e-3f) << "the target moved";
+    EXPECT_NEAR(m_spSet->Aim().GetAimPoint()->y, 300.0f, 1e-3f);
+}
+
 // Over its target at 550 the plane fires with the aim cosine 0.995, not at 0.99.
 TEST_F(CObjectOrdersTest, GroundAttackFiresInItsConeWithinSixHundred)
 {

@@ -137,6 +137,22 @@ TEST_F(CPlaneOrdersTest, AttackFiresByDistanceAndClosingSpeed)
     EXPECT_EQ(CAIOrderCounter::Get().m_iBursts, 2) << "each fire a burst of its own order";
 }
 
+// From its start the attack's aim action aims at the target plane's live position: where the
+// target moves before the attack's first look, the aim goes with it.
+TEST_F(CPlaneOrdersTest, AnAttackAimsAtItsTargetsLivePositionFromItsStart)
+{
+    CAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    m_Target.Place(START + OrvexVector3f(500.0f, 0.0f, 0.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
+    order.Init(&m_Target);
+    const OrvexVector3f* pAim = m_spSet->Aim().GetAimPoint();
+    ASSERT_NE(pAim, nullptr);
+    ExpectNear(*pAim, START + OrvexVector3f(500.0f, 0.0f, 0.0f), 1e-3f, "at the start");
+    EXPECT_TRUE(m_spSet->Aim().IsLevelling());
+    m_Target.Place(START + OrvexVector3f(300.0f, 200.0f, 50.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
+    m_Target.GetGlobalPosition(); // the frame reads the moved target's place
+    ExpectNear(*m_spSet->Aim().GetAimPoint(), START + OrvexVector3f(300.0f, 200.0f, 50.0f), 1e-3f, "the target moved");
+}
+
 // Breaking to the target's side at 150 or less, chasing at 150.01; the side point lies 150 along
 // the target's lateral axis; 99 above the ground the attack pulls up (level flag off), clearing the
 // break-away flag; the steering waits for the distance of the same step.

@@ -1,10 +1,15 @@
 // Buildings: the bodies of the intact and the destroyed models, bullets by bullet and weapon
-// kind, the destroyed swap while enabled and while disabled, and the placeholder's box.
+// kind, the destroyed swap while enabled and while disabled, the placeholder's box and the blasts
+// that reach it, and the static shapes buildings and airfields are.
+#include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/Objects/Buildings/BaseBuilding.h"
+#include "Game/Objects/Explosions/Entity3DExplosion.h"
 #include "Game/Objects/Explosions/ExplosionModel.h"
+#include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/BuildingSoundModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/BuildingModel.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
+#include "Platform/Vision/VisCallbackManager.h"
 #include "Tests/Game/Objects/Vehicles/VehicleTestSupport.h"
 
 #include <memory>
@@ -197,6 +202,63 @@ TEST_F(CBuildingTest, ThePlaceholderIsOneBoxWithTheScenesCorners)
     EXPECT_EQ(pBox->GetPhysicalState()[0].m_vBoxMin.x, -5.0f);
     pBox->GetDestroyedEvent().Fire(pBox.get());
     EXPECT_EQ(pBox->GetCollisional()->GetObjectsCount(), 0) << "the placeholder has no wreck";
+}
+
+// A blast beside a placeholder building reaches its box through the physics (the buildings'
+// group and the blasts' are kept apart in the scene; the manager hears the pair by overlap) and
+// destroys it; a blast that does not reach the box leaves it standing.
+TEST_F(CBuildingTest, ANearBlastDestroysAPlaceholderBuilding)
+{
+    GameObjectsTest::CTuning tuning(1.0f, 1.0f, 1.0f);
+    for (const float fBlastX : {30.0f, 12.0f})
+    {
+        SCOPED_TRACE(fBlastX);
+        auto pBuilding = MakeBuilding(CBaseBuilding::PLACEHOLDER_TYPE);
+        pBuilding->SetBox(OrvexVector3f(-5, -6, 0), OrvexVector3f(5, 6, 7));
+        CEntity3D source;
+        source.SetGlobalPosition(OrvexVector3f(fBlastX, 0.0f, 3.0f));
+        CEntity3DExplosion explosion;
+        explosion.Setup(&source, 10.0f, 1000.0f, false, nullptr);
+        for (int i = 0; i < 8; ++i)
+        {
+            Vision::Callbacks.OnUpdateSceneBegin.TriggerCallbacks();
+            PhysicsFrame();
+            explosion.Update(VehicleTest::VEHICLE_TEST_FRAME);
+        }
+        EXPECT_EQ(pBuilding->IsDestroyed(), fBlastX < 15.0f);
+    }
+}
+
+// Buildings and airfields are made static: their bodies are static shapes of the scene, so the
+// object tracer's static query finds a building below it, and an airfield's box is static too.
+TEST_F(CBuildingTest, BuildingsAndAirfieldsAreStaticShapesTheObjectTracerFinds)
+{
+    CCollisionTracers::Create();
+    auto pHangar = MakeBuilding(0);
+    pHangar->SetGlobalPosition(OrvexVector3f(50.0f, 0.0f, 0.0f));
+    CAirport airport(1);
+    airport.SetField(100.0f, 100.0f, 10.0f);
+    for (int i = 0; i < 2; ++i)
+    {
+        Vision::Callbacks.OnUpdateSceneBegin.TriggerCallbacks();
+        PhysicsFrame();
+    }
+    for (CBaseBuilding::EBody eBody : {CBaseBuilding::BODY_INTACT_A, CBaseBuilding::BODY_INTACT_B})
+    {
+        const NxActor* pActor = pHangar->GetBody(eBody)->GetActor(0);
+        ASSERT_NE(pActor, nullptr);
+        EXPECT_FALSE(pActor->isDynamic()) << eBody;
+    }
+    ASSERT_NE(airport.GetFieldBox(), nullptr);
+    ASSERT_NE(airport.GetFieldBox()->GetActor(0), nullptr);
+    EXPECT_FALSE(airport.GetFieldBox()->GetActor(0)->isDynamic());
+    SRay ray;
+    ray.m_vOrigin = OrvexVector3f(50.0f, 0.0f, 100.0f);
+    ray.m_vDirection = OrvexVector3f(0.0f, 0.0f, -1.0f);
+    STraceResult result;
+    ASSERT_TRUE(CCollisionTracers::Objects()->Trace(ray, 200.0f, result)) << "the hangar below";
+    EXPECT_LT(result.m_fDistance, 100.0f);
+    EXPECT_GT(result.m_vPoint.z, 0.0f);
 }
 
 TEST_F(CBuildingTest, TheScaleMultipliesTheEffectPositionAndThePartBox)

@@ -1,9 +1,11 @@
 // The controllers of a paratrooper, from the devices through the input adapter to its steering
 // pairs: the keyboard controller's fixed keys (4 a second while a key of a pair is held, the
 // pair's first key when both are, a decay by (1 - 2 dt) a frame while neither is, each value
-// within [-1, 1]), the pad controller's sticks from the device the player's set holds, and the
-// manager's choice of controller by device type and control owner.
+// within [-1, 1]), the pad controller's sticks from the device the player's set holds, the
+// manager's choice of controller by device type and control owner, and the canopy swing the
+// steering turns the paratrooper by.
 #include "Game/Objects/Paratrooper/Paratrooper.h"
+#include "Game/Objects/Paratrooper/ParatrooperControl.h"
 #include "Game/Objects/Paratrooper/ParatrooperControllerManager.h"
 #include "Tests/Game/VNManagers/InputAdapter/InputAdapterFixture.h"
 #include "Tests/Support/ReportCapture.h"
@@ -251,4 +253,38 @@ TEST_F(CParatrooperControllersTest, APadControllerOfAPlayerOnTheKeyboardReadsNot
     Keys({LEFT}, true);
     Frames(1);
     ExpectValues(Steering(), {0.0f, 0.0f, 0.0f, 0.0f}, "no pad: 0");
+}
+
+// Steered by the player's keys, the paratrooper's canopy swing turns it about a point 4 below
+// its origin along its up axis: that point stays where it is while the origin swings round it
+// (a turn in place would keep the origin and move the point).
+TEST_F(CParatrooperControllersTest, TheSteeredSwingTurnsTheParatrooperAboutAPointFourBelowIt)
+{
+    {
+        CReportCapture reports;
+        Manager().SetManualControllerType(CControllerManager::EMCT_KEYBOARD);
+    }
+    Manager().SetControlOwner(1);
+    m_pParatrooper->SetPosition(OrvexVector3f(100.0f, 200.0f, 500.0f));
+    Keys({RIGHT, UP}, true);
+    Frames(3);
+    ASSERT_GT(m_pParatrooper->GetSteering(0), 0.5f);
+    ASSERT_GT(m_pParatrooper->GetSteering(1), 0.5f);
+    CParatrooperControl* pControl = m_pParatrooper->GetControl();
+    ASSERT_NE(pControl, nullptr);
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        const OrvexVector3f vOrigin = m_pParatrooper->GetPosition();
+        const OrvexVector3f vUp = m_pParatrooper->GetUpDirection();
+        const OrvexVector3f vPivot = vOrigin - vUp * CParatrooperControl::PIVOT_HEIGHT;
+        pControl->UpdateSwing(DT);
+        const OrvexVector3f vPivotAfter =
+            m_pParatrooper->GetPosition() - m_pParatrooper->GetUpDirection() * CParatrooperControl::PIVOT_HEIGHT;
+        EXPECT_NEAR((vPivotAfter - vPivot).Length(), 0.0f, 1e-3f) << "the point below stays";
+        EXPECT_GT((m_pParatrooper->GetPosition() - vOrigin).Length(), 0.01f) << "the origin swings round it";
+        EXPECT_NEAR((m_pParatrooper->GetUpDirection() - vUp).Length(),
+                    (m_pParatrooper->GetPosition() - vOrigin).Length() / CParatrooperControl::PIVOT_HEIGHT, 1e-3f);
+    }
+    Keys({RIGHT, UP}, false);
 }

@@ -1,7 +1,8 @@
 // The base vehicle and the ground vehicles: detail by quality and camera distance, damage only
 // on the host and never from type-5 bullets, immortality reaching the turrets of a dead
-// vehicle, the state rules, weapons by type letter, the simulation's end on the ground, dying
-// on a path and at once elsewhere, a record without a fire, and a truck driving its path.
+// vehicle, the state rules, weapons by type letter, the simulation's end on the ground and in
+// the water, dying on a path and at once elsewhere, a record without a fire, and a truck
+// driving its path.
 #include "Game/Objects/Explosions/BigExplosionModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/GroundVehicleControlManager.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PathControl.h"
@@ -18,6 +19,9 @@
 #include "OrvexEngine/Interface/Objects/Path3D.h"
 #include "OrvexEngine/Interface/Objects/PathNode3D.h"
 #include "Tests/Game/Objects/Vehicles/VehicleTestSupport.h"
+#include "Game/World/Physics/PhysXStaticCollision.h"
+#include "Platform/Vision/Scene/VisMirrorManager.h"
+#include "Platform/Vision/VisCallbackManager.h"
 
 #include <cmath>
 #include <vector>
@@ -319,6 +323,32 @@ TEST_F(CGroundVehicleTest, ASimulatedVehicleStopsForGoodOnTheGround)
     EXPECT_EQ(pTruck->GetCollisional()->GetObjectsCount(), 0) << "stopped for good: the body left";
     pTruck->GetGroundControlManager()->FollowPath(&m_Path, 10.0f, 0.0f);
     EXPECT_EQ(pTruck->GetVehicleState().m_iCurrentState, SGroundVehicleState::STOPPED_FOR_GOOD) << "orders refused";
+}
+
+// A truck thrown over the water falls into it and stops there for good, frame by frame through
+// the physics (the thrown body's group and the water's are kept apart in the scene, so that
+// falling parts sink through the water; the manager hears the pair by overlap).
+TEST_F(CGroundVehicleTest, ATruckThrownOverTheWaterStopsForGoodInIt)
+{
+    const float afSurface[3] = {0.0f, 0.0f, 0.0f};
+    VisMirrorManager_cl::CreatePlanarWater(afSurface, 400.0f, 400.0f);
+    auto pWater = std::make_unique<CPhysXWaterCollisionalObject>();
+    pWater->SetGroup(0x4);
+    auto pTruck = MakeTruck(OrvexVector3f(0.0f, 0.0f, 20.0f));
+    pTruck->SetVehicleState(SGroundVehicleState::PHYSICS_SIMULATION);
+    ASSERT_TRUE(pTruck->IsSimulating());
+    for (int i = 0; i < 300 && pTruck->GetVehicleState().m_iCurrentState == SGroundVehicleState::PHYSICS_SIMULATION; ++i)
+    {
+        pTruck->Update(VEHICLE_TEST_FRAME);
+        Vision::Callbacks.OnUpdateSceneBegin.TriggerCallbacks();
+        PhysicsFrame();
+    }
+    EXPECT_EQ(pTruck->GetVehicleState().m_iCurrentState, SGroundVehicleState::STOPPED_FOR_GOOD);
+    EXPECT_GT(pTruck->GetGlobalPosition().z, -5.0f) << "stopped at the surface, not sunk through";
+    EXPECT_LT(pTruck->GetGlobalPosition().z, 5.0f) << "it fell into the water";
+    pTruck.reset();
+    pWater.reset();
+    VisMirrorManager_cl::RemoveAllMirrors();
 }
 
 TEST_F(CGroundVehicleTest, KilledOnAPathAtSpeedTenItCoastsFifteenSecondsAndSwingsThirtyFiveDegrees)

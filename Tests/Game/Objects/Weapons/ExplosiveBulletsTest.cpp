@@ -191,26 +191,29 @@ TEST_F(CExplosiveBulletsTest, TheExplosionsRadiusIsWidenedForPlayersAndCappedAt5
     }
 }
 
-TEST_F(CExplosiveBulletsTest, ABombTouchingOnlyItsOwnPlaneSwitchesItsBoxOffAndAnotherObjectExplodesIt)
+// A bomb passes over its own plane's body as it leaves the rack (its box stays live: switched off
+// there, it could strike nothing below) and explodes on the next object it meets.
+TEST_F(CExplosiveBulletsTest, ABombPassesOverItsOwnPlaneAndExplodesOnAnotherObject)
 {
     auto pRack = ReadyRack<CBombWeapon>(m_Plane);
     CBombBullet bomb;
     Release(*pRack, bomb);
     bomb.Update(0.01f);
-    CTestShape ownHull(&m_Plane, 0x10);
+    CTestShape ownHull(&m_Plane, 0x40);
     CTestShape nobody(nullptr, 0x10);
     bomb.OnHit(CContacts().With(&nobody).With(&ownHull).Get());
-    EXPECT_EQ(bomb.GetBox()->GetMask(), 0);
+    EXPECT_EQ(bomb.GetBox()->GetMask(), CBombBullet::LIVE_MASK);
     EXPECT_EQ(bomb.GetState(), 1) << "still falling";
+    EXPECT_EQ(m_Sounds.CountOf("torpedo explosion/1000kg bomb hits object"), 0) << "no touch of its own plane";
 
     CHitTarget truck(EOT_VEHICLE);
-    CTestShape body(&truck, 0x40);
-    bomb.OnHit(CContacts().With(&body).Get());
+    CTestShape body(&truck, 0x80);
+    bomb.OnHit(CContacts().With(&ownHull).With(&body).Get());
     EXPECT_EQ(truck.m_iHits, 1);
     EXPECT_EQ(truck.m_iLastPart, 0);
     EXPECT_EQ(bomb.GetHitObject(), &truck);
     EXPECT_EQ(bomb.GetState(), 2);
-    EXPECT_EQ(m_Sounds.CountOf("torpedo explosion/1000kg bomb hits object"), 2);
+    EXPECT_EQ(m_Sounds.CountOf("torpedo explosion/1000kg bomb hits object"), 1);
 }
 
 TEST_F(CExplosiveBulletsTest, ASecondExplosionInOneLifeIsReportedAndStillMade)
@@ -319,6 +322,31 @@ TEST_F(CExplosiveBulletsTest, ARocketWithNothingAheadBurstsInTheAirAtItsReach)
         EXPECT_TRUE(CParticleCache::GetInstance()->GetRecord(rocket.GetAirEmitter())->m_bRunning);
     }
     EXPECT_EQ(m_Mission.m_Explosions.GetRunningCount(), 2);
+}
+
+// A rocket drops off its rail along its plane's up axis as the plane stands at each step: the
+// plane rolled onto its side after the launch, the rocket drops toward the plane's new down.
+TEST_F(CExplosiveBulletsTest, ARocketDropsOffItsRailAlongThePlanesUpAxisAsItStands)
+{
+    m_Plane.Place(OrvexVector3f(0.0f, 0.0f, 100.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
+    auto pRack = ReadyRack<CRocketWeapon>(m_Plane);
+    CRocketBullet rocket;
+    Release(*pRack, rocket);
+    // Rolled a quarter to the right: its up axis now points along -y.
+    m_Plane.SetGlobalOrientation(OrvexMatrix3x3::FromColumns(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f),
+                                                             OrvexVector3f(0.0f, -1.0f, 0.0f)));
+    const OrvexVector3f vBefore = rocket.GetGlobalPosition();
+    rocket.Update(0.1f);
+    const OrvexVector3f vMoved = rocket.GetGlobalPosition() - vBefore;
+    EXPECT_NEAR(vMoved.y, 0.1f * CRocketBullet::RAIL_DROP, 1e-4f) << "down off the rail is +y now";
+    EXPECT_NEAR(vMoved.z, 0.0f, 1e-4f);
+    EXPECT_GT(vMoved.x, 0.0f);
+    // Off the rail after its first quarter second: no more drop.
+    for (int i = 0; i < 3; ++i)
+        rocket.Update(0.1f);
+    const OrvexVector3f vLater = rocket.GetGlobalPosition();
+    rocket.Update(0.1f);
+    EXPECT_NEAR(rocket.GetGlobalPosition().y, vLater.y, 1e-4f);
 }
 
 TEST_F(CExplosiveBulletsTest, ARocketFlownByHandTurnsTowardTheCrosshair)
@@ -497,53 +525,70 @@ TEST_F(CExplosiveBulletsTest, ADropWithNoHeightToReachEndsWithItsLife)
     }
 }
 
-// What a bomb's touch shows and sounds, by the contact's group: the object sound for the
-// landing group (0x100) and the objects' groups (0xD0), a 3 s dust cloud for group 2, else a
-// 3 s spray for group 4. A contact without an object, and every contact once the bomb has
-// exploded, does nothing.
-TEST_F(CExplosiveBulletsTest, ABombsTouchSoundsAndRaisesDustOrSprayByTheContactsGroup)
+// What a bomb's strike shows and sounds, by the contact's group: the object sound for the
+// landing group (0x100) and the objects' groups (0xD0), a 3 s dust cloud for the ground (group
+// 2), else a 3 s spray for the water (group 4); the bomb explodes on what it struck. A body of no
+// object that is neither the ground nor the water is passed over, and every contact once the
+// bomb has exploded does nothing.
+TEST_F(CExplosiveBulletsTest, ABombsStrikeSoundsAndRaisesDustOrSprayByTheContactsGroup)
 {
     struct SCase
     {
         int m_iGroup;
+        bool m_bObject; // the body is an object's (else the ground's or the water's)
         bool m_bSound;
         bool m_bEffect;
     };
-    const SCase aCases[] = {{0x100, true, false}, {0x40, true, false}, {0x10, true, false}, {0x2, false, true},
-                            {0x4, false, true},   {0x6, false, true},  {0x1, false, false}, {0x20, false, false},
-                            {0x42, true, true}};
+    const SCase aCases[] = {{0x100, true, true, false}, {0x40, true, true, false}, {0x10, true, true, false},
+                            {0x2, false, false, true},  {0x4, false, false, true}, {0x6, false, false, true},
+                            {0x1, true, false, false},  {0x20, true, false, false}, {0x42, true, true, true}};
     CParticleCache* pCache = CParticleCache::GetInstance();
     auto pRack = ReadyRack<CBombWeapon>(m_Plane);
     for (const SCase& c : aCases)
     {
+        SCOPED_TRACE(c.m_iGroup);
         pCache->DeleteTemporaryEmitters();
         m_Sounds.m_vEvents.clear();
         pRack->Update(100.0f);
         CBombBullet bomb;
         Release(*pRack, bomb);
         bomb.Update(0.01f);
-        // Its own plane: the touch's sound and effect, no burst.
-        CTestShape ownHull(&m_Plane, c.m_iGroup);
-        bomb.OnHit(CContacts().With(&ownHull).Get());
-        EXPECT_EQ(m_Sounds.CountOf("torpedo explosion/1000kg bomb hits object"), c.m_bSound ? 1 : 0) << c.m_iGroup;
-        EXPECT_EQ(pCache->GetTemporaryEmitterCount(), c.m_bEffect ? 1 : 0) << c.m_iGroup;
+        CHitTarget target(EOT_VEHICLE);
+        CTestShape struck(c.m_bObject ? &target : nullptr, c.m_iGroup);
+        bomb.OnHit(CContacts().With(&struck).Get());
+        EXPECT_EQ(m_Sounds.CountOf("torpedo explosion/1000kg bomb hits object"), c.m_bSound ? 1 : 0);
+        EXPECT_EQ(pCache->GetTemporaryEmitterCount(), c.m_bEffect ? 1 : 0);
         pCache->Update(2.9f);
-        EXPECT_EQ(pCache->GetTemporaryEmitterCount(), c.m_bEffect ? 1 : 0) << "for 3 s, group " << c.m_iGroup;
+        EXPECT_EQ(pCache->GetTemporaryEmitterCount(), c.m_bEffect ? 1 : 0) << "for 3 s";
         pCache->Update(0.2f);
-        EXPECT_EQ(pCache->GetTemporaryEmitterCount(), 0) << c.m_iGroup;
-        EXPECT_EQ(bomb.GetState(), 1);
+        EXPECT_EQ(pCache->GetTemporaryEmitterCount(), 0);
+        EXPECT_EQ(bomb.GetState(), 2) << "it exploded on what it struck";
+        EXPECT_EQ(target.m_iHits, c.m_bObject ? 1 : 0);
     }
-
-    // A shape of no object is passed over; the bomb stays live for the object behind it.
+    // The water: the water's explosion and sound, and no crater.
     m_Sounds.m_vEvents.clear();
+    pRack->Update(100.0f);
+    CBombBullet wet;
+    Release(*pRack, wet);
+    wet.Update(0.01f);
+    CTestShape water(nullptr, 0x4);
+    wet.OnHit(CContacts().With(&water).Get());
+    EXPECT_EQ(wet.GetImpactEmitter(), wet.GetWaterEmitter());
+    EXPECT_FALSE(wet.IsOverLand());
+    EXPECT_EQ(m_Sounds.CountOf("torpedo explosion/1000kg bomb hits water"), 1);
+
+    // A body of no object is passed over; the bomb stays live for the object behind it.
+    m_Sounds.m_vEvents.clear();
+    pCache->DeleteTemporaryEmitters();
     pRack->Update(100.0f);
     CBombBullet bomb;
     Release(*pRack, bomb);
     bomb.Update(0.01f);
-    CTestShape nobody(nullptr, 0x2);
+    CTestShape nobody(nullptr, 0x10);
     bomb.OnHit(CContacts().With(&nobody).Get());
     EXPECT_EQ(pCache->GetTemporaryEmitterCount(), 0);
     EXPECT_EQ(bomb.GetBox()->GetMask(), CBombBullet::LIVE_MASK);
+    EXPECT_EQ(bomb.GetState(), 1);
     CHitTarget truck(EOT_VEHICLE);
     CTestShape body(&truck, 0x40);
     bomb.OnHit(CContacts().With(&nobody).With(&body).Get());
@@ -652,9 +697,10 @@ TEST_F(CExplosiveBulletsTest, ADropLeavesAtMostAtItsPlanesSpeedLimit)
     EXPECT_EQ(loose.GetState(), 1) << "no height to meet";
 }
 
-// A falling bomb keeps its nose along its path with its side axis level, even when released
-// from a banked plane; falling straight down it keeps the side it has.
-TEST_F(CExplosiveBulletsTest, AFallingBombsSideAxisStaysLevel)
+// A falling bomb keeps its nose along its path by the least turn: its side axis stays square to
+// the path and as near as it was, so a bomb released from a banked plane keeps the bank; falling
+// straight down it keeps the side it has, and falling along its side axis the up it has.
+TEST_F(CExplosiveBulletsTest, AFallingBombKeepsItsSideAxisAsItTurnsAlongItsPath)
 {
     // Banked 90 degrees: the plane's side axis points up.
     m_Plane.SetGlobalOrientation(OrvexMatrix3x3::FromColumns(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f),
@@ -663,13 +709,16 @@ TEST_F(CExplosiveBulletsTest, AFallingBombsSideAxisStaysLevel)
     CBombBullet bomb;
     Release(*pRack, bomb);
     EXPECT_NEAR(bomb.GetSideDirection().z, 1.0f, 1e-5f) << "released in the plane's frame";
-    bomb.Update(0.1f);
-    bomb.Update(0.1f);
+    for (int i = 0; i < 10; ++i)
+        bomb.Update(0.1f);
     const OrvexVector3f vSide = bomb.GetSideDirection();
-    EXPECT_NEAR(vSide.z, 0.0f, 1e-5f);
+    const OrvexVector3f vForward = bomb.GetDirection();
+    EXPECT_LT(vForward.z, -0.05f) << "nose down along its path";
+    EXPECT_NEAR(vSide.Dot(vForward), 0.0f, 1e-5f);
     EXPECT_NEAR(vSide.Length(), 1.0f, 1e-5f);
-    EXPECT_NEAR(std::fabs(vSide.y), 1.0f, 1e-5f);
-    EXPECT_LT(bomb.GetDirection().z, 0.0f);
+    EXPECT_NEAR(vSide.y, 0.0f, 1e-5f) << "no yaw: the side stays in the vertical plane of the path";
+    EXPECT_GT(vSide.z, 0.9f) << "still banked";
+    EXPECT_NEAR(bomb.GetUpDirection().y, -1.0f, 1e-5f);
 
     // Dropped from a hovering carrier, straight down.
     m_Plane.Place(OrvexVector3f(0.0f, 0.0f, 100.0f), OrvexVector3f(0.0f, 1.0f, 0.0f));
@@ -681,6 +730,19 @@ TEST_F(CExplosiveBulletsTest, AFallingBombsSideAxisStaysLevel)
     straight.Update(0.1f);
     EXPECT_NEAR(straight.GetDirection().z, -1.0f, 1e-5f);
     EXPECT_NEAR(straight.GetSideDirection().x, -1.0f, 1e-5f) << "the side it was released with";
+
+    // Dropped from a hovering carrier banked 90 degrees: it falls along its side axis, and turns
+    // its nose down keeping the up axis it was released with.
+    m_Plane.SetGlobalOrientation(OrvexMatrix3x3::FromColumns(OrvexVector3f(0.0f, 1.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f),
+                                                             OrvexVector3f(1.0f, 0.0f, 0.0f)));
+    pRack->Update(100.0f);
+    CBombBullet sideways;
+    Release(*pRack, sideways);
+    sideways.Update(0.1f);
+    sideways.Update(0.1f);
+    EXPECT_NEAR(sideways.GetDirection().z, -1.0f, 1e-5f);
+    EXPECT_NEAR(sideways.GetUpDirection().x, 1.0f, 1e-5f) << "the up it was released with";
+    EXPECT_NEAR(sideways.GetSideDirection().y, 1.0f, 1e-5f);
 }
 
 // The factory reuses its torpedoes: each release is a fresh one. Released from a diving plane,
@@ -716,12 +778,13 @@ TEST_F(CExplosiveBulletsTest, AReusedTorpedoFallsLevelsOffRunsAndExplodesAsANewO
         // The release ran the frame's 0.125 s: the velocity (0, 43.3, -25 + 1) and the fall.
         EXPECT_NEAR(torpedo.GetGlobalPosition().y, 43.30127f * 0.125f, 1e-3f);
         EXPECT_NEAR(torpedo.GetGlobalPosition().z, 20.0f - 24.0f * 0.125f - 5.0f * 0.125f * 0.125f, 1e-3f);
-        // The nose turned an eighth of the way to the level heading +y.
-        const OrvexVector3f vTurned = vForward + (OrvexVector3f(0.0f, 1.0f, 0.0f) - vForward) * 0.125f;
-        const OrvexVector3f vNose = vTurned * (1.0f / vTurned.Length());
-        EXPECT_NEAR(torpedo.GetDirection().y, vNose.y, 1e-4f);
-        EXPECT_NEAR(torpedo.GetDirection().z, vNose.z, 1e-4f);
+        // The orientation turned an eighth of the arc to the level one of heading +y: the nose
+        // from 30 degrees down to 26.25.
+        const float fPitch = 30.0f * (1.0f - 0.125f) * 3.14159265f / 180.0f;
+        EXPECT_NEAR(torpedo.GetDirection().y, std::cos(fPitch), 1e-4f);
+        EXPECT_NEAR(torpedo.GetDirection().z, -std::sin(fPitch), 1e-4f);
         EXPECT_NEAR(torpedo.GetDirection().x, 0.0f, 1e-5f);
+        EXPECT_NEAR(torpedo.GetSideDirection().x, -1.0f, 1e-5f) << "no roll on the way";
         while (torpedo.GetState() == 1)
             torpedo.Update(0.125f);
         ASSERT_EQ(torpedo.GetState(), 2);

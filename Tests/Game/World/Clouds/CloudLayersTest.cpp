@@ -1,5 +1,9 @@
 #include "Game/World/Clouds/CloudRand.h"
 #include "Game/World/Clouds/CloudsSystem.h"
+#include "Game/World/Physics/PhysXStaticCollision.h"
+#include "Game/World/VorennaWorld.h"
+#include "Platform/Vision/Scene/VisMirrorManager.h"
+#include "Tests/Game/Objects/Tracers/FlatGroundTestWorld.h"
 #include "Tests/Game/World/Clouds/CloudsTestSupport.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Tests/Support/ReportCapture.h"
@@ -8,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 using namespace CloudsTestSupport;
@@ -387,6 +392,34 @@ TEST(CloudLayers, FogLiesOnTheGroundHeightWithinItsAltitudes)
     ASSERT_EQ(system.GetLayer(0)->GetClouds().size(), 60u);
     for (const std::unique_ptr<CCloudsManager::SCloud>& pCloud : system.GetLayer(0)->GetClouds())
         EXPECT_EQ(pCloud->m_vPosition.z, pCloud->m_vPosition.x > 0.0f ? 50.0f : 0.0f);
+}
+
+// The world's fog over a sea: the sea bed lies 50 below the water west of x = 0 and the land
+// there at the same height east of it (no water). The world's fog height puts the fog on the
+// water's surface over the sea, on the ground elsewhere.
+TEST(CloudLayers, TheWorldsFogLiesOnTheSeaNotOnTheSeaBed)
+{
+    TracerTest::CFlatGroundTestWorld ground(8000.0f, -50.0f);
+    const float afSea[3] = {-4000.0f, 0.0f, 0.0f};
+    VisMirrorManager_cl::CreatePlanarWater(afSea, 8000.0f, 16000.0f);
+    auto pWater = std::make_unique<CPhysXWaterCollisionalObject>();
+    pWater->SetGroup(0x4);
+    STerrainCloudConfig layer = FogLayer();
+    layer.m_fMinAltitude = -100.0f;
+    CVectorSimple<STerrainCloudConfig> list(5, 1.5f);
+    list.PushBack(layer);
+    CCloudsSystem system(list, GAME_TYPE_SINGLE_SCREEN, &CVorennaWorld::GetFogGroundHeight, false);
+    ASSERT_EQ(system.GetLayer(0)->GetClouds().size(), 60u);
+    int iOverTheSea = 0;
+    for (const std::unique_ptr<CCloudsManager::SCloud>& pCloud : system.GetLayer(0)->GetClouds())
+    {
+        const bool bSea = pCloud->m_vPosition.x < 0.0f;
+        iOverTheSea += bSea ? 1 : 0;
+        EXPECT_NEAR(pCloud->m_vPosition.z, bSea ? 0.0f : -50.0f, 0.05f) << pCloud->m_vPosition.x;
+    }
+    EXPECT_GT(iOverTheSea, 0);
+    pWater.reset();
+    VisMirrorManager_cl::RemoveAllMirrors();
 }
 
 TEST(CloudLayers, IsInCloudCountsTheInnerBoxNotTheOuter)

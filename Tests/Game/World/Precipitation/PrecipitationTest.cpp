@@ -76,6 +76,39 @@ TEST_F(CPrecipitationTest, EachPlayerScreenHasAnEntryMadeAgainWhenTheLayoutChang
     EXPECT_EQ(rain.GetEntryCount(), 1);
 }
 
+// Each setting of the manager reaches every screen's rain at once, each by itself.
+TEST_F(CPrecipitationTest, EachSettingReachesEveryScreensRainAtOnce)
+{
+    m_pRender->SetScreenLayout(SCREEN_LAYOUT_SPLIT_VERTICAL);
+    CPrecipitationManager rain("Rain01.dds");
+    ASSERT_EQ(rain.GetEntryCount(), 2);
+    rain.SetAltitude(1234.0f);
+    rain.SetTextureSlideSpeed(2.5f);
+    OrvexVector3f vColor(0.1f, 0.2f, 0.3f);
+    vColor.w = 0.4f;
+    rain.SetColor(vColor);
+    rain.SetFallVelocity(OrvexVector3f(1.0f, -2.0f, -30.0f));
+    for (int i = 0; i < rain.GetEntryCount(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const CPrecipitationObject& object = *rain.GetObject(i);
+        EXPECT_FLOAT_EQ(object.m_fAltitude, 1234.0f);
+        EXPECT_FLOAT_EQ(object.m_fTextureSlideSpeed, 2.5f);
+        EXPECT_FLOAT_EQ(object.m_afColor[0], 0.1f);
+        EXPECT_FLOAT_EQ(object.m_afColor[1], 0.2f);
+        EXPECT_FLOAT_EQ(object.m_afColor[2], 0.3f);
+        EXPECT_FLOAT_EQ(object.m_afColor[3], 0.4f);
+        EXPECT_FLOAT_EQ(object.m_vFallVelocity.x, 1.0f);
+        EXPECT_FLOAT_EQ(object.m_vFallVelocity.y, -2.0f);
+        EXPECT_FLOAT_EQ(object.m_vFallVelocity.z, -30.0f);
+    }
+    // The altitude alone, set last.
+    rain.SetAltitude(800.0f);
+    EXPECT_FLOAT_EQ(rain.GetObject(0)->m_fAltitude, 800.0f);
+    EXPECT_FLOAT_EQ(rain.GetObject(1)->m_fAltitude, 800.0f);
+    m_pRender->SetScreenLayout(SCREEN_LAYOUT_SINGLE);
+}
+
 TEST_F(CPrecipitationTest, TheManagerLeavesTheLayoutEventWhenItGoes)
 {
     {

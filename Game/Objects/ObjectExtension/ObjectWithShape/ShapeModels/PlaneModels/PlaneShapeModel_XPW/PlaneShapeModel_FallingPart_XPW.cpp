@@ -215,8 +215,10 @@ void CPlaneShapeModel_FallingPart_XPW::CreatePhysicsBody(const OrvexVector3f& vV
     m_vMeasuredVelocity = vVelocity;
     const CModel3D* pModel = m_pPart->GetModel();
     const std::string sModel = BodyModelName(pModel ? pModel->GetFileName() : nullptr);
-    m_pBody = new CPhysXInteractiveCollisionalObject(sModel.c_str(), OrvexVector3f(1.0f, 1.0f, 1.0f),
-                                                     m_pEntity->GetGlobalPosition(), false, false);
+    // The body sits at the part's own place: it takes the part's pose as it joins the part's
+    // collisional set.
+    m_pBody = new CPhysXInteractiveCollisionalObject(sModel.c_str(), OrvexVector3f(1.0f, 1.0f, 1.0f), OrvexVector3f(),
+                                                     false, false);
     m_pBody->SetGroup(BODY_CATEGORY);
     m_pBody->SetMask(BODY_MASK);
     m_pEntity->GetCollisional()->AddObject(m_pBody);
