@@ -54,9 +54,6 @@ CVNApplication::InstallSceneFactory s_pInstallSceneFactory = nullptr;
 // The thread that runs the hooks.
 std::thread::id s_MainThread;
 
-// The game's own store application id.
-constexpr int32_t SKARROW_STEAM_APP_ID = 480370;
-
 // The exit codes of a start that found no store client, had no memory for the application or
 // found no usable game-data file.
 constexpr int EXIT_NO_STORE_CLIENT = 1;
@@ -164,8 +161,6 @@ bool IsNetworkedFromCommandLine() { return s_bNetworked; }
 bool IsHostFromCommandLine() { return s_bHost; }
 
 const std::string& GetServerHostFromCommandLine() { return s_sServerHost; }
-
-int32_t GetSteamAppId() { return SKARROW_STEAM_APP_ID; }
 
 void CVNApplication::SetInstallSceneFactory(InstallSceneFactory pFactory) { s_pInstallSceneFactory = pFactory; }
 

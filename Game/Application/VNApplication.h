@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Game/Application/DataRoot.h"
+#include "Game/Application/SteamAppId.h"
 #include "Game/Scenes/FrontEnd/InstallScene.h"
 #include "OrvexEngine/Interface/Engine/OrvexApplication.h"
 
@@ -107,9 +108,6 @@ private:
 // (after telling the player; the run log's "fatal error:" line says why; 1) or when the engine
 // layer stops without ending the process (0).
 int ApplicationMain(int iArgc, char** pArgv);
-
-// The game's own store application id.
-int32_t GetSteamAppId();
 
 // Set by the command line: a networked session, and whether this machine is the host.
 bool IsNetworkedFromCommandLine();

@@ -1,5 +1,6 @@
 #include "Game/VNManagers/Leaderboards/SteamManager.h"
 
+#include "Game/Application/SteamAppId.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Steam/SteamFriends.h"
 #include "Platform/Steam/SteamUser.h"
@@ -237,7 +238,7 @@ void CSteamManager::ShowDownloadableItems(int32_t)
     ISteamUtils* pUtils = SteamUtils();
     ISteamFriends* pFriends = SteamFriends();
     if (pUtils && pFriends && pUtils->IsOverlayEnabled())
-        pFriends->ActivateGameOverlayToStore(pUtils->GetAppID(), 0);
+        pFriends->ActivateGameOverlayToStore(static_cast<AppId_t>(GetSteamAppId()), 0);
 }
 
 bool CSteamManager::IsUserSignedIn(int32_t iChannel)

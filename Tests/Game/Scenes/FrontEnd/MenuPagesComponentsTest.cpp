@@ -20,6 +20,7 @@
 #include "Platform/Steam/SteamClient.h"
 #include "Platform/Steam/SteamSettings.h"
 #include "Platform/Steam/SteamTestAccess.h"
+#include "Platform/Steam/SteamUtils.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
@@ -569,6 +570,28 @@ TEST_F(CMenuPagesTest, OnlineFeaturesAreOpenOnlyToAPlayerWithALoggedOnStoreUser)
     }
     // Without the store client nobody is signed in.
     Expect({{"TryAccessLiveFeature", {"0"}, "false"}});
+    SteamTestAccess::Reset();
+}
+
+// The overlay page's store button opens the store at the game's own application, not at the
+// session's (the store client runs this one as application 1).
+TEST_F(CMenuPagesTest, TheStoreButtonOpensTheGamesOwnStorePage)
+{
+    if (!IsSetUp())
+        return;
+    CReportCapture reports;
+    Add(new CXBoxArcadeCommunicationComponent(m_pMovie.get()));
+    SteamTestAccess::Reset();
+    ASSERT_TRUE(SteamAPI_Init());
+    ASSERT_EQ(SteamUtils()->GetAppID(), 1u);
+    m_pProfiles->SetPlayerChannel(0, 0);
+    SteamTestAccess::ClearReports();
+    Expect({{"ShowDownloadDLCUI", {"0"}, "undefined"}});
+    const std::vector<std::string> vReports = SteamTestAccess::GetReports();
+    EXPECT_NE(std::find(vReports.begin(), vReports.end(), "overlay opened on the store page of application 480370 (flag 0)"),
+              vReports.end())
+        << (vReports.empty() ? std::string("no store report") : vReports.back());
+    SteamAPI_Shutdown();
     SteamTestAccess::Reset();
 }
 } // namespace

@@ -216,7 +216,7 @@ TEST_F(CLeaderboardCommandsTest, OverlayPagesOpenOnlyWithTheOverlay)
         return false;
     };
     EXPECT_TRUE(has("overlay opened on the steamid page of user 76561197960265801"));
-    EXPECT_TRUE(has("overlay opened on the store page of application 1"));
+    EXPECT_TRUE(has("overlay opened on the store page of application 480370")) << "the game's own store page, not the session's";
     EXPECT_EQ(m_pFront->GetCommands().GetLiveCount(), 0) << "a waited-for command is joined and deleted";
 }
 
