@@ -9,7 +9,8 @@
 //
 // Bullets: a bomb, torpedo-free rocket or other explosive bullet (kinds 1, 3, 4) or a
 // machine gun's bullet damages the building once; a machine gun's bullet also sounds on the
-// wall and fires the bullet-hit event. Main thread only.
+// wall and fires the bullet-hit event. The ray bullets' hit tests meet it as the mesh its model
+// shows. Main thread only.
 #pragma once
 
 #include "Game/Objects/Explosions/ExplosionModel.h"
@@ -18,6 +19,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ObjectWithShape.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/ObjectWithSound.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/SoundModel.h"
+#include "Game/Objects/Weapons/WeaponOwner.h"
 #include "OrvexEngine/Interface/Useful/Functor.h"
 
 class CPhysXInteractiveCollisionalObject;
@@ -25,7 +27,8 @@ class CPhysXInteractiveCollisionalObject;
 class CBaseBuilding : public CInteractiveObject,
                       public TObjectWithShape<CInteractiveObject, CShapeModel>,
                       public TObjectWithSound<CInteractiveObject, CSoundModel>,
-                      public CObjectWithExplosion<CInteractiveObject, CExplosionModel>
+                      public CObjectWithExplosion<CInteractiveObject, CExplosionModel>,
+                      public IHitTestShape
 {
 public:
     using CShapeExtension = TObjectWithShape<CInteractiveObject, CShapeModel>;
@@ -90,6 +93,12 @@ public:
     CShapeModel* GetShapeModel() { return CShapeExtension::GetModel(); }
     CSoundModel* GetSoundModel() { return CSoundExtension::GetModel(); }
     CExplosionModel* GetExplosionModel() { return CExplosionExtension::GetModel(); }
+    // What the bullets' hit tests meet: the box of the mesh its shape model shows (none for
+    // the placeholder).
+    bool GetShapeBounds(OrvexVector3f& vMin, OrvexVector3f& vMax) const override
+    {
+        return CShapeExtension::m_pModel && CShapeExtension::m_pModel->GetShownMeshBounds(vMin, vMax);
+    }
 
 private:
     void CreateBodies(const char* szModel, const char* szDestroyedModel);

@@ -2,7 +2,8 @@
 // train carriages, ships and air vehicles. It is an interactive object with all six
 // extensions (shape, sound, control, explosion, turrets, physics body), one damageable part,
 // a scale handed over by whoever places it, a low-detail distance scaled by the display
-// quality, and an event gathering the shots of all its weapons.
+// quality, and an event gathering the shots of all its weapons. The bullets' hit tests meet it
+// as the mesh its shape model shows.
 //
 // A vehicle is complete once its description is set: SetDescription copies it and calls
 // CreateComponents, where each kind builds its models, control manager, bodies and weapons
@@ -23,6 +24,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/SoundModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithTurrets/ObjectWithTurrets.h"
 #include "Game/Objects/Vehicles/BaseVehicleTurretsSetup.h"
+#include "Game/Objects/Weapons/WeaponOwner.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 
 class IPhysicSimulationObject;
@@ -49,7 +51,8 @@ class CBaseVehicle : public CInteractiveObject,
                      public TObjectWithControl<CInteractiveObject, IObjectControl>,
                      public CObjectWithExplosion<CInteractiveObject, CExplosionModel>,
                      public TObjectWithTurrets<CBaseVehicle, CBaseVehicleTurretsSetup>,
-                     public TObjectWithPhysicSimulation<CInteractiveObject, CVehiclePhysicSimulation>
+                     public TObjectWithPhysicSimulation<CInteractiveObject, CVehiclePhysicSimulation>,
+                     public IHitTestShape
 {
 public:
     using CShapeExtension = TObjectWithShape<CInteractiveObject, CShapeModel>;
@@ -108,6 +111,12 @@ public:
     virtual void UpdateLodForCamera(const OrvexVector3f& vCameraPosition);
     virtual void SetVehicleScale(const OrvexVector3f& vScale) { m_vScale = vScale; }
     virtual const OrvexVector3f& GetVehicleScale() const { return m_vScale; }
+
+    // What the bullets' hit tests meet: the box of the mesh its shape model shows.
+    bool GetShapeBounds(OrvexVector3f& vMin, OrvexVector3f& vMax) const override
+    {
+        return CShapeExtension::m_pModel && CShapeExtension::m_pModel->GetShownMeshBounds(vMin, vMax);
+    }
 
     IObjectControl* GetControlManager() { return CControlExtension::GetModel(); }
     CShapeModel* GetShapeModel() { return CShapeExtension::GetModel(); }

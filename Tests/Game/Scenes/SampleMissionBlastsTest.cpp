@@ -8,9 +8,13 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Buildings/BaseBuilding.h"
 #include "Game/Objects/Explosions/Entity3DExplosion.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShapeModel.h"
+#include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Vehicles/BaseAirVehicle.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 #include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
+#include "Game/Objects/Weapons/HitTestManager.h"
+#include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNManagers/DamageExplosionManager/DamageExplosionManager.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
@@ -111,6 +115,44 @@ TEST_F(CSampleMissionBlastsTest, ABlastBesideABuildingOrAVehicleDamagesIt)
         EXPECT_FALSE(c.m_pObject->IsDestroyed());
     }
     EXPECT_FALSE(reports.Contains("bad input"));
+}
+
+// The player's bullets meet the hangar as the mesh it shows: its intact hall (20 across) stops a
+// shot passing 10 from its middle; once a blast has brought it down and its wreck (6 long) is
+// shown, the same shot flies past. A truck on its road is met the same way.
+TEST_F(CSampleMissionBlastsTest, TheBulletsMeetTheHangarAsItStandsAndThenAsItsWreck)
+{
+    CVorennaMission& mission = Begin();
+    Play(1.0f);
+    CBaseBuilding* pHangar = mission.GetBuilding("Hangar_1");
+    CPlayer* pPlayer = mission.GetPlayer(0);
+    CHitTestManager* pHitTests = CHitTestManager::GetInstance();
+    ASSERT_TRUE(pHangar && pPlayer && pPlayer->GetPlane() && pHitTests);
+    const OrvexVector3f vHangar = pHangar->GetGlobalPosition();
+    SHitTestRay ray;
+    ray.m_vOrigin = vHangar + OrvexVector3f(-150.0f, 10.0f, 0.0f);
+    ray.m_vDirection = OrvexVector3f(1.0f, 0.0f, 0.0f);
+    auto struck = [&]() {
+        SHitTestResult result;
+        pHitTests->TestSegment(ray, 1000.0f, 1.0f, result, CHitTestManager::MASK_BUILDINGS, pPlayer->GetPlane(), false);
+        return result.m_pTarget;
+    };
+    EXPECT_EQ(struck(), pHangar) << "the intact hall";
+    ASSERT_NE(Blast(vHangar + OrvexVector3f(3.0f, 0.0f, 0.0f), 15.0f, 5000.0f), nullptr);
+    Play(1.0f);
+    ASSERT_TRUE(pHangar->IsDestroyed());
+    ASSERT_EQ(pHangar->GetShapeModel()->GetModel(), pHangar->GetShapeModel()->GetDestroyedModel());
+    EXPECT_EQ(struck(), nullptr) << "the wreck is lower and shorter";
+    ray.m_vOrigin = vHangar + OrvexVector3f(-150.0f, 0.0f, 0.5f);
+    EXPECT_EQ(struck(), pHangar) << "a shot at the wreck itself";
+    // The vehicles' bullets meet them the same way: a shot at the truck on its road.
+    CBaseGroundVehicle* pTruck = mission.GetGroundVehicle("Convoy_Truck");
+    ASSERT_NE(pTruck, nullptr);
+    ray.m_vOrigin = pTruck->GetGlobalPosition() + OrvexVector3f(0.0f, -100.0f, 1.0f);
+    ray.m_vDirection = OrvexVector3f(0.0f, 1.0f, 0.0f);
+    SHitTestResult result;
+    pHitTests->TestSegment(ray, 1000.0f, 1.0f, result, CHitTestManager::MASK_VEHICLES, pPlayer->GetPlane(), false);
+    EXPECT_EQ(result.m_pTarget, pTruck);
 }
 
 // The whole life of the balloon: a blast brings it down, it falls from its 400 m, its body

@@ -23,6 +23,25 @@ CShapeModel::~CShapeModel()
     m_pOwner->RemoveChild(this);
 }
 
+void CShapeModel::Show(CModel3D* pMesh)
+{
+    const bool bChanged = GetModel() != pMesh;
+    SetModel(pMesh);
+    if (bChanged)
+        m_pOwner->OnHitTestShapeChanged();
+}
+
+bool CShapeModel::GetShownMeshBounds(OrvexVector3f& vMin, OrvexVector3f& vMax) const
+{
+    const CModel3D* pMesh = GetModel();
+    if (!pMesh)
+        return false;
+    const OrvexAabb3d& box = pMesh->GetBoundingBox();
+    vMin = box.m_vMin;
+    vMax = box.m_vMax;
+    return true;
+}
+
 void CShapeModel::SetActive(bool bActive)
 {
     CObject3D::SetActive(bActive);
@@ -100,7 +119,7 @@ OrvexString CShapeModel::SwappedTextureName(CModel3D* pMesh, int iMaterial, cons
 
 void CShapeModel::DeleteMeshes()
 {
-    SetModel(nullptr);
+    Show(nullptr);
     delete m_pModel;
     delete m_pLowDetailModel;
     delete m_pDestroyedModel;

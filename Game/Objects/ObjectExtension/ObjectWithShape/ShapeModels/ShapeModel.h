@@ -3,7 +3,8 @@
 // creates it, updates it through its shape extension, switches it with its enabling and, for
 // vehicles, its detail per screen; the model follows the owner's destroyed event itself (the
 // wreck). Meshes are loaded at construction by the subclasses, which own and delete them; a
-// null mesh shows nothing.
+// null mesh shows nothing. The mesh shown is the body the bullets' hit tests meet: showing
+// another one tells the owner its hit-test shape changed.
 #pragma once
 
 #include "OrvexEngine/Interface/Objects/Object3D.h"
@@ -49,6 +50,9 @@ public:
     CModel3D* GetIntactModel() const { return m_pModel; }
     CModel3D* GetLowDetailModel() const { return m_pLowDetailModel; }
     CModel3D* GetDestroyedModel() const { return m_pDestroyedModel; }
+    // The bounding box of the mesh shown, in the owner's frame (what the bullets' hit tests
+    // meet); false while no mesh is shown.
+    bool GetShownMeshBounds(OrvexVector3f& vMin, OrvexVector3f& vMax) const;
 
     // A mesh of the file, loaded with the renderer's model-loading flag raised; null for a null
     // or empty name.
@@ -61,8 +65,9 @@ public:
     static OrvexString SwappedTextureName(CModel3D* pMesh, int iMaterial, const char* szFrom, const char* szTo);
 
 protected:
-    // Shows the mesh (the 3D object's current model).
-    void Show(CModel3D* pMesh) { SetModel(pMesh); }
+    // Shows the mesh (the 3D object's current model); a different mesh than the one shown
+    // tells the owner that its hit-test shape changed.
+    void Show(CModel3D* pMesh);
     // Drops the current mesh and deletes the three meshes (subclass destructors).
     void DeleteMeshes();
 
