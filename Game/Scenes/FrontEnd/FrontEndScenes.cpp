@@ -648,8 +648,6 @@ void CMainMenuFlashScene::RunUnlockScript()
     pScripts->UnloadScript();
 }
 
-void CMainMenuFlashScene::OnCreditsWatched() { CTrophyManager::OnCreditsWatched(m_apTrophies[0]); }
-
 // --- the movie's functions of the menu itself (the starts are in MainMenuStart.cpp)
 
 void CMainMenuFlashScene::OnGetMenuStartPoint(CVectorAnimationArgs* pArgs)
@@ -709,10 +707,9 @@ void CMainMenuFlashScene::OnClearUnusedTextures(CVectorAnimationArgs* /*pArgs*/)
 
 void CMainMenuFlashScene::OnCreditsWatchedAchievementUnlocked(CVectorAnimationArgs* /*pArgs*/)
 {
-    if (m_apTrophies[0])
-        m_apTrophies[0]->AchieveById(CREDITS_WATCHED_ACHIEVEMENT);
+    CTrophyManager::OnCreditsWatched(m_apTrophies[0]);
     OrvexRunLog("main menu: the credits watched to their end: achievement %d of player 0%s",
-                static_cast<int>(CREDITS_WATCHED_ACHIEVEMENT), m_apTrophies[0] ? "" : " (no achievements here)");
+                static_cast<int>(CTrophyManager::CREDITS_WATCHED), m_apTrophies[0] ? "" : " (no achievements here)");
 }
 
 void CMainMenuFlashScene::OnGetDLC(CVectorAnimationArgs* pArgs)

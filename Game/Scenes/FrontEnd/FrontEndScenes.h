@@ -77,8 +77,6 @@ public:
     // A frame quicker than this (seconds) is followed by a FRAME_SLEEP_MS sleep.
     static constexpr float FRAME_MIN_TIME = 0.016f;
     static constexpr int FRAME_SLEEP_MS = 15;
-    // The achievement of the watched credits.
-    static constexpr int32_t CREDITS_WATCHED_ACHIEVEMENT = 29;
     // Presence states: in the menu, and none.
     static constexpr int32_t PRESENCE_IN_MENU = 3;
     static constexpr int32_t PRESENCE_NONE = 0;
@@ -144,8 +142,6 @@ public:
     void OnAvailableContentChanged(int iMask);
     // Runs the unlock script's function once (main thread).
     void RunUnlockScript();
-    // "CreditsWatchedAchievementUnlocked" without the movie.
-    void OnCreditsWatched();
 
     // The preload of a chosen mission (MainMenuStart.cpp). The curtain starts covering the menu
     // as the preload starts; each frame uncovers it once the preload has ended (or runs past

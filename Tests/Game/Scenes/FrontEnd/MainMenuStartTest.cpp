@@ -977,10 +977,10 @@ TEST_F(CMainMenuStartTest, TheWatchedCreditsUnlockTheirAchievementOnPlayerZerosM
     CTrophyManager* pSecond = m_pMenu->GetTrophyManager(1);
     ASSERT_NE(pFirst, nullptr);
     ASSERT_NE(pSecond, nullptr);
-    ASSERT_FALSE(pFirst->IsAchievedById(CMainMenuFlashScene::CREDITS_WATCHED_ACHIEVEMENT));
+    ASSERT_FALSE(pFirst->IsAchievedById(CTrophyManager::CREDITS_WATCHED));
     Call(&CMainMenuFlashScene::OnCreditsWatchedAchievementUnlocked, {});
-    EXPECT_TRUE(pFirst->IsAchievedById(CMainMenuFlashScene::CREDITS_WATCHED_ACHIEVEMENT));
-    EXPECT_FALSE(pSecond->IsAchievedById(CMainMenuFlashScene::CREDITS_WATCHED_ACHIEVEMENT)) << "player 0's only";
+    EXPECT_TRUE(pFirst->IsAchievedById(CTrophyManager::CREDITS_WATCHED));
+    EXPECT_FALSE(pSecond->IsAchievedById(CTrophyManager::CREDITS_WATCHED)) << "player 0's only";
     m_pMenu.reset();
     CTrophyManager::ClearAdditionalAchievements();
 }
