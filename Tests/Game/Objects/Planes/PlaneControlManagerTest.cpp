@@ -381,6 +381,10 @@ TEST_F(CPlaneControlManagerTest, SpeedEffectsAreOnOnlyAfterAChangeToTheFlyingCon
     EXPECT_FALSE(plane.AreSpeedEffectsEnabled());
 }
 
+// Nothing in the game makes the stall control the running one, so no stall ever reaches this
+// relay in play; the stall's own sequence is flown through its slot, and its end relayed, in
+// CFlightModelTest.AStallFallsAwayRecoversAndHandsThePlaneBackToItsModel. Here the flying
+// manager's event is fired by hand to show that any state it passes is relayed in order.
 TEST_F(CPlaneControlManagerTest, TheFlyingManagersStallIsRelayed)
 {
     CTestPlane& plane = MakePlane(0);
