@@ -9,6 +9,10 @@
 #include "OrvexEngine/Interface/Managers/InterfaceManager/Simple/SimpleLabel.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Objects/2D/Text2D.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Input/InputDeviceManager.h"
+#include "Platform/Vision/Input/InputControls.h"
+#include "Platform/Vision/Input/InputTestAccess.h"
 #include "Platform/Vision/VisFile.h"
 #include "Tests/Game/Scenes/MissionTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
@@ -68,6 +72,16 @@ protected:
         m_Folder.WriteText("XML/DebugList.xml", sXml + "</DebugMenuData>\n");
     }
     static SGameSession& Session() { return CGlobalData::GetInstance()->m_session; }
+    // A key of the keyboard pressed, then released, each read by the input devices as a frame
+    // reads them: the input adapter raises the menu signal from it.
+    static void PressAndRelease(int iKey)
+    {
+        CInputDeviceManager* pDevices = GetOrvexEngine()->GetInputDeviceManager();
+        VInputTestAccess::PressKey(iKey);
+        pDevices->Update(0.016f);
+        VInputTestAccess::ReleaseKey(iKey);
+        pDevices->Update(0.016f);
+    }
     static COrvexSceneManager* Scenes() { return GetOrvexEngine()->GetSceneManager(); }
 
     TestSupport::CTemporaryFolder m_Folder{"debugmenu"};
@@ -145,10 +159,8 @@ TEST_F(CDebugMenuSceneTest, InitReadsTheListHighlightsTheFirstAndListensToPlayer
         EXPECT_EQ(player.m_aMenuSignals[iSignal].GetBoundObject(), &scene) << iSignal;
     EXPECT_EQ(player.m_aMenuSignals[2].GetBoundObject(), nullptr);
 
-    // The adapter's signals move the highlight; a release does nothing.
-    player.m_aMenuSignals[CDebugMenuScene::SIGNAL_DOWN].Call(DebugMenuPress(CDebugMenuScene::SIGNAL_DOWN));
-    EXPECT_EQ(scene.GetHighlighted(), 1);
-    player.m_aMenuSignals[CDebugMenuScene::SIGNAL_DOWN].Call({CDebugMenuScene::SIGNAL_DOWN, CInputAdapter::SIGNAL_RELEASED, 0});
+    // The keyboard's down arrow moves the highlight once: its release does nothing.
+    PressAndRelease(CT_KB_DOWN);
     EXPECT_EQ(scene.GetHighlighted(), 1);
 
     // Each frame without a selection the labels show the names, the highlighted one red.
@@ -172,8 +184,8 @@ TEST_F(CDebugMenuSceneTest, AcceptStartsTheMissionOnTheThirdFrameWithTwoObjectiv
     Session().m_primaryObjectives[1] = "OLD";
     CDebugMenuScene scene("DebugList.xml");
     scene.Init();
-    scene.OnMenuSignal(DebugMenuPress(CDebugMenuScene::SIGNAL_UP)); // wraps to the last
-    scene.OnMenuSignal(DebugMenuPress(CDebugMenuScene::SIGNAL_ACCEPT));
+    PressAndRelease(CT_KB_UP); // wraps to the last
+    PressAndRelease(CT_KB_ENTER);
     EXPECT_TRUE(scene.IsSelected());
     EXPECT_EQ(scene.GetSelectedIndex(), 1);
     scene.OnNextFrame(0.1f);
