@@ -8,6 +8,7 @@
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/CustomRenderLoop/CustomRenderLoop.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/KillCamData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
@@ -165,6 +166,9 @@ protected:
     {
         EndRunningMission();
         m_vMissions.clear();
+        if (!m_vSavedRespawnFlags.empty())
+            for (int i = 0; i < DIFFICULTIES_COUNT; ++i)
+                CGlobalData::GetInstance()->m_physicsData.m_aPlayer[i].m_bSinglePlayerRespawnEnabled = m_vSavedRespawnFlags[i];
         CLuaMemoryManager::GetInstance().Clear();
         CMissionObjectivesManager::ClearMissionObjectiveNames();
         MissionTest::CMissionFixture::TearDown();
@@ -199,9 +203,42 @@ protected:
         m_vPlanes.back()->SetDescription(desc);
         return *m_vPlanes.back();
     }
+    // A one-player game respawns a shot-down player, as a difficulty's data may allow.
+    void AllowOnePlayerRespawns()
+    {
+        for (int i = 0; i < DIFFICULTIES_COUNT; ++i)
+        {
+            bool& bEnabled = CGlobalData::GetInstance()->m_physicsData.m_aPlayer[i].m_bSinglePlayerRespawnEnabled;
+            m_vSavedRespawnFlags.push_back(bEnabled);
+            bEnabled = true;
+        }
+    }
+    // The player given a plane and the plane shot down, its hit points gone: the player's own
+    // death is what suspends it.
+    CBasePlane& ShootDownPlayersPlane(CStatesTestMission& mission, int32_t iPlayer)
+    {
+        CBasePlane& plane = MakePlane(iPlayer == 0 ? "Spitfire" : "Hurricane");
+        mission.GetPlayer(iPlayer)->SetPlane(&plane);
+        plane.ChangeHitPoints(-(plane.GetTotalHitPoints() + 1.0f));
+        return plane;
+    }
+    // The dead player presses skip and the frames run until its respawned plane is in play
+    // again, which resumes it; false when it never is.
+    static bool RespawnUntilInPlay(CStatesTestMission& mission, int32_t iPlayer)
+    {
+        CPlayer* pPlayer = mission.GetPlayer(iPlayer);
+        for (int i = 0; i < 200 && pPlayer->GetRespawnState() != EPLS_PLAYING; ++i)
+        {
+            if (pPlayer->GetRespawnState() == EPLS_DEAD)
+                mission.Signal(S::SIGNAL_SKIP, iPlayer);
+            mission.OnNextFrame(0.1f);
+        }
+        return pPlayer->GetRespawnState() == EPLS_PLAYING;
+    }
     static bool SessionPaused() { return CGlobalData::GetInstance()->m_session.m_bPaused; }
     static COrvexSceneManager* Scenes() { return GetOrvexEngine()->GetSceneManager(); }
 
+    std::vector<bool> m_vSavedRespawnFlags;
     std::vector<std::unique_ptr<CBasePlane>> m_vPlanes; // before the missions: they go last
     std::vector<std::unique_ptr<CStatesTestMission>> m_vMissions;
     bool m_bRunning = false;
@@ -604,13 +641,15 @@ TEST_P(CCinematicSuspendTest, ASuspendDuringACinematicIsReplayedWhenTheCinematic
     CStatesTestMission& mission = Start(2);
     ASSERT_NE(mission.GetPlayer(iPlayer), nullptr);
     mission.Send(S::EVENT_ENTER_CINEMATIC);
-    mission.GetPlayer(iPlayer)->GetSuspendEvent().Call(iPlayer);
+    ShootDownPlayersPlane(mission, iPlayer);
     EXPECT_EQ(mission.GetPendingSuspendedPlayer(), iPlayer);
+    EXPECT_EQ(mission.GetGoalManager()->GetPauseCount(), 0) << "held while the cinematic runs";
     mission.Send(S::EVENT_LEAVE_CINEMATIC);
     EXPECT_EQ(mission.GetPendingSuspendedPlayer(), -1);
     EXPECT_TRUE(mission.GetPlayer(iPlayer)->IsPaused()) << "the remembered suspend ran";
+    EXPECT_EQ(mission.GetGoalManager()->GetPauseCount(), 1);
     EXPECT_FALSE(mission.GetPlayer(1 - iPlayer)->IsPaused());
-    mission.GetPlayer(iPlayer)->GetResumeEvent().Call(iPlayer);
+    ASSERT_TRUE(RespawnUntilInPlay(mission, iPlayer));
     EXPECT_FALSE(mission.GetPlayer(iPlayer)->IsPaused());
 }
 
@@ -1103,6 +1142,7 @@ TEST_P(CDialogueHoldTest, SuspendingAPlayerPausesTheDialogueAndGoalsAndHoldsTheD
 {
     const SDialogueHoldCase& c = GetParam();
     CGlobalData::GetInstance()->m_session.m_gameType = c.m_iGameType;
+    AllowOnePlayerRespawns();
     CStatesTestMission& mission = Start(c.m_iPlayers);
     CVNDialogManager* pDialogs = mission.GetDialogManager();
     CGoalManager* pGoals = mission.GetGoalManager();
@@ -1110,7 +1150,7 @@ TEST_P(CDialogueHoldTest, SuspendingAPlayerPausesTheDialogueAndGoalsAndHoldsTheD
     ASSERT_NE(pGoals, nullptr);
     ASSERT_NE(pHud, nullptr);
     const uint32_t uShown = pHud->GetHud()->GetVisibility();
-    mission.GetPlayer(0)->GetSuspendEvent().Call(0);
+    CBasePlane& plane = ShootDownPlayersPlane(mission, 0);
     EXPECT_EQ(pDialogs->GetPauseCount(), 1);
     EXPECT_EQ(pDialogs->IsSuspended(), c.m_bHeld);
     EXPECT_EQ(pGoals->GetPauseCount(), 1);
@@ -1121,18 +1161,21 @@ TEST_P(CDialogueHoldTest, SuspendingAPlayerPausesTheDialogueAndGoalsAndHoldsTheD
     EXPECT_FALSE(mission.GetPlayer(0)->GetHud()->GetTimer()->IsPaused())
         << "the network's host (every game off the network) keeps the player's timer running";
     EXPECT_EQ(mission.GetGameMenu()->IsPlayerPaused(), c.m_bHeld) << "the tutorial pop-ups wait in a one-player game";
-    mission.GetPlayer(0)->GetResumeEvent().Call(0);
+    ASSERT_TRUE(RespawnUntilInPlay(mission, 0));
     EXPECT_EQ(pDialogs->GetPauseCount(), 0);
     EXPECT_FALSE(pDialogs->IsSuspended());
     EXPECT_EQ(pGoals->GetPauseCount(), 0);
     EXPECT_EQ(pHud->GetHud()->GetVisibility(), uShown) << "and shows what it showed again";
     EXPECT_FALSE(mission.GetPlayer(0)->GetHud()->GetTimer()->IsPaused());
     EXPECT_FALSE(mission.GetGameMenu()->IsPlayerPaused());
-    mission.GetPlayer(0)->GetSuspendEvent().Call(0);
+    plane.ChangeHitPoints(-(plane.GetTotalHitPoints() + 1.0f)); // shot down again
+    ASSERT_EQ(pDialogs->GetPauseCount(), 1);
     mission.GetPlayer(0)->GetPlaneCrashedEvent().Call(0);
     EXPECT_EQ(pDialogs->GetPauseCount(), 0) << "a crash lets the dialogue go as a resume does";
     EXPECT_FALSE(pDialogs->IsSuspended());
     EXPECT_EQ(pGoals->GetPauseCount(), 0) << "and the goals";
+    // A crashed player out of the match is never resumed; a late resume still must not count
+    // the goals' pauses below none, so it is sent here by hand.
     mission.GetPlayer(0)->GetResumeEvent().Call(0);
     EXPECT_EQ(pGoals->GetPauseCount(), 0) << "never fewer than no pauses";
 }
@@ -1152,11 +1195,25 @@ float DopplerScale()
 
 TEST_F(CMissionStatesTest, SuspendingAPlayersEffectsStopsTheDopplerShiftUntilThePlayerResumes)
 {
+    AllowOnePlayerRespawns();
     CStatesTestMission& mission = Start();
     ASSERT_NE(GetOrvexEngine()->GetSoundManager()->GetSystem(), nullptr);
-    mission.GetPlayer(0)->GetSuspendEffectsEvent().Call(0);
-    EXPECT_EQ(DopplerScale(), 0.0f);
-    mission.GetPlayer(0)->GetResumeEvent().Call(0);
+    // The plane shot down and, once the player skips, respawned: the respawn suspends the
+    // player's effects, and the plane back in play resumes them.
+    CPlayer* pPlayer = mission.GetPlayer(0);
+    ShootDownPlayersPlane(mission, 0);
+    EXPECT_EQ(DopplerScale(), 1.0f) << "the death alone leaves the Doppler shift";
+    std::vector<float> vScales;
+    for (int i = 0; i < 200 && pPlayer->GetRespawnState() != EPLS_PLAYING; ++i)
+    {
+        if (pPlayer->GetRespawnState() == EPLS_DEAD)
+            mission.Signal(S::SIGNAL_SKIP, 0);
+        mission.OnNextFrame(0.1f);
+        vScales.push_back(DopplerScale());
+    }
+    ASSERT_EQ(pPlayer->GetRespawnState(), EPLS_PLAYING);
+    ASSERT_GE(vScales.size(), 2u);
+    EXPECT_EQ(vScales[vScales.size() - 2], 0.0f) << "suspended while the respawned plane waits";
     EXPECT_EQ(DopplerScale(), 1.0f);
 }
 // The objective names the front end put into the session go when the mission is left for the
@@ -1368,9 +1425,59 @@ TEST_F(CMissionStatesTest, APlayerGivenAnotherKillEffectLetsTheOldOneGo)
 }
 
 // The in-game menu holds its tutorial pop-ups while a kill effect of either player plays; the
-// first stop of either effect lets them go.
+// first stop of either effect lets them go. Each effect is started by a kill of its player's
+// plane and stops at the end of its own time, as in play.
 class CKillEffectHoldTest : public CMissionStatesTest, public ::testing::WithParamInterface<int32_t>
 {
+protected:
+    void SetUp() override
+    {
+        CMissionStatesTest::SetUp();
+        CGlobalData* pGlobalData = CGlobalData::GetInstance();
+        m_SavedKillCameras = pGlobalData->m_killCamData.m_Settings;
+        m_pProfile = pGlobalData->GetProfileData()->GetProfile(0);
+        m_iSavedFrequency = m_pProfile->m_iKillCameraFrequency;
+        m_pProfile->m_iKillCameraFrequency = 3;
+        m_fSavedStep = GetOrvexEngine()->GetUnscaledTimeStep();
+        GetOrvexEngine()->SetUnscaledTimeStep(0.1f);
+        // Two kill cameras told apart by distance: a short one up to 150 and a long one beyond.
+        CVectorSimple<SKillCamSetting>& settings = pGlobalData->m_killCamData.m_Settings;
+        settings.Clear();
+        SKillCamSetting shortEffect;
+        shortEffect.m_fTotalTime = 1.0f;
+        shortEffect.m_fKillTime = 0.5f;
+        shortEffect.m_fMaxDistance = 150.0f;
+        settings.PushBack(shortEffect);
+        SKillCamSetting longEffect = shortEffect;
+        longEffect.m_fTotalTime = 3.0f;
+        longEffect.m_fMinDistance = 150.0f;
+        longEffect.m_fMaxDistance = 1000.0f;
+        settings.PushBack(longEffect);
+    }
+    void TearDown() override
+    {
+        // The missions end first: their kill effects stop on the kill cameras they started.
+        EndRunningMission();
+        GetOrvexEngine()->SetUnscaledTimeStep(m_fSavedStep);
+        m_pProfile->m_iKillCameraFrequency = m_iSavedFrequency;
+        CGlobalData::GetInstance()->m_killCamData.m_Settings = m_SavedKillCameras;
+        CMissionStatesTest::TearDown();
+    }
+    // The player's plane kills a plane the given distance ahead of it; true when its kill
+    // effect started.
+    bool Kill(CStatesTestMission& mission, int32_t iPlayer, float fDistance)
+    {
+        CBasePlane& killer = MakePlane("Killer");
+        CBasePlane& victim = MakePlane("Victim");
+        mission.GetPlayer(iPlayer)->SetPlane(&killer);
+        victim.SetPosition(killer.GetGlobalPosition() + killer.GetGlobalDirection() * fDistance);
+        return mission.GetKillEffect(iPlayer)->Start(&victim, &killer);
+    }
+
+    CVectorSimple<SKillCamSetting> m_SavedKillCameras{5, 1.5f};
+    SProfile* m_pProfile = nullptr;
+    int32_t m_iSavedFrequency = 0;
+    float m_fSavedStep = 0.0f;
 };
 
 TEST_P(CKillEffectHoldTest, AKillEffectOfEitherPlayerHoldsTheMenusTutorialsUntilOneStops)
@@ -1380,15 +1487,23 @@ TEST_P(CKillEffectHoldTest, AKillEffectOfEitherPlayerHoldsTheMenusTutorialsUntil
     CStatesTestMission& mission = Start(2);
     CGameMenuFlash* pMenu = mission.GetGameMenu();
     ASSERT_NE(pMenu, nullptr);
+    CKillEffect* pLong = mission.GetKillEffect(iPlayer);
+    CKillEffect* pShort = mission.GetKillEffect(1 - iPlayer);
     EXPECT_FALSE(pMenu->IsKillEffectHold());
-    mission.GetKillEffect(iPlayer)->GetStartedEvent().Fire(nullptr);
+    ASSERT_TRUE(Kill(mission, iPlayer, 300.0f));
     EXPECT_TRUE(pMenu->IsKillEffectHold());
-    mission.GetKillEffect(1 - iPlayer)->GetStartedEvent().Fire(nullptr);
-    mission.GetKillEffect(1 - iPlayer)->GetStoppedEvent().Fire(nullptr);
+    ASSERT_TRUE(Kill(mission, 1 - iPlayer, 100.0f));
+    for (int i = 0; i < 30 && pShort->IsRunning(); ++i)
+        mission.OnNextFrame(0.1f);
+    ASSERT_FALSE(pShort->IsRunning());
+    ASSERT_TRUE(pLong->IsRunning());
     EXPECT_FALSE(pMenu->IsKillEffectHold()) << "the first stop of either effect releases the pop-ups";
-    mission.GetKillEffect(iPlayer)->GetStartedEvent().Fire(nullptr);
-    mission.GetKillEffect(iPlayer)->GetStoppedEvent().Fire(nullptr);
+    for (int i = 0; i < 40 && pLong->IsRunning(); ++i)
+        mission.OnNextFrame(0.1f);
+    ASSERT_FALSE(pLong->IsRunning());
     EXPECT_FALSE(pMenu->IsKillEffectHold());
+    ASSERT_TRUE(Kill(mission, iPlayer, 100.0f));
+    EXPECT_TRUE(pMenu->IsKillEffectHold()) << "a later kill holds them again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, CKillEffectHoldTest, ::testing::Values(0, 1));
