@@ -427,8 +427,7 @@ void CBasePlane::OnBulletHit(IBullet* pBullet, int iPartIndex)
             info.m_iKind = SPlaneEventInfo::KIND_HEALED;
             info.m_iValue = iPartIndex;
             m_PlaneEvent.Fire(info);
-            if (CPhysicsData* pPhysics = Physics())
-                ChangeHitPoints(*pPhysics->GetCoopHeal());
+            ApplyCoopHeal(pBullet);
             if (CPlaneSoundModel* pSound = GetSoundModel())
                 pSound->OnBulletHit(pBullet);
         }

@@ -226,6 +226,8 @@ TEST_F(CPauseMenuTest, TheTutorialPauseIsLiftedOnlyWhileAPopUpIsUp)
     CTutorialMenu* pTutorials = m_pMenu->GetTutorialMenu();
     ASSERT_NE(pTutorials, nullptr);
     bool& bPaused = CGlobalData::GetInstance()->m_session.m_bPaused;
+    // By hand: the pop-up's movie asks only while it is up (the game's way is the test below); a
+    // hide with no pop-up up is a case only a hand call makes.
     m_pMenu->OnShowTutorialDetails();
     EXPECT_TRUE(bPaused);
     EXPECT_TRUE(m_pMenu->IsTutorialPauseActive());

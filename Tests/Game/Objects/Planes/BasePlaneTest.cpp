@@ -6,7 +6,9 @@
 #include "Tests/Game/Objects/PlaneSoundFixture.h"
 
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Platform/Win32/Rand.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,28 @@ TEST_F(CBasePlaneTest, ThePlanesEventsReachItsModel)
     spPlane->FireBulletCreated(&bomb);
     Tick();
     EXPECT_EQ(Started("torpedo release/bomb torpedo release"), 1);
+}
+
+// A player's plane flown with the boost held until its engine is overused: the engine's own
+// chokes reach the plane's sound, which plays the fail sound (a propeller plane).
+TEST_F(CBasePlaneTest, AnOverboostedPlayersEngineChokesAndItsSoundPlaysTheFailSound)
+{
+    MsvcSrand(3);
+    std::unique_ptr<CBasePlane> spPlane = MakePlane(1);
+    CPlaneSoundModel* pModel = spPlane->GetSoundModel();
+    ASSERT_NE(pModel, nullptr);
+    spPlane->GetControllerManager()->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+    spPlane->Update(0.05f);
+    FmodTestAccess::ClearRecords();
+    int iFrames = 0;
+    for (; iFrames < 2400 && !pModel->GetEngineBreakdownSound(); ++iFrames)
+    {
+        spPlane->SetButton(CB_BOOST, true);
+        spPlane->Update(0.05f);
+    }
+    Tick();
+    ASSERT_NE(pModel->GetEngineBreakdownSound(), nullptr) << "no choke in " << iFrames << " frames";
+    EXPECT_EQ(Started("plane engines/engine_fail"), 1);
 }
 
 TEST_F(CBasePlaneTest, AnAIPlanesLoopsFollowTheCamerasAndTheEnableSwitch)

@@ -236,7 +236,7 @@ TEST_F(CCockpitTest, ResetZeroesTheAxesAndReleasesTheActionButtonsUnlessTheFacto
     ASSERT_FLOAT_EQ(plane.GetSteering().y, 0.5f);
     ASSERT_FLOAT_EQ(plane.GetRudder(), 0.5f);
     plane.SetLook(OrvexVector2f(0.3f, -0.3f));
-    plane.SetViewMode(1);
+    plane.SetViewMode(1); // by hand: no controller or steering mode ever sends a view mode
     plane.SetOrder(ICockpit::ECO_FOLLOW_ME);
     plane.SetLandingGearBlocked(false);
     for (int32_t i = 0; i < CB_COUNT; ++i)

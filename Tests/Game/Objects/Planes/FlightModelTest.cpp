@@ -537,7 +537,9 @@ TEST_F(CFlightModelTest, NearTheTopOfTheMissionAreaTheStickLosesItsEffectAndTheN
     plane.GetControllerManager()->GetAIPilot()->SetMissionArea(nullptr);
 }
 
-// In view mode 1 the roll answers three times the stick upright and reversed inverted.
+// In view mode 1 the roll answers three times the stick upright and reversed inverted. No source
+// in the game sets a plane's view mode (the steering modes drop it and no controller sends it),
+// so only a hand call reaches this state.
 TEST_F(CFlightModelTest, InViewModeOneTheRollAuthorityDependsOnWhichWayUpThePlaneIs)
 {
     CBasePlane& plane = MakePlane(1);

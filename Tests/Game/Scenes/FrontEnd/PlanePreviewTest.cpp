@@ -4,6 +4,7 @@
 // shaders, the limits on propellers and target sizes, the input written from another thread,
 // and a frame that draws the preview's context and its sprite. The component's five functions
 // called from the test movie.
+#include "Game/Controllers/ControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/LocalisationPacks.h"
 #include "Game/GlobalData/PlaneGalleryTable.h"
@@ -20,6 +21,9 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlaySprite2D.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/Input/InputControls.h"
+#include "Platform/Vision/Input/InputDeviceManagerPC.h"
+#include "Platform/Vision/Input/InputTestAccess.h"
 #include "Platform/Vision/Resources/VisShaderLibrary.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/VisFile.h"
@@ -445,25 +449,41 @@ TEST_F(CPlanePreviewTest, TheComponentsFunctionsChooseThePlaneAndDecalsAndRaiseT
     m_pComponent->GetPlaneShownEvent().Unbind();
 }
 
+// A keyboard-and-mouse player presses the plane in the menu movie and drags it with the left
+// button held: the component's frames read the mouse, turn the preview by the cursor's moves,
+// zoom by the wheel and, once the button is let go, send three zeros and stop.
 TEST_F(CPlanePreviewTest, DraggingTurnsTheWheelZoomsAndReleasingSendsThreeZerosOnce)
 {
     if (!IsSetUp())
         return;
-    m_pComponent.reset(new CPlaneRenderComponent(nullptr, nullptr));
+    CGlobalData::GetInstance()->GetProfileData()->GetProfile(0)->SetControllerType(
+        CControllerManager::EMCT_KEYBOARD_MOUSE);
+    ASSERT_TRUE(VInputDeviceManagerPC::IsInitialized()) << "the engine's input connector starts the devices";
+    m_pMovie.reset(new CVectorAnimation("Movies/MenuCalls.swf", false, 1));
+    m_pComponent.reset(new CPlaneRenderComponent(m_pMovie.get(), nullptr));
     CPlaneRendererHelper* pPreview = m_pComponent->GetPreview();
-    m_pComponent->OnPlanePress(nullptr);
-    m_pComponent->ApplyMouse(true, 0.0f, 0.0f, 0.0f, 0.016f);
+    VInputTestAccess::SetMouseCursor(100.0f, 100.0f);
+    m_pComponent->Update(0.016f);
+    VInputTestAccess::SetMouseButton(CT_MOUSE_LEFT_BUTTON, true);
+    m_pComponent->Update(0.016f);
+    EXPECT_FALSE(pPreview->IsInputReceived()) << "not pressed in the movie: the mouse turns nothing";
+    Call("PlanePress", {"true"});
+    ASSERT_TRUE(m_pComponent->IsPlanePressed());
+    m_pComponent->Update(0.016f);
     EXPECT_FALSE(pPreview->IsInputReceived()) << "held still: no signal";
-    m_pComponent->ApplyMouse(true, 10.0f, -5.0f, 0.0f, 0.016f);
+    VInputTestAccess::SetMouseCursor(110.0f, 95.0f);
+    m_pComponent->Update(0.016f);
     EXPECT_NEAR(pPreview->GetYawInput(), CPlaneRendererHelper::ApplyDeadZone(-1.0f), 1e-6f);
     EXPECT_NEAR(pPreview->GetPitchInput(), CPlaneRendererHelper::ApplyDeadZone(-0.5f), 1e-6f);
-    m_pComponent->ApplyMouse(true, 0.0f, 0.0f, 2.0f, 0.05f); // 0.2 s of zoom
+    VInputTestAccess::TurnMouseWheel(2);
+    m_pComponent->Update(0.05f); // 0.2 s of zoom
     EXPECT_NEAR(pPreview->GetZoomInput(), 5.0f, 1e-4f);
     EXPECT_NEAR(m_pComponent->GetZoomVelocity(), 0.15f, 1e-6f);
     for (int i = 0; i < 3; ++i)
-        m_pComponent->ApplyMouse(true, 0.0f, 0.0f, 0.0f, 0.05f);
+        m_pComponent->Update(0.05f);
     EXPECT_EQ(pPreview->GetZoomInput(), 0.0f) << "the last zoom signal of a movement is 0";
-    m_pComponent->ApplyMouse(false, 0.0f, 0.0f, 0.0f, 0.016f);
+    VInputTestAccess::SetMouseButton(CT_MOUSE_LEFT_BUTTON, false);
+    m_pComponent->Update(0.016f);
     EXPECT_FALSE(m_pComponent->IsPlanePressed());
     EXPECT_EQ(pPreview->GetYawInput(), 0.0f);
     EXPECT_EQ(pPreview->GetPitchInput(), 0.0f);

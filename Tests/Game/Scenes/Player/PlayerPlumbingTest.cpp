@@ -5,7 +5,10 @@
 #include "Game/Cameras/KillEffect.h"
 #include "Game/Cameras/PlaneVNCameraManager.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
+#include "Game/Controllers/ManualControllers/PCPlaneController.h"
+#include "Game/Controllers/ManualControllers/PlaneManualController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/Controllers/SteeringModes/PlaneControllerMode.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/PostProcessData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
@@ -42,6 +45,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -208,6 +212,68 @@ TEST_F(CPlayerPlumbingTest, TheProfilesControlsReachThePlaneAndAceModeAndAChange
     Statistics()->Reset();
     Profile()->SetControllerType(CControllerManager::EMCT_KEYBOARD_MOUSE);
     EXPECT_EQ(0, Statistics()->m_bControlsChanged) << "no player, no change of its controls";
+}
+
+// The player takes a fresh plane with the profile's device kind and steering scheme: the plane's
+// manager makes the controller of the kind, writing to the scheme's steering mode on this plane,
+// with all the controls and the terrain avoidance; a scheme changed in flight, while the AI flies
+// the plane, gives the controller the new mode and leaves the AI the controls.
+TEST_F(CPlayerPlumbingTest, APlaneTakenGetsTheProfilesControllerWritingToItsSchemesSteeringMode)
+{
+    using C = CControllerManager;
+    struct SCase
+    {
+        C::EManualControllerType m_eType;
+        C::EManualControllerMode m_eMode;
+        const char* m_szController;
+        const char* m_szMode;
+        C::EManualControllerMode m_eLater;
+        const char* m_szLater;
+    };
+    const SCase aCases[] = {
+        {C::EMCT_PAD, C::EMCM_ARCADE, typeid(CStandardPadPlaneController).name(), typeid(CVirtualPlaneControllerMode).name(),
+         C::EMCM_SIMULATION, typeid(CSimulationPlaneControllerMode).name()},
+        {C::EMCT_JOYSTICK, C::EMCM_SIMULATION, typeid(CStandardJoystickPlaneController).name(),
+         typeid(CSimulationPlaneControllerMode).name(), C::EMCM_POINTER, typeid(CVirtualPlaneControllerMode).name()},
+        {C::EMCT_KEYBOARD_MOUSE, C::EMCM_POINTER, typeid(CPCPlaneController).name(),
+         typeid(CVirtualPlaneControllerMode).name(), C::EMCM_ARCADE, typeid(CVirtualPlaneControllerMode).name()},
+    };
+    for (const SCase& c : aCases)
+    {
+        m_pPlayer.reset();
+        Profile()->SetControllerType(c.m_eType);
+        Profile()->SetPadSteeringScheme(c.m_eMode);
+        MakePlayer();
+        CBasePlane* pPlane = MakePlane();
+        CPlaneControllerManager* pControllers = pPlane->GetControllerManager();
+        ASSERT_NE(nullptr, pControllers);
+        ASSERT_EQ(nullptr, pControllers->GetManualController()) << "nothing before the player takes it";
+        m_pPlayer->SetPlane(pPlane);
+
+        const CPlaneManualController* pController = pControllers->GetManualController();
+        ASSERT_NE(nullptr, pController) << c.m_eType;
+        EXPECT_STREQ(c.m_szController, typeid(*pController).name());
+        EXPECT_EQ(0, pController->GetPlayerIndex());
+        EXPECT_EQ(CPlaneController::CONTROL_ALL, pController->GetControlBits());
+        CPlaneControllerMode* pMode = pControllers->GetSteeringMode();
+        ASSERT_NE(nullptr, pMode) << c.m_eMode;
+        EXPECT_STREQ(c.m_szMode, typeid(*pMode).name());
+        EXPECT_EQ(static_cast<ICockpit*>(pMode), pController->GetCockpit()) << "the controller writes to the mode";
+        EXPECT_EQ(pPlane, pMode->GetPlane());
+        EXPECT_NE(nullptr, pControllers->GetTerrainAvoidance());
+
+        m_pPlayer->SwitchAIControl(true);
+        Profile()->SetPadSteeringScheme(c.m_eLater);
+        EXPECT_EQ(c.m_eLater, pControllers->GetManualControllerMode());
+        pMode = pControllers->GetSteeringMode();
+        ASSERT_NE(nullptr, pMode) << c.m_eLater;
+        EXPECT_STREQ(c.m_szLater, typeid(*pMode).name());
+        EXPECT_EQ(static_cast<ICockpit*>(pMode), pControllers->GetManualController()->GetCockpit());
+        EXPECT_EQ(pPlane, pMode->GetPlane());
+        EXPECT_EQ(0, pControllers->GetManualController()->GetControlBits()) << "the AI keeps the controls";
+        m_pPlayer->SwitchAIControl(false);
+        EXPECT_EQ(CPlaneController::CONTROL_ALL, pControllers->GetManualController()->GetControlBits());
+    }
 }
 
 TEST_F(CPlayerPlumbingTest, ThePlayersPlaneTakesTheDifficultysHitPointsWhole)
