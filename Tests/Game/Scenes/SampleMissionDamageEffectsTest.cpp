@@ -372,7 +372,10 @@ TEST_F(CSampleMissionDamageEffectsTest, APartFallingOntoTheLandingShipRidesItAnd
     EXPECT_TRUE(pFalling->GetBody()->IsSimulated());
     EXPECT_EQ(pFalling->GetEntity()->GetCollisional()->GetObjectsCount(), 1) << "the body moves with the part";
 
-    // A contact with something else, then with the hull.
+    // A contact with something else, then with the hull, handed over here: at the ship's place
+    // the sample's ground lies above its deck, so the part would rest on the ground. The hull
+    // reached through the physics is APartDroppedOverAShipFallsOntoItsDeckAndRidesIt; the terrain
+    // contact is one the part's body never hears in play (its mask holds the ships alone).
     CAabb3dObject terrain(OrvexVector3f(-1.0f, -1.0f, -1.0f), OrvexVector3f(1.0f, 1.0f, 1.0f));
     terrain.SetGroup(2);
     ICollisionallObject3dInterface::SCollisionInfo contact;

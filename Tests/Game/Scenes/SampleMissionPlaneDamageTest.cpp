@@ -8,7 +8,9 @@
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNManagers/DamageExplosionManager/DamageExplosionManager.h"
+#include "Game/World/Physics/PhysXStaticCollision.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
+#include "Platform/Vision/Scene/VisMirrorManager.h"
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -115,4 +118,43 @@ TEST_F(CSampleMissionPlaneDamageTest, APlayersPlaneShotPartByPartFallsCrashesOnT
     EXPECT_EQ(pPlane->GetPlaneState().m_iState, EPS_FLYING) << "immortal, nothing brings it down";
     pPlane->FinishRespawn();
     EXPECT_FALSE(pPlane->IsImmortal());
+}
+
+// A plane shot down over the water falls into it: its body meets the water in the physics, it
+// breaks up there, sinks for two seconds and is crashed. (The sample's sea lies under its flat
+// ground: a lake of the same kind of water is laid over the ground here.)
+TEST_F(CSampleMissionPlaneDamageTest, APlaneShotDownOverTheWaterBreaksUpOnItSinksAndIsCrashed)
+{
+    CVorennaMission& mission = Begin();
+    const OrvexVector3f vLake(3000.0f, -3000.0f, 40.0f);
+    const float afLake[3] = {vLake.x, vLake.y, vLake.z};
+    VisMirrorManager_cl::CreatePlanarWater(afLake, 1000.0f, 1000.0f);
+    auto pLake = std::make_unique<CPhysXWaterCollisionalObject>();
+    pLake->SetGroup(0x4);
+    Play(0.5f);
+    CBasePlane* pPlane = mission.GetPlane("Enemy_1");
+    ASSERT_NE(pPlane, nullptr);
+    pPlane->SetPosition(vLake + OrvexVector3f(0.0f, 0.0f, 250.0f));
+    Play(FRAME_TIME);
+    ASSERT_EQ(pPlane->GetPlaneState().m_iState, EPS_FLYING);
+    for (int iPart : {4, 3})
+    {
+        pPlane->DamagePart(iPart, 2.0f);
+        pPlane->GetPhysicalStateEvent().Fire(pPlane->GetPhysicalState());
+    }
+    ASSERT_EQ(pPlane->GetPlaneState().m_iState, EPS_FALLING);
+    float fTime = 0.0f;
+    while (pPlane->GetPlaneState().m_iState == EPS_FALLING && fTime < 60.0f)
+    {
+        Play(FRAME_TIME);
+        fTime += FRAME_TIME;
+    }
+    ASSERT_EQ(pPlane->GetPlaneState().m_iState, EPS_CRASHING) << "after " << fTime << " s";
+    EXPECT_TRUE(pPlane->IsBrokenUp()) << "broken up on the water";
+    const float fSurface = pPlane->GetGlobalPosition().z;
+    EXPECT_NEAR(fSurface, vLake.z, 15.0f) << "at the water";
+    Play(2.5f);
+    EXPECT_EQ(pPlane->GetPlaneState().m_iState, EPS_CRASHED);
+    EXPECT_LT(pPlane->GetGlobalPosition().z, fSurface - 1.0f) << "it sank";
+    pLake.reset();
 }

@@ -18,6 +18,7 @@
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
 #include "OrvexEngine/Interface/Objects/PathNode3D.h"
+#include "Tests/Game/Objects/Tracers/FlatGroundTestWorld.h"
 #include "Tests/Game/Objects/Vehicles/VehicleTestSupport.h"
 #include "Game/World/Physics/PhysXStaticCollision.h"
 #include "Platform/Vision/Scene/VisMirrorManager.h"
@@ -303,26 +304,36 @@ TEST_F(CGroundVehicleTest, AVehiclesBombRackIsReadyAgainAtTheNextUpdateAfterEach
     pTruck->GetWeaponFiredEvent().Remove(&log, &SVehicleShotLog::OnFired);
 }
 
+// A truck standing on the ground stays standing through the physics frames (its body hears only
+// planes and blasts); thrown up and simulated, it falls back onto the terrain frame by frame and
+// stops there for good, its body back in its own group and out of its set, deaf to path orders.
 TEST_F(CGroundVehicleTest, ASimulatedVehicleStopsForGoodOnTheGround)
 {
-    auto pTruck = MakeTruck();
-    auto pGround = MakeGroundBox(0x2, OrvexVector3f(-10, -10, -2), OrvexVector3f(10, 10, 0));
-    ICollisionallObject3dInterface::SCollisionInfo info;
-    info.m_pObject = pTruck->GetBody();
-    info.m_CollisionalObjectSet.Add(pGround.get());
-    pTruck->OnObjectCollision(&info);
+    TracerTest::CFlatGroundTestWorld ground(500.0f, 0.0f, TracerTest::CFlatGroundTestWorld::EPhysics::TESTS);
+    auto pTruck = MakeTruck(OrvexVector3f(0.0f, 0.0f, 1.0f));
+    const auto frame = [&] {
+        pTruck->Update(VEHICLE_TEST_FRAME);
+        Vision::Callbacks.OnUpdateSceneBegin.TriggerCallbacks();
+        PhysicsFrame();
+    };
+    for (int i = 0; i < 60; ++i)
+        frame();
     EXPECT_EQ(pTruck->GetVehicleState().m_iCurrentState, SGroundVehicleState::STANDING) << "not simulated: no stop";
 
+    pTruck->SetPosition(OrvexVector3f(0.0f, 0.0f, 20.0f));
     pTruck->SetVehicleState(SGroundVehicleState::PHYSICS_SIMULATION);
     EXPECT_EQ(pTruck->GetBody()->GetGroup(), CBaseGroundVehicle::SIMULATION_GROUP);
     EXPECT_EQ(pTruck->GetBody()->GetMask(), CBaseGroundVehicle::SIMULATION_MASK);
-    EXPECT_TRUE(pTruck->IsSimulating());
-    pTruck->OnObjectCollision(&info);
+    ASSERT_TRUE(pTruck->IsSimulating());
+    for (int i = 0; i < 300 && pTruck->GetVehicleState().m_iCurrentState == SGroundVehicleState::PHYSICS_SIMULATION; ++i)
+        frame();
     EXPECT_EQ(pTruck->GetVehicleState().m_iCurrentState, SGroundVehicleState::STOPPED_FOR_GOOD);
+    EXPECT_LT(pTruck->GetGlobalPosition().z, 5.0f) << "it fell onto the ground";
     EXPECT_EQ(pTruck->GetBody()->GetGroup(), CBaseGroundVehicle::BODY_GROUP);
     EXPECT_EQ(pTruck->GetCollisional()->GetObjectsCount(), 0) << "stopped for good: the body left";
     pTruck->GetGroundControlManager()->FollowPath(&m_Path, 10.0f, 0.0f);
     EXPECT_EQ(pTruck->GetVehicleState().m_iCurrentState, SGroundVehicleState::STOPPED_FOR_GOOD) << "orders refused";
+    pTruck.reset();
 }
 
 // A truck thrown over the water falls into it and stops there for good, frame by frame through

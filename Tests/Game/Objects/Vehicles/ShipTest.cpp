@@ -21,13 +21,21 @@
 #include "Game/Objects/Vehicles/BaseVehicleTurretsSetup.h"
 #include "Game/Objects/Weapons/BaseTurret.h"
 #include "Game/Objects/Weapons/VehicleTurret.h"
+#include "Game/Objects/Explosions/Entity3DExplosion.h"
+#include "Game/Objects/Weapons/Bombs/TorpedoBullet.h"
+#include "Game/Objects/Weapons/HeavyWeapon.h"
 #include "Game/Objects/Weapons/RayBullets.h"
+#include "Game/World/Physics/PhysXStaticCollision.h"
+#include "Platform/Vision/Scene/VisMirrorManager.h"
+#include "Platform/Vision/VisCallbackManager.h"
+#include "Tests/Game/Objects/Weapons/HeavyWeaponsTestSupport.h"
 #include "Tests/Game/Objects/Weapons/TurretTestSupport.h"
 #include "Tests/Game/Objects/Vehicles/VehicleTestSupport.h"
 #include "Tests/Support/ParticleTestTypes.h"
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace VehicleTest;
@@ -907,4 +915,60 @@ TEST_F(CShipTest, AnAttackersLeadOfAShipFollowsItsCourseAtItsSpeed)
         EXPECT_NEAR(vLead.y, vCourse.y * 10.0f * fDistance / 500.0f, 1e-2f);
         EXPECT_GT(vLead.Length(), 19.0f);
     }
+}
+
+namespace
+{
+// The factory's part: the rack's fired item is launched as the torpedo.
+struct STorpedoLaunch
+{
+    void OnFired(IWeapon* pWeapon) { m_pTorpedo->Launch(pWeapon); }
+    CTorpedoBullet* m_pTorpedo = nullptr;
+};
+} // namespace
+
+// A torpedo dropped toward a ship falls to the water, runs on it and explodes on the ship's hull
+// when the physics reports its box meeting the hull, frame by frame as the game runs them: the
+// ship is its hit object and its blast's target.
+TEST_F(CShipTest, ATorpedoDroppedAtAShipRunsToItAndExplodesOnItsHull)
+{
+    WeaponsTest::CHeavyTuning tuning;
+    WeaponsTest::CSoundRecord sounds;
+    CParticleTestTypes torpedoEffects{"EPT_TORPEDOIMPACT", "EPT_TORPEDOKILWATER", "EPT_BOMBEXPLOSION_WATER",
+                                      "EPT_ROCKETEXPLOSION", "EPT_ROCKETEXPLOSION_WATER"};
+    const float afSurface[3] = {0.0f, 0.0f, 0.0f};
+    VisMirrorManager_cl::CreatePlanarWater(afSurface, 2000.0f, 2000.0f);
+    auto pWater = std::make_unique<CPhysXWaterCollisionalObject>();
+    pWater->SetGroup(0x4);
+    CCollisionTracers::Create(); // the rack's aim finds the water
+    auto pShip = MakeShip(OrvexVector3f(0.0f, 0.0f, 0.0f));
+    WeaponsTest::CTestCarrier carrier;
+    carrier.Place(OrvexVector3f(-250.0f, 0.0f, 40.0f));
+    carrier.m_fPresentSpeed = 60.0f;
+    CTorpedoWeapon rack(&carrier);
+    rack.AddMountPoint(OrvexVector3f(), 0);
+    rack.Update(0.1f);
+    CTorpedoBullet torpedo;
+    STorpedoLaunch launch{&torpedo};
+    rack.GetFiredEvent().Bind(&launch, &STorpedoLaunch::OnFired);
+    rack.Fire();
+    rack.GetFiredEvent().Unbind();
+    bool bRan = false;
+    for (int i = 0; i < 60 * 30 && torpedo.GetState() != 4; ++i)
+    {
+        torpedo.Update(VEHICLE_TEST_FRAME);
+        bRan = bRan || torpedo.GetState() == 3;
+        Vision::Callbacks.OnUpdateSceneBegin.TriggerCallbacks();
+        PhysicsFrame();
+    }
+    EXPECT_TRUE(bRan) << "it ran on the water";
+    ASSERT_EQ(torpedo.GetState(), 4) << "exploded";
+    EXPECT_EQ(torpedo.GetHitObject(), pShip.get());
+    EXPECT_LT(torpedo.GetGlobalPosition().Length(), 60.0f) << "at the hull";
+    ASSERT_EQ(m_Mission.m_Explosions.GetRunningCount(), 1);
+    EXPECT_EQ(m_Mission.m_Explosions.GetRunning(0)->GetTarget(), pShip.get()) << "the blast knows what it struck";
+    torpedo.Deactivate();
+    pShip.reset();
+    pWater.reset();
+    VisMirrorManager_cl::RemoveAllMirrors();
 }
