@@ -319,6 +319,8 @@ TEST_F(CPlaneCamerasTest, TheStallAndTheCockpitsTargetRequestSwitchViewsAndBack)
     manager.AttachToPlane(&plane);
     manager.Update(0.05f);
     ASSERT_EQ(manager.GetView(), EPCV_STEERING_FAR);
+    // The stall's states are handed over by hand: no request in the game makes the stall control
+    // the running one, so the flying manager never relays a stall to the camera manager in play.
     manager.OnStallState(ESS_ENTRY);
     EXPECT_EQ(manager.GetActiveCamera(), manager.GetViewCamera(EPCV_STALL));
     manager.OnStallState(ESS_RECOVERY);

@@ -19,6 +19,7 @@
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Tests/Game/Scenes/MenuMovieCalls.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
+#include "Tests/Game/Scenes/StandInInput.h"
 #include "Tests/Support/ReportCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
 
@@ -85,6 +86,7 @@ protected:
         m_pBoards.reset();
         m_pOwnerInput.reset();
         m_pOwner.reset();
+        CInputAdapter::DestroyInstance();
         CLeaderboardsInterface::GetInstance()->GetCommands().Shutdown(-1);
         CLeaderboardsInterface::GetInstance()->SetPlatform(nullptr);
         m_pSteam.reset();
@@ -270,32 +272,68 @@ TEST_F(CLeaderboardsMenuTest, TheProgressHandlerGoesWithItsComponent)
     delete pThird;
 }
 
+// Two players, the first on the keyboard, the second on a pad: the second opens the leaderboards
+// from the main menu, whose input listens to the first.
 TEST_F(CLeaderboardsMenuTest, TheOpeningPlayersInputMovesOverAndPlayerZerosComesBack)
 {
     if (!IsSetUp())
         return;
     CReportCapture reports;
+    CInputAdapter* pInput = CInputAdapter::GetInstance();
+    pInput->SetPlayersCount(2);
+    StandInInput::PlugPad(0);
+    ASSERT_EQ(pInput->DescribePlayerDevices(0), "KeyboardWin32");
+    ASSERT_EQ(pInput->DescribePlayerDevices(1), "GamePadWin32");
     MakeMenu("MenuScaleform/Leaderboards.swf", true);
+    m_pOwnerInput->StartForwardingMenuSignals(0);
     // The owner's movie opens it for player 1.
     m_pOwner->Invoke("Call", "%s%s", "OpenLeaderboardFlash", "1.5");
     ASSERT_TRUE(m_pBoards->IsActive());
     EXPECT_EQ(m_pBoards->GetOpeningPlayer(), 1);
     m_pOwner->Invoke("Call", "%s%s", "OpenLeaderboardFlash", "7");
     EXPECT_EQ(m_pBoards->GetOpeningPlayer(), 1) << "no player 7";
-    // Player 0's signal 2 or a release does not close it; player 1's press does, at the update.
-    m_pBoards->OnInput({2, 0, 0});
-    m_pBoards->OnInput({2, 1, 1});
+    // Player 0's back key stays the main menu's and does not close it.
+    StandInInput::PressAndRelease(CT_KB_ESCAPE);
+    EXPECT_EQ(m_pOwnerInput->GetQueuedCount(), 1u);
     m_pBoards->Update(0.016f);
     EXPECT_TRUE(m_pBoards->IsActive());
-    m_pBoards->OnInput({2, 0, 1});
+    // Player 1's back button (its release does nothing) closes it at the update.
+    VInputTestAccess::PressPadControl(0, CT_PAD_B);
+    StandInInput::ReadDevices();
+    EXPECT_EQ(m_pBoards->GetQueuedCount(), 1u);
     EXPECT_TRUE(m_pBoards->IsActive()) << "queued, not handled at once";
+    VInputTestAccess::ReleasePadControl(0, CT_PAD_B);
+    StandInInput::ReadDevices();
+    EXPECT_EQ(m_pBoards->GetQueuedCount(), 1u) << "a release is not queued";
     m_pBoards->Update(0.016f);
     EXPECT_FALSE(m_pBoards->IsActive());
-    // A finished read drops the presses made while it blocked.
-    m_pBoards->Open(0);
-    m_pBoards->OnInput({4, 0, 0});
-    m_pBoards->OnDataLoaded();
+    // The menu's input is player 0's again; player 1's pad reaches neither.
+    for (int32_t iSignal : CInputFlashCommunicationComponent::MENU_SIGNALS)
+    {
+        EXPECT_EQ(pInput->GetPlayer(0).m_aMenuSignals[iSignal].GetBoundObject(), m_pOwnerInput.get()) << iSignal;
+        EXPECT_EQ(pInput->GetPlayer(1).m_aMenuSignals[iSignal].GetBoundObject(), nullptr) << iSignal;
+    }
+}
+
+// A read the movie asks for, finished by the store, drops the presses made before it finished.
+TEST_F(CLeaderboardsMenuTest, AFinishedReadDropsThePressesMadeWhileItWasAsked)
+{
+    if (!IsSetUp())
+        return;
+    StartStore(true);
+    if (HasFatalFailure())
+        return;
+    CInputAdapter::GetInstance();
+    MakeMenu("Movies/MenuCalls.swf", true);
+    m_pOwner->Invoke("Call", "%s%s", "OpenLeaderboardFlash", "0");
+    ASSERT_TRUE(m_pBoards->IsActive());
+    StandInInput::PressAndRelease(CT_KB_DOWN);
+    ASSERT_EQ(m_pBoards->GetQueuedCount(), 1u);
+    EXPECT_EQ(MenuMovieTest::Call(m_pBoards->GetMovie(), "LoadLeaderboardsData", {"1", "10"}, 2), "true");
+    EXPECT_EQ(MenuMovieTest::Call(m_pBoards->GetMovie(), "GetLeaderboardRowsCount", {}, 0), "3");
     EXPECT_EQ(m_pBoards->GetQueuedCount(), 0u);
+    m_pBoards->Update(0.016f);
+    EXPECT_EQ(MovieGlobal(m_pBoards->GetMovie(), "calls"), "") << "the press dropped reaches the movie neither";
 }
 
 TEST_F(CLeaderboardsMenuTest, InAMissionPressesFromTheInputThreadReachTheMovieOnlyAtTheUpdate)

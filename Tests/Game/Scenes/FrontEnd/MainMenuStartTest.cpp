@@ -273,6 +273,43 @@ TEST_F(CMainMenuStartTest, TheQuickPlayLocationsAreTheNineOfTheTableAndTheirScen
     EXPECT_EQ(MainMenuStart::GetQuickPlayLocationScene(nullptr), -1);
 }
 
+// The menu movie starts a co-op mission through the function the menu installs in it at its
+// start: the split-screen mission is next, with both players' planes and the mission's goals.
+TEST_F(CMainMenuStartTest, TheMenuMoviesCoopStartReachesTheFunctionTheMenuInstalled)
+{
+    if (!IsSetUp())
+        return;
+    // A menu configuration whose main menu is the test movie, found before the sample's.
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(SKARROW_BINARY_DIR) / "Testing" / "MainMenuCoopStartData";
+    fs::create_directories(folder / "MenuScaleform");
+    std::ofstream(folder / "MenuScaleform" / "FlashMenuConfiguration.xml")
+        << "<MenuConfig><MainMenu filename=\"Movies/MenuCalls.swf\"/>"
+           "<MissionData arcade=\"MenuScaleform/MissionData.xml\"/></MenuConfig>";
+    ASSERT_TRUE(Vision::File.RemoveDataDirectory(SKARROW_BINARY_DIR "/run"));
+    ASSERT_TRUE(Vision::File.AddDataDirectory(folder.string().c_str()));
+    OpenMenuScreen();
+    ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
+    CVNFileSystemManager::GetInstance()->SetDataRoot(SKARROW_BINARY_DIR "/run");
+    CReportCapture reports;
+    Session().m_selectedPlane[0] = Session().m_selectedPlane[1] = 42;
+    m_pMenu->Init();
+    CVectorAnimation* pMovie = m_pMenu->GetMovie();
+    ASSERT_NE(pMovie, nullptr);
+    EXPECT_EQ(MenuMovieTest::Call(pMovie, "StartCoopMission",
+                                  {"s:STR_M1", "s:" + Model(3), "s:" + Camo(3), "s:" + Model(5), "s:" + Camo(5)}, 5),
+              "undefined");
+    COrvexScene* pNext = m_pScenes->GetNextScene();
+    ASSERT_NE(pNext, nullptr);
+    EXPECT_EQ(typeid(*pNext), typeid(CVorennaSplitMission));
+    EXPECT_EQ(Session().m_selectedPlane[0], 3);
+    EXPECT_EQ(Session().m_selectedPlane[1], 5);
+    EXPECT_STREQ(Session().m_primaryObjectives[0].AsChar(), "P1");
+    m_pMenu->DeInit();
+    Vision::File.RemoveDataDirectory(folder.string().c_str());
+    fs::remove_all(folder);
+}
+
 TEST_F(CMainMenuStartTest, TheDogFightsNumbersAreTruncatedTowardZero)
 {
     if (!IsSetUp())

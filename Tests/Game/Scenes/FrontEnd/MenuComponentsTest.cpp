@@ -25,6 +25,7 @@
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Tests/Game/Scenes/MenuMovieCalls.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
+#include "Tests/Game/Scenes/StandInInput.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,7 @@ protected:
     void TearDown() override
     {
         m_pInput.reset();
+        CInputAdapter::DestroyInstance();
         m_pGameMenu.reset();
         m_pOptions.reset();
         m_pStandard.reset();
@@ -485,10 +487,6 @@ TEST_F(CMenuComponentsTest, AOnePressQueueKeepsItsFirstPressAndTheRestReachOnlyT
     for (int i = 0; i < 42; ++i)
         m_pInput->Update(1.0f / 60.0f);
     EXPECT_EQ(Global("calls"), "OnInputEvent 3 0;OnInputEvent 4 0;") << "the held 4 repeats after 0.6 s";
-
-    m_pInput->OnAnalogInputEvent({1, 0.0f, 1});
-    m_pInput->Update(0.0f);
-    EXPECT_EQ(Global("calls"), "OnInputEvent 3 0;OnInputEvent 4 0;OnAnalogInputEvent 1 0 1;");
     m_pInput->GetForwardedSignalEvent().Remove(&staying, &CListener::Stay);
 }
 
@@ -519,6 +517,18 @@ TEST_F(CMenuComponentsTest, TheComponentListensToThePlayersMenuSignalsAndTheCoun
     }
     Call("CoopCountDownBroken");
     EXPECT_EQ(second.m_aMenuSignals[0].GetBoundObject(), m_pInput.get());
+
+    // The second player's pad: the right stick's vertical axis reaches the movie at the update.
+    pAdapter->SetPlayersCount(2);
+    StandInInput::PlugPad(0);
+    ASSERT_EQ(pAdapter->DescribePlayerDevices(1), "GamePadWin32");
+    const std::string sBefore = Global("calls");
+    StandInInput::MoveStick(0, 1, 0.0f, -1.0f);
+    EXPECT_EQ(Global("calls"), sBefore) << "queued, not handed to the movie at once";
+    m_pInput->Update(0.0f);
+    StandInInput::MoveStick(0, 1, 0.0f, 0.0f);
+    m_pInput->Update(0.0f);
+    EXPECT_EQ(Global("calls"), sBefore + "OnAnalogInputEvent 1 -1 1;OnAnalogInputEvent 1 0 1;");
     m_pInput.reset();
     EXPECT_EQ(second.m_aMenuSignals[0].GetBoundObject(), nullptr) << "the destructor leaves nothing bound";
     EXPECT_EQ(second.m_aMenuRotateSignals[1].GetBoundObject(), nullptr);

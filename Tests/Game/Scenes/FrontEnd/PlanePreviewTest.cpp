@@ -33,6 +33,7 @@
 #include "Platform/Vision/VisionTestAccess.h"
 #include "Tests/Game/Scenes/MenuMovieCalls.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
+#include "Tests/Game/Scenes/StandInInput.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,7 @@ protected:
         m_pComponent.reset();
         m_pPreview.reset();
         m_pMovie.reset();
+        CInputAdapter::DestroyInstance();
         m_Frames.Release();
         if (m_bWindow)
             VisHeadlessWindow::Close();
@@ -275,6 +277,59 @@ TEST_F(CPlanePreviewTest, TheStickTurnsAndZoomsWithinTheGalleryLimitsAndTurnedVi
     EXPECT_EQ(preview.GetYawInput(), 0.0f);
     EXPECT_EQ(preview.GetPitchInput(), 0.0f);
     EXPECT_EQ(preview.GetZoomInput(), 0.0f);
+}
+
+// A pad player's plane shown by the menu movie: the right stick turns and tilts it, the left
+// stick with the boost button held zooms it, and nothing reaches it before it is shown or once
+// it is hidden.
+TEST_F(CPlanePreviewTest, APadPlayersSticksTurnAndZoomTheShownPlaneOnly)
+{
+    if (!IsSetUp())
+        return;
+    CInputAdapter* pInput = CInputAdapter::GetInstance();
+    StandInInput::PlugPad(0);
+    CGlobalData::GetInstance()->GetProfileData()->GetProfile(0)->SetControllerType(CControllerManager::EMCT_PAD);
+    ASSERT_EQ(pInput->DescribePlayerDevices(0), "GamePadWin32");
+    m_pMovie.reset(new CVectorAnimation("Movies/MenuCalls.swf", false, 1));
+    m_pComponent.reset(new CPlaneRenderComponent(m_pMovie.get(), nullptr));
+    CPlaneRendererHelper* pPreview = m_pComponent->GetPreview();
+    StandInInput::MoveStick(0, 1, 1.0f, 0.0f);
+    EXPECT_FALSE(pPreview->IsInputReceived()) << "no plane shown: the stick turns nothing";
+    StandInInput::MoveStick(0, 1, 0.0f, 0.0f);
+
+    const std::string sModel = "s:" + std::string(GetPlaneModelId(m_iSpitfire));
+    const std::string sCamo = "s:" + std::string(GetPlaneCamoId(m_iSpitfire));
+    Call("SetCurrentDecals", {sModel, sCamo, "0", "0", "0", "0"});
+    for (int i = 0; i < 20; ++i)
+        pPreview->Update(0.05f);
+    const SPlaneGalleryView& view = CGlobalData::GetInstance()->m_gameData.GetPlaneGalleryTable().FindView(m_iSpitfire);
+    ASSERT_EQ(pPreview->GetAngles()[0], view.m_fPlaneYaw);
+    StandInInput::MoveStick(0, 1, 1.0f, 1.0f);
+    EXPECT_EQ(pPreview->GetYawInput(), 1.0f);
+    EXPECT_EQ(pPreview->GetPitchInput(), 1.0f);
+    pPreview->Update(0.5f);
+    EXPECT_NEAR(pPreview->GetAngles()[0], view.m_fPlaneYaw - 45.0f, 1e-4f) << "90 degrees per second";
+    EXPECT_NE(pPreview->GetAngles()[1], view.m_fPlanePitch);
+    StandInInput::MoveStick(0, 1, 0.0f, 0.0f);
+    EXPECT_EQ(pPreview->GetYawInput(), 0.0f);
+    EXPECT_EQ(pPreview->GetZoomInput(), 0.0f);
+    // The boost button held: the left stick pushed up zooms in down to the nearest distance.
+    VInputTestAccess::PressPadControl(0, CT_PAD_RIGHT_SHOULDER);
+    StandInInput::MoveStick(0, 0, 0.0f, 1.0f);
+    EXPECT_EQ(pPreview->GetZoomInput(), 1.0f);
+    for (int i = 0; i < 100; ++i)
+        pPreview->Update(0.1f);
+    EXPECT_EQ(pPreview->GetCamera()[0], view.m_fMinDistance);
+    StandInInput::MoveStick(0, 0, 0.0f, 0.0f);
+    VInputTestAccess::ReleasePadControl(0, CT_PAD_RIGHT_SHOULDER);
+    StandInInput::ReadDevices();
+    EXPECT_EQ(pPreview->GetZoomInput(), 0.0f);
+    // Hidden: the stick reaches the preview no more.
+    Call("HidePlane");
+    StandInInput::MoveStick(0, 1, 1.0f, 0.0f);
+    EXPECT_EQ(pPreview->GetYawInput(), 0.0f);
+    m_pComponent.reset();
+    CInputAdapter::DestroyInstance();
 }
 
 TEST_F(CPlanePreviewTest, InputFromTheSecondaryThreadIsTakenWhileTheMainThreadUpdates)

@@ -1062,7 +1062,9 @@ TEST_F(CQuickPlayTest, SurvivalIsLostOnceEveryPlayersPlaneIsDown)
 }
 
 // In split-screen survival the respawn-reached label shows for the first crash of the match
-// only, and a crash ends nothing.
+// only, and a crash ends nothing. The scene's handler is called here for two crashes in a row;
+// ASplitScreenSurvivorsPlaneThatCrashesShowsTheRespawnLabelAndTheMatchGoesOn reaches it from a
+// plane that really crashes.
 TEST_F(CQuickPlayTest, SplitScreenSurvivalShowsTheRespawnLabelForTheFirstCrashOnly)
 {
     CSurvivalFightMulti& survival = Start<CSurvivalFightMulti>(QUICK_PLAY_SCENE, true);
@@ -1081,6 +1083,37 @@ TEST_F(CQuickPlayTest, SplitScreenSurvivalShowsTheRespawnLabelForTheFirstCrashOn
     EXPECT_EQ(survival.GetMissionState(), S::STATE_PLAY);
     CSurvivalFightMulti next(QUICK_PLAY_SCENE, true);
     EXPECT_FALSE(CSurvivalFightMulti::IsRespawnLabelShown()) << "a new match clears it";
+}
+
+// A split-screen survivor shot down falls until its plane crashes on the scene; once the crash
+// has lain a while the player is out of the match (survival has no respawn), its plane-crashed
+// event reaches the scene, which shows the respawn-reached label and goes on.
+TEST_F(CQuickPlayTest, ASplitScreenSurvivorsPlaneThatCrashesShowsTheRespawnLabelAndTheMatchGoesOn)
+{
+    CSurvivalFightMulti& survival = Start<CSurvivalFightMulti>(QUICK_PLAY_SCENE, true);
+    CPlayer* pSecond = survival.GetScenePlayer(1);
+    ASSERT_NE(pSecond, nullptr);
+    CBasePlane* pPlane = pSecond->GetPlane();
+    ASSERT_NE(pPlane, nullptr);
+    survival.OnNextFrame(0.1f);
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    pPlane->ChangeHitPoints(-(pPlane->GetTotalHitPoints() + 1.0f));
+    int iFrames = 0;
+    bool bCrashed = false;
+    for (; iFrames < 3000 && !CSurvivalFightMulti::IsRespawnLabelShown(); ++iFrames)
+    {
+        survival.OnNextFrame(0.1f);
+        bCrashed = bCrashed || pPlane->GetPlaneState().m_iState == EPS_CRASHED;
+    }
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(bCrashed) << "the plane came down on the scene";
+    EXPECT_TRUE(CSurvivalFightMulti::IsRespawnLabelShown()) << iFrames << " frames";
+    EXPECT_TRUE(pSecond->GetHud()->GetSurvivalLabel()->IsActivated());
+    EXPECT_FALSE(survival.GetScenePlayer(0)->GetHud()->GetSurvivalLabel()->IsActivated());
+    EXPECT_NE(sLog.find("player 1: out of the match"), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("player 1's plane crashed; the respawn-reached label is shown"), std::string::npos) << sLog;
+    EXPECT_EQ(survival.GetMissionState(), S::STATE_PLAY);
 }
 } // namespace
 
