@@ -10,11 +10,9 @@
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Objects/2D/Text2D.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
-#include "OrvexEngine/Interface/Input/InputDeviceManager.h"
-#include "Platform/Vision/Input/InputControls.h"
-#include "Platform/Vision/Input/InputTestAccess.h"
 #include "Platform/Vision/VisFile.h"
 #include "Tests/Game/Scenes/MissionTestSupport.h"
+#include "Tests/Game/Scenes/StandInInput.h"
 #include "Tests/Support/ReportCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
 
@@ -74,14 +72,6 @@ protected:
     static SGameSession& Session() { return CGlobalData::GetInstance()->m_session; }
     // A key of the keyboard pressed, then released, each read by the input devices as a frame
     // reads them: the input adapter raises the menu signal from it.
-    static void PressAndRelease(int iKey)
-    {
-        CInputDeviceManager* pDevices = GetOrvexEngine()->GetInputDeviceManager();
-        VInputTestAccess::PressKey(iKey);
-        pDevices->Update(0.016f);
-        VInputTestAccess::ReleaseKey(iKey);
-        pDevices->Update(0.016f);
-    }
     static COrvexSceneManager* Scenes() { return GetOrvexEngine()->GetSceneManager(); }
 
     TestSupport::CTemporaryFolder m_Folder{"debugmenu"};
@@ -160,7 +150,7 @@ TEST_F(CDebugMenuSceneTest, InitReadsTheListHighlightsTheFirstAndListensToPlayer
     EXPECT_EQ(player.m_aMenuSignals[2].GetBoundObject(), nullptr);
 
     // The keyboard's down arrow moves the highlight once: its release does nothing.
-    PressAndRelease(CT_KB_DOWN);
+    StandInInput::PressAndRelease(CT_KB_DOWN);
     EXPECT_EQ(scene.GetHighlighted(), 1);
 
     // Each frame without a selection the labels show the names, the highlighted one red.
@@ -184,8 +174,8 @@ TEST_F(CDebugMenuSceneTest, AcceptStartsTheMissionOnTheThirdFrameWithTwoObjectiv
     Session().m_primaryObjectives[1] = "OLD";
     CDebugMenuScene scene("DebugList.xml");
     scene.Init();
-    PressAndRelease(CT_KB_UP); // wraps to the last
-    PressAndRelease(CT_KB_ENTER);
+    StandInInput::PressAndRelease(CT_KB_UP); // wraps to the last
+    StandInInput::PressAndRelease(CT_KB_ENTER);
     EXPECT_TRUE(scene.IsSelected());
     EXPECT_EQ(scene.GetSelectedIndex(), 1);
     scene.OnNextFrame(0.1f);
