@@ -153,6 +153,12 @@ TEST_F(CSampleMissionBlastsTest, TheBulletsMeetTheHangarAsItStandsAndThenAsItsWr
     SHitTestResult result;
     pHitTests->TestSegment(ray, 1000.0f, 1.0f, result, CHitTestManager::MASK_VEHICLES, pPlayer->GetPlane(), false);
     EXPECT_EQ(result.m_pTarget, pTruck);
+    // A placeholder shows no mesh: the bullets pass through its box.
+    CBaseBuilding* pRadar = mission.GetBuilding("Radar_Box");
+    ASSERT_NE(pRadar, nullptr);
+    ray.m_vOrigin = pRadar->GetGlobalPosition() + OrvexVector3f(-150.0f, 0.0f, 5.0f);
+    ray.m_vDirection = OrvexVector3f(1.0f, 0.0f, 0.0f);
+    EXPECT_EQ(struck(), nullptr) << "the placeholder";
 }
 
 // The whole life of the balloon: a blast brings it down, it falls from its 400 m, its body
