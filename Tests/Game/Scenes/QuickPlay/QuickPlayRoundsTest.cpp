@@ -31,6 +31,7 @@
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Game/World/Clouds/CloudsSystem.h"
+#include "Game/World/LensFlares/LensFlares.h"
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
 #include "OrvexEngine/Implementation/Engine/VisionApplication.h"
@@ -198,6 +199,20 @@ protected:
     {
         GetOrvexEngine()->GetSceneManager()->Update(fDt);
         m_Frames.Run();
+    }
+
+    // A script's jump of the player's plane to where it is, turned to fly on along the direction
+    // (a unit vector) at 100 with its wings level, through the spawn point Skyduel_1_1.
+    static void TurnAlong(CVorennaSceneBaseGameLuaListener& scene, int32_t iPlayer, const OrvexVector3f& vAhead)
+    {
+        CPlayer* pPlayer = scene.GetScenePlayer(iPlayer);
+        ASSERT_TRUE(pPlayer && pPlayer->GetPlane()) << iPlayer;
+        CBasePlane& plane = *pPlayer->GetPlane();
+        CSpawnPoint* pSpawn = scene.GetSpawnPoint("Skyduel_1_1");
+        ASSERT_NE(pSpawn, nullptr);
+        pSpawn->SetGlobalPosition(plane.GetGlobalPosition());
+        pSpawn->SetGlobalOrientation(vAhead, vAhead.Cross(MissionTest::HorizontalLeftOf(vAhead)));
+        scene.TeleportObject(plane.GetName()->AsChar(), "Skyduel_1_1", 100.0f);
     }
 
     std::unique_ptr<CVorennaScene> m_pScene;
@@ -598,6 +613,38 @@ TEST_F(CQuickPlayTest, OnASplitScreenAShooterOnTheFirstPlayersLeftLightsTheLeftE
         << "top " << pStains->GetHitsFrom(CBloodstains::EDGE_TOP) << ", right " << pStains->GetHitsFrom(CBloodstains::EDGE_RIGHT)
         << ", bottom " << pStains->GetHitsFrom(CBloodstains::EDGE_BOTTOM);
     EXPECT_TRUE(MissionTest::BrightestStainOnTheLeftEdge(*pStains, pView->m_fReferenceWidth, pView->m_fReferenceHeight));
+}
+
+// The split dog fight's two views share the sun's lens flare, and each view's step places it for
+// that view's camera: the player flying towards the sun sees the flare, the one flying away
+// from it does not, whichever of the two views is drawn first.
+TEST_F(CQuickPlayTest, OnASplitScreenEachViewsStepPlacesTheLensFlareForThatViewsCamera)
+{
+    SSkyduelSettings settings;
+    settings.m_iMaxEnemies = 0;
+    CSkyduelMulti& battle = StartDrawn<CSkyduelMulti>(QUICK_PLAY_SCENE, &settings);
+    const CLensFlares* pFlares = battle.GetWorld()->GetLensFlares();
+    ASSERT_NE(pFlares, nullptr) << "the quick-play terrain has a lens flare";
+    const OrvexVector3f vSun = pFlares->GetSunSource() * (1.0f / pFlares->GetSunSource().Length());
+    for (int iFacingTheSun : {0, 1})
+    {
+        SCOPED_TRACE(iFacingTheSun == 0 ? "the first player faces the sun" : "the second player faces the sun");
+        TurnAlong(battle, iFacingTheSun, vSun);
+        TurnAlong(battle, 1 - iFacingTheSun, vSun * -1.0f);
+        for (int i = 0; i < 5; ++i)
+            DrawnFrame(0.02f);
+        std::vector<int> views;
+        GetOrvexEngine()->GetSceneManager()->Update(0.02f);
+        m_Frames.RunCheckingEachView([&](int iView) {
+            views.push_back(iView);
+            EXPECT_EQ(pFlares->IsHidden(), iView != iFacingTheSun) << "view " << iView;
+            if (iView == iFacingTheSun)
+            {
+                EXPECT_GT(pFlares->GetFlareAlpha(), 0.0f) << "the sun inside the view";
+            }
+        });
+        EXPECT_EQ(views, (std::vector<int>{0, 1}));
+    }
 }
 
 // Each team's planes fight on the side of the team's index: in the split battle the second
