@@ -14,6 +14,7 @@
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/SmallLabels.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/MachinegunWeapon.h"
 #include "Game/Objects/Weapons/Weapon.h"
@@ -644,6 +645,50 @@ TEST_F(CQuickPlayTest, OnASplitScreenEachViewsStepPlacesTheLensFlareForThatViews
             }
         });
         EXPECT_EQ(views, (std::vector<int>{0, 1}));
+    }
+}
+
+// A plane is judged on screen with the shape of the view drawn: a split view is half the window
+// wide, so a camera without a vertical angle of its own sees higher and lower there than the
+// window would. An enemy above the middle of one player's view, inside that view but outside
+// what the window's shape would show, keeps its detailed model while the other player looks
+// away. The players' cameras always set their vertical angle from their view's aspect; the
+// view's camera is given none here, as the engine's own cameras start.
+TEST_F(CQuickPlayTest, OnASplitScreenAPlaneNearTheTopOfOnlyOneViewKeepsItsDetailedModel)
+{
+    SSkyduelSettings settings;
+    settings.m_iMaxEnemies = 1;
+    CSkyduelMulti& battle = StartDrawn<CSkyduelMulti>(QUICK_PLAY_SCENE, &settings);
+    ASSERT_EQ(battle.GetRules()->GetTeam(1)->m_vAIPlanes.GetCount(), 1);
+    CBasePlane& enemy = *battle.GetRules()->GetTeam(1)->m_vAIPlanes[0];
+    CRenderManager* pRender = GetOrvexEngine()->GetRenderManager();
+    for (int iSeeing : {0, 1})
+    {
+        SCOPED_TRACE(iSeeing == 0 ? "the first player sees it" : "the second player sees it");
+        const OrvexVector3f vNorth(0.0f, 1.0f, 0.0f);
+        TurnAlong(battle, iSeeing, vNorth);
+        TurnAlong(battle, 1 - iSeeing, vNorth * -1.0f);
+        for (int i = 0; i < 5; ++i)
+            DrawnFrame(0.02f);
+        GetOrvexEngine()->GetSceneManager()->Update(0.02f);
+        const SScreenViewport* pView = pRender->GetScreenViewport(iSeeing + 1);
+        ASSERT_TRUE(pView && pView->m_pCamera);
+        CCamera& camera = *pView->m_pCamera;
+        const OrvexVector2f vFieldOfView = camera.GetFieldOfView();
+        camera.SetFieldOfView(vFieldOfView.x, 0.0f);
+        // The enemy 100 from the camera, raised halfway between the top of the window's shape
+        // and the top of the view.
+        const float fHalfX = std::tan(vFieldOfView.x * 0.5f);
+        const float fViewHeight = (pView->m_fBottom - pView->m_fTop) / (pView->m_fRight - pView->m_fLeft);
+        const float fWindowHeight = 720.0f / 1280.0f;
+        ASSERT_GT(fViewHeight, 1.5f * fWindowHeight) << "a split view is taller than the window's shape";
+        const float fAngle = 0.5f * (std::atan(fHalfX * fViewHeight) + std::atan(fHalfX * fWindowHeight));
+        const OrvexVector3f vAhead = camera.GetGlobalDirection();
+        const OrvexVector3f vUp = vAhead.Cross(MissionTest::HorizontalLeftOf(vAhead));
+        enemy.SetPosition(camera.GetGlobalPosition() + (vAhead * std::cos(fAngle) + vUp * std::sin(fAngle)) * 100.0f);
+        m_Frames.Run();
+        camera.SetFieldOfView(vFieldOfView);
+        EXPECT_NE(enemy.GetShapeModelImpl()->GetCurrentLOD(), CPlaneShapeModel_XPW::LOD_LOW);
     }
 }
 
