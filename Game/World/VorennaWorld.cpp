@@ -24,6 +24,7 @@
 #include "Game/World/ScriptRenderSettings.h"
 #include "Game/World/Trails/TrailManagers.h"
 #include "Game/World/TreeMaps/TreeCollisionMap.h"
+#include "Game/World/ViewRenderContext.h"
 #include "Game/World/WorldPreCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/Objects/InteractiveObject.h"
@@ -1081,13 +1082,12 @@ void CVorennaWorld::AimSunAndLights(int32_t iScreenIndex)
     const CRenderManager* pRenderManager = pEngine ? pEngine->GetRenderManager() : nullptr;
     const int32_t iCurrent = pRenderManager ? pRenderManager->GetCurrentScreenIndex() : -1;
     const SScreenViewport* pScreen = iCurrent >= 0 ? pRenderManager->GetScreenViewport(iCurrent) : nullptr;
-    const VisRenderContext_cl* pContext = VisRenderContext_cl::GetCurrentContext();
-    if (!pScreen || !pScreen->m_pCamera || !pContext)
+    if (!pScreen || !pScreen->m_pCamera)
         return;
     (void)iScreenIndex;
     const float fCameraHeight = pScreen->m_pCamera->GetGlobalPosition().z;
     float fNear = 0.0f, fFar = 0.0f;
-    pContext->GetClipPlanes(fNear, fFar);
+    GetViewRenderContext()->GetClipPlanes(fNear, fFar);
     // The sun and the lights point at the same spot of the sky from any camera height.
     const OrvexVector3f vSun = WorldNormalised(OrvexVector3f(m_afSunDirection[0] * fFar, m_afSunDirection[1] * fFar,
                                                              m_afSunDirection[2] * fFar - fCameraHeight));

@@ -1,5 +1,6 @@
 #include "Game/World/LensFlares/LensFlares.h"
 
+#include "Game/World/ViewRenderContext.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
@@ -113,9 +114,8 @@ void CLensFlares::Update()
     view.m_iVideoHeight = Vision::Video.GetYRes();
     if (view.m_iVideoWidth <= 0 || view.m_iVideoHeight <= 0)
         return;
-    VisRenderContext_cl* pContext = VisRenderContext_cl::GetCurrentContext();
-    if (!pContext)
-        return;
+    // Each view places the flare with its own camera.
+    const VisRenderContext_cl* pContext = GetViewRenderContext();
     // The sun follows the main camera horizontally, so it never comes nearer.
     OrvexVector3f vSource = m_vSunSource;
     if (const VisContextCamera_cl* pCamera = VisRenderContext_cl::GetMainRenderContext()->GetCamera())

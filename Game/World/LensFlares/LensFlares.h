@@ -48,7 +48,8 @@ public:
 
     // The sun source point becomes the direction x SUN_DISTANCE.
     void SetSunDirection(const OrvexVector3f& vDirection);
-    // The current render context's view of the sun, following the main camera horizontally.
+    // The sun as the view being drawn sees it (GetViewRenderContext), following the main camera
+    // horizontally.
     void Update();
     // The same for a view given.
     void UpdateForView(const SLensFlareView& view);

@@ -1,5 +1,6 @@
 #include "Game/World/Moon/Moon.h"
 
+#include "Game/World/ViewRenderContext.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
@@ -36,11 +37,8 @@ OrvexVector3f MoonNormalise(const OrvexVector3f& v)
 
 float MoonCurrentFarClip()
 {
-    const VisRenderContext_cl* pContext = VisRenderContext_cl::GetCurrentContext();
-    if (!pContext)
-        pContext = VisRenderContext_cl::GetMainRenderContext();
     float fNear = 0.0f, fFar = 0.0f;
-    pContext->GetClipPlanes(fNear, fFar);
+    GetViewRenderContext()->GetClipPlanes(fNear, fFar);
     return fFar;
 }
 } // namespace

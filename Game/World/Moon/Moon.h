@@ -28,7 +28,8 @@ public:
     // What such a distance is placed as: the shortest far clip the world sets.
     static constexpr float CLAMPED_FAR_CLIP = 3500.0f;
 
-    // The square for the current render context's far clip, in the sun's direction.
+    // The square for the far clip of the view being drawn (GetViewRenderContext), in the sun's
+    // direction.
     explicit CMoon(const OrvexVector3f& vSunDirection);
     ~CMoon() override;
     CMoon(const CMoon&) = delete;
@@ -37,7 +38,7 @@ public:
     // Rebuilds the square's six vertices for a far clip distance: side (far - 500) x 0.1.
     void BuildQuad(float fFarClip);
     // Before a screen is drawn: places the square for the camera of the render manager's
-    // current screen and the current render context's far clip (nothing without a camera).
+    // current screen and the far clip of the view being drawn (nothing without a camera).
     // The time difference is not used.
     void PreRender(float fTimeDiff);
     // The same for a camera position and far clip given.

@@ -8,6 +8,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/World/Moon/Moon.h"
 #include "Game/World/ScriptRenderSettings.h"
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/ModelViewMatrixStack.h"
@@ -24,11 +25,13 @@
 #include "Platform/Vision/VisFrameRecordFile.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisionTestAccess.h"
+#include "Platform/Vision/Scene/VisSunGlare.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ConfigXml.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 
 #include <set>
 
@@ -96,6 +99,13 @@ protected:
                 ++iSkyModels;
         }
         return hooks;
+    }
+
+    // One whole frame: the scene's step, then its views drawn.
+    void Frame()
+    {
+        GetOrvexEngine()->GetSceneManager()->Update(0.02f);
+        RenderFrame();
     }
 
     MissionTest::CEngineFrames m_Frames;
@@ -507,4 +517,41 @@ TEST_F(CMissionRenderLoopTest, OnASplitScreenAFallingPartsPropellerBlursInBothVi
     };
     EXPECT_FALSE(hubs(*pFirst).empty()) << "the falling propeller turns";
     EXPECT_EQ(hubs(*pSecond), hubs(*pFirst));
+}
+
+// Each view's step builds the moon for that view's far clip and aims the sun at the spot of the
+// sky on its far clip seen from that view's camera height; the render context the engine still
+// has current from the view drawn before (or the window's) has a far clip of its own.
+TEST_F(CMissionRenderLoopTest, OnASplitScreenEachViewsStepAimsTheMoonAndSunWithThatViewsFarClip)
+{
+    m_bWindow = true;
+    OpenScreen();
+    auto* pMission = new CVorennaSplitMission("Britain_MS_00.vscene", 0);
+    Start(pMission);
+    CVorennaWorld* pWorld = pMission->GetWorld();
+    const CMoon* pMoon = pWorld->GetMoon();
+    ASSERT_NE(pMoon, nullptr) << "the sample terrain has a moon";
+    ASSERT_NE(pWorld->GetSunObject(), nullptr);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    int iViews = 0;
+    GetOrvexEngine()->GetSceneManager()->Update(0.02f);
+    m_Frames.RunCheckingEachView([&](int iView) {
+        ++iViews;
+        float fNear = 0.0f, fFar = 0.0f;
+        Vision::Renderer.GetRendererNode(iView)->GetReferenceContext()->GetClipPlanes(fNear, fFar);
+        ASSERT_GT(fFar, CMoon::SMALLEST_FAR_CLIP) << iView;
+        EXPECT_FLOAT_EQ(pMoon->GetFarClip(), fFar) << "view " << iView;
+        // The sun points from the view's camera at the spot along the sun's direction on the far clip.
+        const SScreenViewport* pScreen = GetOrvexEngine()->GetRenderManager()->GetScreenViewport(iView + 1);
+        ASSERT_TRUE(pScreen && pScreen->m_pCamera);
+        const float* s = pWorld->GetSunDirection();
+        OrvexVector3f vSpot(s[0] * fFar, s[1] * fFar, s[2] * fFar - pScreen->m_pCamera->GetGlobalPosition().z);
+        vSpot = vSpot * (1.0f / vSpot.Length());
+        const float* d = pWorld->GetSunObject()->GetDirection();
+        EXPECT_NEAR(d[0], vSpot.x, 1e-4f) << "view " << iView;
+        EXPECT_NEAR(d[1], vSpot.y, 1e-4f) << "view " << iView;
+        EXPECT_NEAR(d[2], vSpot.z, 1e-4f) << "view " << iView;
+    });
+    EXPECT_EQ(iViews, 2);
 }

@@ -21,13 +21,16 @@
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
+#include "Platform/Vision/VisRenderer.h"
 #include "Tests/Game/Scenes/MissionTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,6 +51,26 @@ public:
         }
         GetOrvexFrameFlags().m_bRenderingAllowed = true;
         m_spApplication->RunFrame();
+    }
+    // A frame that calls the check with each drawn view's renderer node index right after that
+    // view's step, as the node is made current to draw it.
+    void RunCheckingEachView(const std::function<void(int iNode)>& check)
+    {
+        struct SAfterStep : public IVisCallbackHandler_cl
+        {
+            const std::function<void(int)>* m_pCheck = nullptr;
+            void OnHandleCallback(IVisCallbackDataObject_cl* pData) override
+            {
+                const IVRendererNode* pNode = static_cast<VisRendererNodeDataObject_cl*>(pData)->m_pRendererNode;
+                for (int i = 0; pNode && i < VisRenderer_cl::MAX_RENDERER_NODES; ++i)
+                    if (Vision::Renderer.GetRendererNode(i) == pNode)
+                        (*m_pCheck)(i);
+            }
+        } afterStep;
+        afterStep.m_pCheck = &check;
+        Vision::Callbacks.OnRendererNodeChanged += &afterStep;
+        Run();
+        Vision::Callbacks.OnRendererNodeChanged -= &afterStep;
     }
     void Release()
     {

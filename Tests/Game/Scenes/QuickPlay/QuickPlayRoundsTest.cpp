@@ -14,6 +14,7 @@
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/SmallLabels.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/MachinegunWeapon.h"
 #include "Game/Objects/Weapons/Weapon.h"
@@ -31,6 +32,7 @@
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Game/World/Clouds/CloudsSystem.h"
+#include "Game/World/LensFlares/LensFlares.h"
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
 #include "OrvexEngine/Implementation/Engine/VisionApplication.h"
@@ -198,6 +200,20 @@ protected:
     {
         GetOrvexEngine()->GetSceneManager()->Update(fDt);
         m_Frames.Run();
+    }
+
+    // A script's jump of the player's plane to where it is, turned to fly on along the direction
+    // (a unit vector) at 100 with its wings level, through the spawn point Skyduel_1_1.
+    static void TurnAlong(CVorennaSceneBaseGameLuaListener& scene, int32_t iPlayer, const OrvexVector3f& vAhead)
+    {
+        CPlayer* pPlayer = scene.GetScenePlayer(iPlayer);
+        ASSERT_TRUE(pPlayer && pPlayer->GetPlane()) << iPlayer;
+        CBasePlane& plane = *pPlayer->GetPlane();
+        CSpawnPoint* pSpawn = scene.GetSpawnPoint("Skyduel_1_1");
+        ASSERT_NE(pSpawn, nullptr);
+        pSpawn->SetGlobalPosition(plane.GetGlobalPosition());
+        pSpawn->SetGlobalOrientation(vAhead, vAhead.Cross(MissionTest::HorizontalLeftOf(vAhead)));
+        scene.TeleportObject(plane.GetName()->AsChar(), "Skyduel_1_1", 100.0f);
     }
 
     std::unique_ptr<CVorennaScene> m_pScene;
@@ -598,6 +614,82 @@ TEST_F(CQuickPlayTest, OnASplitScreenAShooterOnTheFirstPlayersLeftLightsTheLeftE
         << "top " << pStains->GetHitsFrom(CBloodstains::EDGE_TOP) << ", right " << pStains->GetHitsFrom(CBloodstains::EDGE_RIGHT)
         << ", bottom " << pStains->GetHitsFrom(CBloodstains::EDGE_BOTTOM);
     EXPECT_TRUE(MissionTest::BrightestStainOnTheLeftEdge(*pStains, pView->m_fReferenceWidth, pView->m_fReferenceHeight));
+}
+
+// The split dog fight's two views share the sun's lens flare, and each view's step places it for
+// that view's camera: the player flying towards the sun sees the flare, the one flying away
+// from it does not, whichever of the two views is drawn first.
+TEST_F(CQuickPlayTest, OnASplitScreenEachViewsStepPlacesTheLensFlareForThatViewsCamera)
+{
+    SSkyduelSettings settings;
+    settings.m_iMaxEnemies = 0;
+    CSkyduelMulti& battle = StartDrawn<CSkyduelMulti>(QUICK_PLAY_SCENE, &settings);
+    const CLensFlares* pFlares = battle.GetWorld()->GetLensFlares();
+    ASSERT_NE(pFlares, nullptr) << "the quick-play terrain has a lens flare";
+    const OrvexVector3f vSun = pFlares->GetSunSource() * (1.0f / pFlares->GetSunSource().Length());
+    for (int iFacingTheSun : {0, 1})
+    {
+        SCOPED_TRACE(iFacingTheSun == 0 ? "the first player faces the sun" : "the second player faces the sun");
+        TurnAlong(battle, iFacingTheSun, vSun);
+        TurnAlong(battle, 1 - iFacingTheSun, vSun * -1.0f);
+        for (int i = 0; i < 5; ++i)
+            DrawnFrame(0.02f);
+        std::vector<int> views;
+        GetOrvexEngine()->GetSceneManager()->Update(0.02f);
+        m_Frames.RunCheckingEachView([&](int iView) {
+            views.push_back(iView);
+            EXPECT_EQ(pFlares->IsHidden(), iView != iFacingTheSun) << "view " << iView;
+            if (iView == iFacingTheSun)
+            {
+                EXPECT_GT(pFlares->GetFlareAlpha(), 0.0f) << "the sun inside the view";
+            }
+        });
+        EXPECT_EQ(views, (std::vector<int>{0, 1}));
+    }
+}
+
+// A plane is judged on screen with the shape of the view drawn: a split view is half the window
+// wide, so a camera without a vertical angle of its own sees higher and lower there than the
+// window would. An enemy above the middle of one player's view, inside that view but outside
+// what the window's shape would show, keeps its detailed model while the other player looks
+// away. The players' cameras always set their vertical angle from their view's aspect; the
+// view's camera is given none here, as the engine's own cameras start.
+TEST_F(CQuickPlayTest, OnASplitScreenAPlaneNearTheTopOfOnlyOneViewKeepsItsDetailedModel)
+{
+    SSkyduelSettings settings;
+    settings.m_iMaxEnemies = 1;
+    CSkyduelMulti& battle = StartDrawn<CSkyduelMulti>(QUICK_PLAY_SCENE, &settings);
+    ASSERT_EQ(battle.GetRules()->GetTeam(1)->m_vAIPlanes.GetCount(), 1);
+    CBasePlane& enemy = *battle.GetRules()->GetTeam(1)->m_vAIPlanes[0];
+    CRenderManager* pRender = GetOrvexEngine()->GetRenderManager();
+    for (int iSeeing : {0, 1})
+    {
+        SCOPED_TRACE(iSeeing == 0 ? "the first player sees it" : "the second player sees it");
+        const OrvexVector3f vNorth(0.0f, 1.0f, 0.0f);
+        TurnAlong(battle, iSeeing, vNorth);
+        TurnAlong(battle, 1 - iSeeing, vNorth * -1.0f);
+        for (int i = 0; i < 5; ++i)
+            DrawnFrame(0.02f);
+        GetOrvexEngine()->GetSceneManager()->Update(0.02f);
+        const SScreenViewport* pView = pRender->GetScreenViewport(iSeeing + 1);
+        ASSERT_TRUE(pView && pView->m_pCamera);
+        CCamera& camera = *pView->m_pCamera;
+        const OrvexVector2f vFieldOfView = camera.GetFieldOfView();
+        camera.SetFieldOfView(vFieldOfView.x, 0.0f);
+        // The enemy 100 from the camera, raised halfway between the top of the window's shape
+        // and the top of the view.
+        const float fHalfX = std::tan(vFieldOfView.x * 0.5f);
+        const float fViewHeight = (pView->m_fBottom - pView->m_fTop) / (pView->m_fRight - pView->m_fLeft);
+        const float fWindowHeight = 720.0f / 1280.0f;
+        ASSERT_GT(fViewHeight, 1.5f * fWindowHeight) << "a split view is taller than the window's shape";
+        const float fAngle = 0.5f * (std::atan(fHalfX * fViewHeight) + std::atan(fHalfX * fWindowHeight));
+        const OrvexVector3f vAhead = camera.GetGlobalDirection();
+        const OrvexVector3f vUp = vAhead.Cross(MissionTest::HorizontalLeftOf(vAhead));
+        enemy.SetPosition(camera.GetGlobalPosition() + (vAhead * std::cos(fAngle) + vUp * std::sin(fAngle)) * 100.0f);
+        m_Frames.Run();
+        camera.SetFieldOfView(vFieldOfView);
+        EXPECT_NE(enemy.GetShapeModelImpl()->GetCurrentLOD(), CPlaneShapeModel_XPW::LOD_LOW);
+    }
 }
 
 // Each team's planes fight on the side of the team's index: in the split battle the second

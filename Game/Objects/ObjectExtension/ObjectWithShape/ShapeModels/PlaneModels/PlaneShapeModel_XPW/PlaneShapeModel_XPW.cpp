@@ -15,6 +15,7 @@
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Scenes/BaseScene/ScrapManager.h"
 #include "Game/World/Trails/VaporTrail.h"
+#include "Game/World/ViewRenderContext.h"
 #include "OrvexEngine/Interface/Math/Frustum.h"
 #include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
@@ -425,12 +426,13 @@ bool CPlaneShapeModel_XPW::IsOnScreen(const CCamera* pCamera)
         VisFrustum_cl engineFrustum;
         constexpr float kDegrees = 57.2957795f;
         const OrvexVector2f& fov = pCamera->GetFieldOfView();
-        // A vertical angle of 0 comes from the horizontal one and the window's aspect.
+        // A vertical angle of 0 comes from the horizontal one and the shape of the view drawn
+        // (a split view is narrower than the window), as the engine makes it.
         float fVertical = fov.y;
         if (fVertical <= 0.0f)
         {
-            int iWidth = 0, iHeight = 0;
-            VisRenderContext_cl::GetMainRenderContext()->GetSize(iWidth, iHeight);
+            int iX = 0, iY = 0, iWidth = 0, iHeight = 0;
+            GetViewRenderContext()->GetViewport(iX, iY, iWidth, iHeight);
             const float fAspect = iWidth > 0 && iHeight > 0 ? static_cast<float>(iHeight) / static_cast<float>(iWidth) : 0.75f;
             fVertical = 2.0f * std::atan(std::tan(fov.x * 0.5f) * fAspect);
         }
