@@ -217,6 +217,37 @@ TEST_F(CSampleMissionKillEffectTest, AKillPlaysItsStepsBringsTheVictimDownAndGiv
     EXPECT_EQ(pPlayer->GetStatistics()->m_Current.m_iCountedKills, 1);
 }
 
+// A HUD the player had hidden before the kill stays hidden through the record's fade steps,
+// the fade back in among them; the effect's end shows it again.
+TEST_F(CSampleMissionKillEffectTest, AHudHiddenBeforeTheKillStaysHiddenThroughTheEffect)
+{
+    CVorennaMission& mission = Begin();
+    CPlayer* pPlayer = mission.GetPlayer(0);
+    CKillEffect* pEffect = mission.GetKillEffect(0);
+    ASSERT_TRUE(pPlayer && pEffect && pPlayer->GetPlane() && pPlayer->GetHudManager());
+    CBasePlane* pVictim = PlaceVictim(mission, *pPlayer->GetPlane());
+    ASSERT_NE(pVictim, nullptr);
+    pPlayer->GetHudManager()->SetHudVisible(false, 0.0f);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(pEffect->Start(pVictim, pPlayer->GetPlane()));
+    float fShownAt = -1.0f;
+    for (float fElapsed = 0.0f; fElapsed < 3.9f; fElapsed += STEP)
+    {
+        pEffect->Update(STEP);
+        pPlayer->GetCameraManager()->Update(STEP);
+        if (fShownAt < 0.0f && pPlayer->GetHudManager()->IsHudVisible())
+            fShownAt = fElapsed;
+    }
+    const int iFades = pEffect->GetAppliedSteps(EKCS_FADE_HUD);
+    for (int i = 0; i < 20 && pEffect->IsRunning(); ++i)
+        pEffect->Update(STEP);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(fShownAt, -1.0f) << "shown at " << fShownAt << " s";
+    EXPECT_GT(iFades, 1) << "the fade out and the fade back in";
+    EXPECT_FALSE(pEffect->IsRunning());
+    EXPECT_TRUE(pPlayer->GetHudManager()->IsHudVisible());
+}
+
 TEST_F(CSampleMissionKillEffectTest, TheFrequencyOffOrOutOfRangeDestroysTheVictimAtOnceAndARunningEffectIsStoppedFirst)
 {
     CVorennaMission& mission = Begin();

@@ -10,6 +10,8 @@
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/VNManagers/PresenceManager/PresenceManager.h"
+#include "Game/VNEnginePlugin/VNEnginePlugin.h"
+#include "OrvexEngine/EnginePlugin/NativeOrvex_EditorObject.h"
 #include "Game/Objects/Buildings/BaseBuilding.h"
 #include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/Planes/BasePlane.h"
@@ -731,4 +733,28 @@ TEST_F(CSampleMissionPlayTest, AMissionSetsThePresenceOfItsPlayers)
     EXPECT_FALSE(reports.Contains("CProfileData::SetPresence")) << "two players, no third";
     EXPECT_EQ(pProfiles->GetPresence(0), CPresenceData_VN::PRESENCE_SPLIT_SCREEN_MISSION);
     EXPECT_EQ(pProfiles->GetPresence(1), CPresenceData_VN::PRESENCE_SPLIT_SCREEN_MISSION);
+}
+
+// No camera named "Paratrooper" outlives the mission. The sample scene's convoy camera stands in
+// for it under that name; the scene's own end already lets go of every scene camera, so the
+// mission's lookup after it finds none to delete.
+TEST_F(CSampleMissionPlayTest, NoParatrooperCameraOutlivesTheMission)
+{
+    Begin();
+    TEditorObjectsContainer<CBaseCamera>* pCameras = GetVNEnginePlugin()->GetCameraContainer();
+    ASSERT_NE(pCameras, nullptr);
+    const auto Names = [&] {
+        std::vector<std::string> vNames;
+        for (int i = 0; i < pCameras->GetCount(); ++i)
+            vNames.emplace_back(pCameras->GetEditorObject(i)->GetName().AsChar());
+        std::sort(vNames.begin(), vNames.end());
+        return vNames;
+    };
+    for (int i = 0; i < pCameras->GetCount(); ++i)
+        if (pCameras->GetEditorObject(i)->GetName() == "ConvoyCamera")
+            pCameras->GetEditorObject(i)->SetName(CVorennaMission::PARATROOPER_CAMERA);
+    ASSERT_EQ(Names(), (std::vector<std::string>{"FinaleCamera", "IntroCamera", "Paratrooper", "TargetCamera"}));
+    EndMission();
+    const std::vector<std::string> vLeft = Names();
+    EXPECT_EQ(std::count(vLeft.begin(), vLeft.end(), std::string("Paratrooper")), 0);
 }
