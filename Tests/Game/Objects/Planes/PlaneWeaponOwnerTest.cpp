@@ -256,7 +256,9 @@ protected:
     }
 
     // The first player's plane at the origin, in the pointer steering scheme, its crosshair at
-    // the right edge of the view.
+    // the right edge of the view. The scheme is set on the plane as the player's settings set it
+    // (the player's own path is covered by the sample mission's test of rockets a script adds):
+    // these tests are of the launch's aim in each scheme, not of how the scheme arrives.
     std::unique_ptr<PlaneTest::CTestPlane> MakePointerPlane(int32_t iOwner)
     {
         auto pPlane = MakeArmedPlane(1, iOwner, OrvexVector3f());
