@@ -163,6 +163,8 @@ CFont* CSystemMessagesManager::GetScreenParameter() const
 
 void CSystemMessagesManager::RebuildScreens()
 {
+    // Screens are renewed in place, never freed and made again: the storage thread may be
+    // holding one (the saving indicator it shows and hides) at this very moment.
     CCriticalSectionLock lock(GetSystemMessagesLock());
     for (const STableEntry& entry : s_aTable)
     {
