@@ -180,6 +180,11 @@ void CNoseCamera::SetClipPlanes(float fNear, float fFar)
     CScriptRenderSettings::SetClipPlanes(m_iPlayerIndex < 0 ? 0 : m_iPlayerIndex, fNear, fFar);
 }
 
+bool CNoseCamera::GetClipPlanes(float& fNear, float& fFar) const
+{
+    return CScriptRenderSettings::GetClipPlanes(m_iPlayerIndex < 0 ? 0 : m_iPlayerIndex, fNear, fFar);
+}
+
 void CNoseCamera::Activate()
 {
     if (m_bActive)
@@ -190,7 +195,7 @@ void CNoseCamera::Activate()
     m_pProbe->SetMask(PROBE_MASK);
     float fNear = m_fSavedNear;
     float fFar = m_fSavedFar;
-    if (CScriptRenderSettings::GetClipPlanes(fNear, fFar))
+    if (GetClipPlanes(fNear, fFar))
     {
         m_fSavedNear = fNear;
         m_fSavedFar = fFar;
@@ -269,7 +274,7 @@ void CNoseCamera::Deactivate()
         return;
     float fNear = m_fSavedNear;
     float fFar = m_fSavedFar;
-    if (CScriptRenderSettings::GetClipPlanes(fNear, fFar) && fNear != m_fSavedNear)
+    if (GetClipPlanes(fNear, fFar) && fNear != m_fSavedNear)
         SetClipPlanes(m_fSavedNear, m_fSavedFar);
     m_bNearPulledIn = false;
     GetCollisional()->RemoveObject(m_pProbe);

@@ -112,6 +112,7 @@ public:
 
 private:
     void SetClipPlanes(float fNear, float fFar);
+    bool GetClipPlanes(float& fNear, float& fFar) const;
     void OnProbeCollision(ICollisionallObject3dInterface::SCollisionInfo* pInfo);
 
     OrvexVector3f m_vPositionOffset{0.0f, 0.0f, 0.0f};

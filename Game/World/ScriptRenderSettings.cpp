@@ -53,9 +53,10 @@ bool CScriptRenderSettings::SetClipPlanes(int iNode, float fNear, float fFar)
     return true;
 }
 
-bool CScriptRenderSettings::GetClipPlanes(float& fNear, float& fFar)
+bool CScriptRenderSettings::GetClipPlanes(int iNode, float& fNear, float& fFar)
 {
-    const VisRenderContext_cl* pContext = FirstNodeContext();
+    const IVRendererNode* pNode = Vision::Renderer.GetRendererNode(iNode);
+    const VisRenderContext_cl* pContext = pNode ? pNode->GetReferenceContext() : nullptr;
     if (!pContext)
         return false;
     pContext->GetClipPlanes(fNear, fFar);

@@ -27,8 +27,8 @@ public:
     static bool SetNearClip(float fDistance);
     // Renderer node iNode's near and far clip become the two (m); false without that node.
     static bool SetClipPlanes(int iNode, float fNear, float fFar);
-    // The first renderer node's near and far clip (m); false when there is no first node.
-    static bool GetClipPlanes(float& fNear, float& fFar);
+    // Renderer node iNode's near and far clip (m); false without that node.
+    static bool GetClipPlanes(int iNode, float& fNear, float& fFar);
     // On each of the first RENDERER_NODES nodes that exists, the first motion-blur component
     // fades in or out over the fade time (at once for 0.01 s or less), drawing its object mask
     // when the second flag is set; how many were switched.
