@@ -263,7 +263,9 @@ private:
     CVectorSimple<SPlayingEvent*> m_vPlayingEvents{5, 1.5f}; // owned
     CVectorSimple<STimedEvent*> m_vTimedEvents{5, 1.5f};     // owned
     OrvexVector3f m_avListenerPositions[LISTENER_POSITIONS];  // last position sent per player view
-    OrvexVector3f m_avHeldListenerVelocities[LISTENER_POSITIONS]; // units/s per player view, the velocity its ramp starts from
+    // units/s per player view, the velocity its Doppler ramp starts from: one per view, since a
+    // value shared by the views would ramp each player's listener from the other's velocity.
+    OrvexVector3f m_avHeldListenerVelocities[LISTENER_POSITIONS];
     const IWorldPlacement* m_apListenerCameras[LISTENER_POSITIONS] = {}; // the camera each listener last followed (said in the run log)
     float m_fMasterVolume = 1.0f;
     OrvexVectorHashTable<SSoundLimitData, CStringHashtableKey> m_PlayLimits{PLAY_LIMIT_BUCKETS}; // records owned
