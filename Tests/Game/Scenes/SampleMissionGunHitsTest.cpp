@@ -75,9 +75,9 @@ protected:
 } // namespace
 
 // The player's burst at the hangar's hall and at the truck on its road, each from 150 m: the
-// rounds reach them through the factory and the hit tests, each object loses hit points (the
-// hangar a third of what a round does to a plane, as its record says), its sound model plays its
-// hit event at it, and the mission's sound counts the objects' hits.
+// rounds reach them through the factory and the hit tests, each object loses hit points when
+// they arrive, its sound model plays its hit event at it, and the mission's sound counts the
+// objects' hits.
 TEST_F(CSampleMissionGunHitsTest, ThePlayersBurstDamagesABuildingAndAVehicleAndTheirHitsAreHeard)
 {
     MissionTest::LoadMissionSounds();
