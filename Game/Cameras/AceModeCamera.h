@@ -99,9 +99,8 @@ public:
     void Deactivate() override;
     void Update(float fDt) override;
 
-    // The plane's state event and the probe's contacts.
+    // The plane's state event.
     void OnPlaneState(const SPlaneState& state);
-    void OnProbeContact() { m_bTouching = true; }
 
     float GetCurrentFieldOfView() const { return m_fCurrentFieldOfView; }
     float GetZoomBlend() const { return m_fZoomBlend; }
@@ -113,6 +112,7 @@ public:
 private:
     void SetClipPlanes(float fNear, float fFar);
     bool GetClipPlanes(float& fNear, float& fFar) const;
+    // The probe's contacts, as the physics reports them after a step.
     void OnProbeCollision(ICollisionallObject3dInterface::SCollisionInfo* pInfo);
 
     OrvexVector3f m_vPositionOffset{0.0f, 0.0f, 0.0f};

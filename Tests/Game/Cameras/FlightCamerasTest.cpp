@@ -77,30 +77,80 @@ TEST_F(CFlightCamerasTest, TheNoseCameraZoomsToTheAceFieldOfViewInTwoSecondsAndB
     camera.Deactivate();
 }
 
+// The nose camera's probe sphere (radius 4, 8 ahead of the camera) meets the world as the
+// physics finds it: a plane flying up to a cliff face (a box of the terrain's category) close
+// enough for the sphere to reach it has the near plane pulled in, for as long as the steps report
+// the touch; backing away lets it go. On the ground (landing) the same touch no longer pulls.
 TEST_F(CFlightCamerasTest, TheNoseProbePullsTheNearPlaneInOnlyInFlightAndOnlyWhileItTouches)
 {
-    CTestPlane& plane = Flying(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    CVNPhysXManager physics;
+    // The cliff's face stands 10 ahead of the plane's place at the origin, frozen where its owner
+    // put it.
+    CPhysXBox cliff(OrvexVector3f(10.0f, -500.0f, -10.0f), OrvexVector3f(100.0f, 500.0f, 1000.0f), OrvexVector3f(), true);
+    cliff.SetGroup(0x2);
+    CCollisional owner(1, 0);
+    owner.SetTransform(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexMatrix3x3());
+    owner.AddObject(&cliff);
+
+    const OrvexVector3f vAway(-300.0f, 0.0f, 500.0f);
+    const OrvexVector3f vAtTheFace(0.0f, 0.0f, 500.0f);
+    CTestPlane& plane = Flying(vAway);
     CNoseCamera camera;
     camera.SetPlane(&plane);
     camera.Activate();
     ASSERT_NE(camera.GetProbe(), nullptr);
-    camera.OnProbeContact();
-    camera.Update(0.1f);
-    EXPECT_TRUE(camera.IsNearPlanePulledIn());
-    camera.Update(0.1f);
+    // A frame as the engine runs it: the bodies take their owners' places, the scene steps, the
+    // physics manager delivers the step's contacts, then the plane and its camera update.
+    // (A landing plane is left as it is set: with no runway under it, its own update would end
+    // the landing.)
+    auto frame = [&]() {
+        Vision::Callbacks.OnUpdateSceneBegin.TriggerCallbacks();
+        physics.GetScene()->simulate(1.0f / 60.0f);
+        physics.Update(1.0f / 60.0f);
+        if (plane.GetPlaneState().m_iState == EPS_FLYING)
+            plane.Update(1.0f / 60.0f);
+        camera.Update(1.0f / 60.0f);
+    };
+    // Each place taken for a step ahead, so that the camera stands there when the scene steps.
+    auto flyTo = [&](const OrvexVector3f& vPlace) {
+        plane.SetPosition(vPlace);
+        plane.SetFlightSpeed(0.0f);
+        if (plane.GetPlaneState().m_iState == EPS_FLYING)
+            plane.Update(0.0f);
+        camera.Update(0.0f);
+    };
+    flyTo(vAway);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_FALSE(camera.IsNearPlanePulledIn()) << "far from the face";
+
+    flyTo(vAtTheFace);
+    frame();
+    EXPECT_TRUE(camera.IsNearPlanePulledIn()) << "the sphere reaches into the face";
+    frame();
+    EXPECT_TRUE(camera.IsNearPlanePulledIn()) << "still touching";
+    flyTo(vAway);
+    frame();
     EXPECT_FALSE(camera.IsNearPlanePulledIn()) << "no contact in the last step: the near plane goes back";
+
     // Landing: the state event marks the plane on the ground, and a touch no longer pulls.
     plane.SetPlaneState(EPS_LANDING);
     EXPECT_TRUE(camera.IsOnGround());
-    camera.OnProbeContact();
-    camera.Update(0.1f);
+    flyTo(vAtTheFace);
+    frame();
+    frame();
+    EXPECT_TRUE(camera.IsOnGround());
     EXPECT_FALSE(camera.IsNearPlanePulledIn());
     plane.SetPlaneState(EPS_FLYING);
     EXPECT_FALSE(camera.IsOnGround());
+    flyTo(vAtTheFace);
+    frame();
+    EXPECT_TRUE(camera.IsNearPlanePulledIn()) << "flying again, the same touch pulls";
     camera.Deactivate();
     // Deactivated, the camera hears no more of the plane's states.
     plane.SetPlaneState(EPS_LANDING);
     EXPECT_FALSE(camera.IsOnGround());
+    owner.RemoveObject(&cliff);
 }
 
 // ---- landed, crash and falling cameras

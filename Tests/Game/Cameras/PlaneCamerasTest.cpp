@@ -362,6 +362,39 @@ TEST_F(CPlaneCamerasTest, TheStallAndTheCockpitsTargetRequestSwitchViewsAndBack)
     EXPECT_FALSE(manager.AreWeaponsShown());
 }
 
+// The target-camera button held in flight (as a controller holds it on the plane) brings the
+// target view through the plane's cockpit state at its next update, and its release the view
+// before; on the ground the button brings nothing.
+TEST_F(CPlaneCamerasTest, TheTargetCameraButtonHeldInFlightShowsTheTargetUntilItIsLetGo)
+{
+    CTestPlane& plane = Flying(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    CTestPlane& enemy = Flying(OrvexVector3f(0.0f, 800.0f, 500.0f));
+    enemy.SetEnabled(true);
+    CPlaneVNCameraManager manager(nullptr, 0);
+    manager.AttachToPlane(&plane);
+    manager.SetTarget(&enemy);
+    manager.Update(0.05f);
+    ASSERT_EQ(manager.GetView(), EPCV_STEERING_FAR);
+    plane.SetButton(CB_TARGET_CAMERA, true);
+    EXPECT_EQ(manager.GetView(), EPCV_STEERING_FAR) << "not before the plane's update";
+    plane.Update(0.01f);
+    EXPECT_EQ(manager.GetView(), EPCV_TARGET);
+    EXPECT_EQ(manager.GetTargetCameraObject(), &enemy);
+    plane.Update(0.01f);
+    EXPECT_EQ(manager.GetView(), EPCV_TARGET) << "held";
+    plane.SetButton(CB_TARGET_CAMERA, false);
+    plane.Update(0.01f);
+    EXPECT_EQ(manager.GetView(), EPCV_STEERING_FAR);
+
+    plane.SetPlaneState(EPS_LANDED);
+    manager.Update(0.05f);
+    const auto eLanded = manager.GetView();
+    plane.SetButton(CB_TARGET_CAMERA, true);
+    plane.Update(0.01f);
+    EXPECT_EQ(manager.GetView(), eLanded) << "no target view on the ground";
+    plane.SetButton(CB_TARGET_CAMERA, false);
+}
+
 TEST_F(CPlaneCamerasTest, TheAutomaticCloseViewWaitsTenSecondsAfterTheTakeOffAndLandedFarIsTheLandedView)
 {
     CTestPlane& plane = MakePlane(1);

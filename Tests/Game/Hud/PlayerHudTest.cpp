@@ -15,6 +15,7 @@
 #include "Game/Hud/SmallLabels.h"
 #include "Game/Hud/Speedometer.h"
 #include "Game/Hud/WeaponIcon.h"
+#include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/VNLuaInterface/LuaCall.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
@@ -337,6 +338,32 @@ TEST_F(CPlayerHudTest, TheTurnBackHandlerLeavesThePilotWithThePlane)
     EXPECT_EQ(turnBack.GetCount(), iOwn);
     turnBack.Fire(true);
     EXPECT_FALSE(m_pManager->IsTurnBack()) << "a released plane's pilot reaches nothing";
+}
+
+// A player's plane flown out of the mission box: its pilot turns it back and the HUD, holding
+// that plane, goes into its turn-back view at the controllers' update that finds it outside.
+TEST_F(CPlayerHudTest, APlayersPlaneFlownOutOfTheMissionBoxPutsTheHudIntoItsTurnBack)
+{
+    std::unique_ptr<CBasePlane> pPlane = MakePlane();
+    pPlane->GetDesc().m_iPlayer = 1;
+    pPlane->SetPlaneState(EPS_FLYING);
+    pPlane->SetPosition(OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CPlaneControllerManager* pControls = pPlane->GetControllerManager();
+    ASSERT_NE(pControls, nullptr);
+    pControls->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+    CAIPlaneController* pPilot = pControls->GetAIPilot();
+    ASSERT_NE(pPilot, nullptr);
+    CVNAABox box(OrvexVector3f(-1000.0f, -1000.0f, 100.0f), OrvexVector3f(1000.0f, 1000.0f, 1500.0f));
+    pPilot->SetMissionArea(&box);
+    m_pManager->SetPlane(pPlane.get());
+    pControls->Update(0.02f);
+    EXPECT_FALSE(m_pManager->IsTurnBack()) << "inside the box";
+    pPlane->SetPosition(OrvexVector3f(1500.0f, 0.0f, 800.0f));
+    pControls->Update(0.02f);
+    EXPECT_TRUE(m_pManager->IsTurnBack());
+    EXPECT_EQ(m_pHud->GetVisibility(), CPlayerHudManager::MASK_TURN_BACK);
+    m_pManager->ReleasePlane();
+    pPilot->SetMissionArea(nullptr);
 }
 
 // On a split screen a dialogue line on the common HUD hides the parts of each player's HUD that

@@ -666,6 +666,34 @@ TEST_F(CMissionStatesTest, ACrashedPlaneFailsAMissionButNeverEndsSurvival)
     EXPECT_EQ(mission.GetMissionState(), S::STATE_MISSION_FAILED);
 }
 
+// In a one-player game whose difficulty allows no respawn, the player's plane shot down takes
+// the player out of the match once it may skip the wait (the skip signal, as its button gives
+// it), and that fails the mission.
+TEST_F(CMissionStatesTest, AOnePlayersPlaneShotDownWithoutARespawnFailsTheMission)
+{
+    AllowOnePlayerRespawns(); // keeps the flags for the tear-down
+    for (int i = 0; i < DIFFICULTIES_COUNT; ++i)
+        CGlobalData::GetInstance()->m_physicsData.m_aPlayer[i].m_bSinglePlayerRespawnEnabled = false;
+    CStatesTestMission& mission = Start();
+    CPlayer* pPlayer = mission.GetPlayer(0);
+    ASSERT_NE(pPlayer, nullptr);
+    ShootDownPlayersPlane(mission, 0);
+    ASSERT_EQ(pPlayer->GetRespawnState(), EPLS_DEAD);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY);
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 200 && mission.GetMissionState() == S::STATE_PLAY; ++i)
+    {
+        if (pPlayer->GetRespawnState() == EPLS_DEAD)
+            mission.Signal(S::SIGNAL_SKIP, 0);
+        mission.OnNextFrame(0.1f);
+    }
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_MISSION_FAILED);
+    EXPECT_NE(sLog.find("player 0: out of the match after 0 respawns"), std::string::npos) << sLog;
+}
+
 // A player's HUD timer holds while the player is suspended only in a one-player game off the
 // network's host; a resume lets it run again off the host only, and a crashed plane always does.
 TEST_F(CMissionStatesTest, APlayersHudTimerHoldsOnlyInAOnePlayerGameOffTheHostAndACrashAlwaysLetsItRun)
@@ -821,7 +849,12 @@ TEST_F(CMissionStatesTest, AProfileResetLetsTheCheckpointMemoryGoAndLeavesTheSce
 {
     CStatesTestMission& mission = Start();
     CLuaMemoryManager::GetInstance().SetEntry("a", "b");
-    mission.OnProfileReset(0);
+    // The profile data's reset tells the scene (its own profile kept for the tests after).
+    CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData();
+    auto pSaved = std::make_unique<SProfile>();
+    *pSaved = *pProfiles->GetProfile(0);
+    pProfiles->ResetProfile(0);
+    *pProfiles->GetProfile(0) = *pSaved;
     EXPECT_EQ(CLuaMemoryManager::GetInstance().GetEntry("a"), nullptr);
     EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY);
     EXPECT_EQ(mission.GetLeaveCode(), S::LEAVE_NONE);

@@ -26,9 +26,6 @@ namespace
 {
 using CDebugMenuPlaces = std::vector<CDebugMenuScene::SPlace>;
 
-// Menu signals as the input adapter raises them: state 0 pressed, 1 released.
-CInputAdapter::SSignalEvent DebugMenuPress(int32_t iId) { return {iId, CInputAdapter::SIGNAL_PRESSED, 0}; }
-
 const char* const kDebugMenuTestMissions =
     "<MissionObjectivesMapping>\n"
     "  <Mission scene=\"Britain_MS_00.vscene\">\n"
@@ -201,12 +198,12 @@ TEST_F(CDebugMenuSceneTest, ASecondAcceptBeforeTheThirdFrameRestartsTheWaitWithT
     WriteList({{"Britain 00", "Britain_MS_00.vscene"}, {"Free", "QP_FF_B01"}});
     CDebugMenuScene scene("DebugList.xml");
     scene.Init();
-    scene.OnMenuSignal(DebugMenuPress(CDebugMenuScene::SIGNAL_DOWN));
-    scene.OnMenuSignal(DebugMenuPress(CDebugMenuScene::SIGNAL_ACCEPT));
+    StandInInput::PressAndRelease(CT_KB_DOWN);
+    StandInInput::PressAndRelease(CT_KB_ENTER);
     scene.OnNextFrame(0.1f);
     scene.OnNextFrame(0.1f);
-    scene.OnMenuSignal(DebugMenuPress(CDebugMenuScene::SIGNAL_UP));
-    scene.OnMenuSignal(DebugMenuPress(CDebugMenuScene::SIGNAL_ACCEPT));
+    StandInInput::PressAndRelease(CT_KB_UP);
+    StandInInput::PressAndRelease(CT_KB_ENTER);
     EXPECT_EQ(scene.GetFrameCounter(), 0);
     EXPECT_EQ(scene.GetSelectedIndex(), 0);
     scene.OnNextFrame(0.1f);
@@ -239,7 +236,7 @@ TEST_F(CDebugMenuSceneTest, SpecialFileNamesShowTheStorageScreensOrAreRefusedAnd
         CDebugMenuScene scene("DebugList.xml");
         scene.Init();
         CReportCapture reports;
-        scene.OnMenuSignal(DebugMenuPress(CDebugMenuScene::SIGNAL_ACCEPT));
+        StandInInput::PressAndRelease(CT_KB_ENTER);
         for (int i = 0; i < 4; ++i)
             scene.OnNextFrame(0.1f);
         EXPECT_EQ(pIO->GetShownErrorScreen(), c.iScreen) << c.szFile;
@@ -272,8 +269,8 @@ TEST_F(CDebugMenuSceneTest, AnEmptyOrMissingListShowsNothingAndIgnoresEverySigna
         EXPECT_EQ(scene.GetEntryCount(), 0);
         EXPECT_EQ(scene.GetHighlighted(), -1);
         EXPECT_TRUE(reports.Contains("no level"));
-        for (int32_t iSignal : {3, 4, 5, 6, 1})
-            scene.OnMenuSignal(DebugMenuPress(iSignal));
+        for (int iKey : {CT_KB_UP, CT_KB_DOWN, CT_KB_LEFT, CT_KB_RIGHT, CT_KB_ENTER})
+            StandInInput::PressAndRelease(iKey);
         EXPECT_FALSE(scene.IsSelected());
         for (int i = 0; i < 4; ++i)
             scene.OnNextFrame(0.1f);

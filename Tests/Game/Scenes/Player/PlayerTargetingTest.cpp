@@ -232,7 +232,9 @@ TEST_F(CPlayerTargetingTest, TheAttackerRequestPicksThePlaneAttackingThePlayerOr
     const std::string sLog = Logged([this] { m_pOwn->GetAttackerTargetRequest().Fire(m_pOwn); });
     EXPECT_EQ(m_pB, m_pPlayer->GetTarget());
     EXPECT_NE(sLog.find("player 0 target: Enemy_B"), std::string::npos) << sLog;
-    // A hit the player and stopped attacking: remembered for 3 s, it is chosen.
+    // A hit the player and stopped attacking: remembered for 3 s, it is chosen. (The hit-by
+    // event handed over here is what a real round on the player's plane raises; that round is
+    // CSampleMissionGunHitsTest.AnEnemysRoundOnThePlayersPlaneMakesItThePlayersAttacker.)
     m_pPlayer->OnHitBy(m_pA);
     m_pPlayer->Update(2.5f);
     m_pOwn->GetAttackerTargetRequest().Fire(m_pOwn);
