@@ -15,6 +15,7 @@
 #include "Platform/PhysX/NxScene.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "Platform/Vision/VisCallbackManager.h"
+#include "Platform/Vision/VisRenderer.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 
@@ -151,6 +152,67 @@ TEST_F(CFlightCamerasTest, TheNoseProbePullsTheNearPlaneInOnlyInFlightAndOnlyWhi
     plane.SetPlaneState(EPS_LANDING);
     EXPECT_FALSE(camera.IsOnGround());
     owner.RemoveObject(&cliff);
+}
+
+// On a split screen the second player's nose camera pulls in, gives back and at its end restores
+// the near plane of the second view, and leaves the first view's alone.
+TEST_F(CFlightCamerasTest, TheSecondPlayersNoseCameraWorksTheNearPlaneOfItsOwnView)
+{
+    CVNPhysXManager physics;
+    CPhysXBox cliff(OrvexVector3f(10.0f, -500.0f, -10.0f), OrvexVector3f(100.0f, 500.0f, 1000.0f), OrvexVector3f(), true);
+    cliff.SetGroup(0x2);
+    CCollisional owner(1, 0);
+    owner.SetTransform(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexMatrix3x3());
+    owner.AddObject(&cliff);
+    VSmartPtr<IVRendererNode> aspSaved[2] = {Vision::Renderer.GetRendererNode(0), Vision::Renderer.GetRendererNode(1)};
+    VSmartPtr<IVRendererNode> aspViews[2] = {new IVRendererNode(new VisRenderContext_cl("First")),
+                                             new IVRendererNode(new VisRenderContext_cl("Second"))};
+    aspViews[0]->GetReferenceContext()->SetClipPlanes(0.5f, 8000.0f);
+    aspViews[1]->GetReferenceContext()->SetClipPlanes(1.0f, 6000.0f);
+    for (int i = 0; i < 2; ++i)
+        Vision::Renderer.SetRendererNode(i, aspViews[i]);
+    auto nearOf = [&](int iView) {
+        float fNear = 0.0f, fFar = 0.0f;
+        aspViews[iView]->GetReferenceContext()->GetClipPlanes(fNear, fFar);
+        return fNear;
+    };
+
+    CTestPlane& plane = Flying(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    CNoseCamera camera;
+    camera.SetPlayerIndex(1);
+    camera.SetPlane(&plane);
+    plane.SetPosition(OrvexVector3f(-300.0f, 0.0f, 500.0f));
+    camera.Activate();
+    // Each frame as the engine runs it, with the plane taking its place a step ahead.
+    auto frameAt = [&](const OrvexVector3f& vPlace) {
+        plane.SetPosition(vPlace);
+        plane.SetFlightSpeed(0.0f);
+        plane.Update(0.0f);
+        camera.Update(0.0f);
+        Vision::Callbacks.OnUpdateSceneBegin.TriggerCallbacks();
+        physics.GetScene()->simulate(1.0f / 60.0f);
+        physics.Update(1.0f / 60.0f);
+        plane.Update(1.0f / 60.0f);
+        camera.Update(1.0f / 60.0f);
+    };
+    for (int i = 0; i < 3; ++i)
+        frameAt(OrvexVector3f(-300.0f, 0.0f, 500.0f));
+    EXPECT_FLOAT_EQ(nearOf(1), 1.0f);
+    frameAt(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    ASSERT_TRUE(camera.IsNearPlanePulledIn());
+    EXPECT_FLOAT_EQ(nearOf(1), CNoseCamera::PULLED_NEAR_PLANE);
+    EXPECT_FLOAT_EQ(nearOf(0), 0.5f) << "the first view is not this camera's";
+    frameAt(OrvexVector3f(-300.0f, 0.0f, 500.0f));
+    EXPECT_FALSE(camera.IsNearPlanePulledIn());
+    EXPECT_FLOAT_EQ(nearOf(1), 1.0f) << "the second view's own near plane back";
+    frameAt(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    ASSERT_TRUE(camera.IsNearPlanePulledIn());
+    camera.Deactivate();
+    EXPECT_FLOAT_EQ(nearOf(1), 1.0f) << "leaving the nose view gives the second view its near plane back";
+    EXPECT_FLOAT_EQ(nearOf(0), 0.5f);
+    owner.RemoveObject(&cliff);
+    for (int i = 0; i < 2; ++i)
+        Vision::Renderer.SetRendererNode(i, aspSaved[i]);
 }
 
 // ---- landed, crash and falling cameras
