@@ -121,7 +121,7 @@ TEST(InputPlan, ARepeatTakesItsStepsUpToItsEndAndReportsWhatDoesNotBelongThere)
                                               "1 repeat 1000 until " + sLongest + "\n"
                                               "0.2 key B down\n",
                                               vProblems);
-    ASSERT_EQ(7u, plan.GetSteps().size());
+    ASSERT_EQ(6u, plan.GetSteps().size());
     const VInputPlanStep& repeat = plan.GetSteps()[1];
     EXPECT_EQ(VInputPlanStep::REPEAT, repeat.m_eKind);
     EXPECT_EQ(5.0, repeat.m_fSeconds);
@@ -138,11 +138,11 @@ TEST(InputPlan, ARepeatTakesItsStepsUpToItsEndAndReportsWhatDoesNotBelongThere)
         "line 5: a repeat within a repeat's rounds; the line is left out",
         "line 7: the time is earlier than the step before; the line is left out",
         "line 8: a repeat's end is '<seconds> end', the length of a round above 0; the line is left out",
-        "line 9: a repeat's end is '<seconds> end', the length of a round above 0; the line is left out",
+        "line 9: the time is earlier than the step before; the line is left out",
         "line 12: a repeat without its end; it is left out with its steps"};
     EXPECT_EQ(vExpected, vProblems);
-    EXPECT_EQ(VInputPlanStep::KEY, plan.GetSteps()[6].m_eKind) << "the steps of the repeat left out go with it";
-    EXPECT_EQ(0.2, plan.GetSteps()[6].m_fSeconds);
+    EXPECT_EQ(VInputPlanStep::KEY, plan.GetSteps()[5].m_eKind) << "the steps of the repeat left out go with it";
+    EXPECT_EQ(11, plan.GetSteps()[5].m_iLine);
 }
 
 TEST(InputPlan, AWaitTakesTheRestOfItsLineWithinItsLimitAndStartsTheClockAgain)
@@ -223,6 +223,8 @@ TEST(InputPlan, AWaitThatGivesUpLetsThePlanGoOnAtItsLimitAndSaysSo)
     EXPECT_EQ("the timer", plan.GetWaitingFor());
     EXPECT_TRUE(plan.TakeNotes().empty());
     plan.Play(12.5, 800, 600);
+    EXPECT_EQ(1.0f, keyboard.GetControlValue(iW));
+    plan.Play(13.0, 800, 600);
     EXPECT_EQ(0.0f, keyboard.GetControlValue(iW)) << "1 s after the limit at 12 s";
     const std::vector<std::string> vNotes = plan.TakeNotes();
     ASSERT_EQ(1u, vNotes.size());
@@ -251,6 +253,7 @@ TEST(InputPlan, ARepeatPlaysItsRoundsUntilItsLineOrItsCountAndTheStepsAfterCount
                                         "0 mouse left down\n1 mouse left up\n2 end\n0.5 key T down\n",
                                         vProblems);
     ASSERT_TRUE(vProblems.empty());
+    plan.Play(0.0, 800, 600);
     LineWatch::Offer("goal fired: OnEnemyAhead");
     plan.Play(10.0, 800, 600);
 
