@@ -52,8 +52,9 @@ bool SameSteps(const std::vector<VInputPlanStep>& vA, const std::vector<VInputPl
 }
 
 // The lines that gave the steps, in order: those neither blank, a remark nor reported, up to a
-// line reported as past the step limit. Each gave its time in decimal digits (with a sign, a
-// point and an exponent at most), never in hexadecimal or as a name.
+// line reported as past the step limit or as a repeat without its end. Each but a wait gave its
+// time in decimal digits (with a sign, a point and an exponent at most), never in hexadecimal or
+// as a name.
 void CheckStepLines(const std::string& sText, const std::vector<std::string>& vProblems, size_t uSteps)
 {
     std::set<int> reported;
@@ -64,7 +65,10 @@ void CheckStepLines(const std::string& sText, const std::vector<std::string>& vP
         if (std::sscanf(sProblem.c_str(), "line %d:", &iLine) != 1)
             continue;
         reported.insert(iLine);
-        if (sProblem.find("steps; the rest is left out") != std::string::npos)
+        // Past the step limit, or from a repeat that never ends on, no line gives a step.
+        if ((sProblem.find("steps; the rest is left out") != std::string::npos ||
+             sProblem.find("a repeat without its end") != std::string::npos) &&
+            (iLastLine < 0 || iLine < iLastLine))
             iLastLine = iLine;
     }
     std::istringstream lines(sText);
@@ -77,11 +81,8 @@ void CheckStepLines(const std::string& sText, const std::vector<std::string>& vP
         if (!(words >> sTime) || sTime[0] == '#' || reported.count(iLine) > 0)
             continue;
         ++uStepLines;
-        if (sTime == "wait")
-            continue;
-        --uStepLines;
-        ++uStepLines;
-        SKARROW_FUZZ_CHECK(sTime.find_first_not_of("0123456789+-.eE") == std::string::npos);
+        if (sTime != "wait")
+            SKARROW_FUZZ_CHECK(sTime.find_first_not_of("0123456789+-.eE") == std::string::npos);
     }
     SKARROW_FUZZ_CHECK(uStepLines == uSteps);
 }
