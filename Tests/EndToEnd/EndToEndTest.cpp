@@ -167,6 +167,9 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
         << run.m_sLog;
     EXPECT_GT(FirstNumber(run.m_sLog, "turret AI: [0-9]+ controllers, [0-9]+ engaged, ([0-9]+) bursts"), 0) << run.m_sLog;
     EXPECT_GT(FirstNumber(run.m_sLog, "flak zone Town_Flak: ([0-9]+) shells fired"), 0) << run.m_sLog;
+    // The town's flak bursts are heard once the plane is back over the town (the long summary of
+    // the sounds started goes on over more lines).
+    EXPECT_GT(FirstNumber(run.m_sLog, "sound: [^\n]*torpedo explosion/flak in air explosion x ([0-9]+)"), 0) << run.m_sLog;
     EXPECT_GT(FirstNumber(run.m_sLog, "AI orders: attack [0-9]+ \\(([0-9]+) bursts"), 0) << run.m_sLog;
     // The AI pilots' evasions and turn-backs, side breaks, a fly-to that arrived, a loop and a
     // fly-back from the mission area's edge.
