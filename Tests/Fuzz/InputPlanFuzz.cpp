@@ -167,13 +167,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     for (char c : sText)
         uLines += c == '\n' ? 1 : 0;
     SKARROW_FUZZ_CHECK(vProblems.size() <= uLines + 1);
-    // Nothing is logged: the plan plays up to its first wait that waits on (a wait that gives up,
-    // gives up; a repeat plays its rounds), however late the frame.
+    // Nothing is logged: late frames play the plan up to its first wait that waits on (a wait
+    // that gives up, gives up; a repeat plays its rounds). Each frame plays a step at least (a key
+    // or button changes once a frame).
     size_t uUnbounded = plan.GetSteps().size();
     for (size_t u = 0; u < plan.GetSteps().size() && uUnbounded == plan.GetSteps().size(); ++u)
         if (plan.GetSteps()[u].m_eKind == VInputPlanStep::WAIT && plan.GetSteps()[u].m_fLimit == 0.0)
             uUnbounded = u;
-    plan.Play(1e15, 800, 600);
+    const size_t uMostFrames = (plan.GetSteps().size() + 1) * (VInputPlan::MAX_ROUNDS + 1);
+    for (size_t uFrame = 0; uFrame < uMostFrames && plan.GetPlayedCount() != uUnbounded; ++uFrame)
+        plan.Play(1e15, 800, 600);
     SKARROW_FUZZ_CHECK(plan.GetPlayedCount() == uUnbounded);
     SKARROW_FUZZ_CHECK(std::isfinite(Vision::Mouse.GetX()) && std::isfinite(Vision::Mouse.GetY()));
     VInputTestAccess::Reset();

@@ -6,6 +6,7 @@
 #include "Platform/Vision/Input/Mouse.h"
 #include "Platform/Win32/LineWatch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -375,6 +376,9 @@ void VInputPlan::Play(double fSeconds, int iWindowWidth, int iWindowHeight)
                 break;
             }
     }
+    // The keys and buttons this play changed: a press and its release due in the same frame (a
+    // slow frame) go over two frames, so the game sees the press.
+    std::vector<int> vChanged;
     while (m_uNext < m_vSteps.size())
     {
         const VInputPlanStep& step = m_vSteps[m_uNext];
@@ -430,6 +434,13 @@ void VInputPlan::Play(double fSeconds, int iWindowWidth, int iWindowHeight)
         }
         if (step.m_fSeconds > fSeconds - (m_bInRepeat ? m_fRoundStart : m_fSegmentStart))
             return;
+        if (step.m_eKind == VInputPlanStep::KEY || step.m_eKind == VInputPlanStep::MOUSE_BUTTON)
+        {
+            const int iControl = step.m_eKind == VInputPlanStep::KEY ? step.m_iControl : -1 - step.m_iControl;
+            if (std::find(vChanged.begin(), vChanged.end(), iControl) != vChanged.end())
+                return;
+            vChanged.push_back(iControl);
+        }
         switch (step.m_eKind)
         {
         case VInputPlanStep::KEY:

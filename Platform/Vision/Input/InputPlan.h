@@ -88,7 +88,9 @@ public:
     // the run's start), up to a wait: a wait watches the run log (LineWatch) from the moment the
     // wait before it was met (or the first play), so that it sees what the steps before it bring
     // about, and lets the steps after it go on once a line holding its text came. Mouse
-    // moves move the cursor from where it is (the window's centre before the first move).
+    // moves move the cursor from where it is (the window's centre before the first move). A key
+    // or button that one play changed already is changed again only by the next play (a press
+    // and its release due within one slow frame are seen as a press), and the steps after wait.
     void Play(double fSeconds, int iWindowWidth, int iWindowHeight);
     // The text of the wait the plan stands at; empty when it stands at none.
     std::string GetWaitingFor() const;

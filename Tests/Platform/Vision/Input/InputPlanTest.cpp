@@ -280,7 +280,7 @@ TEST(InputPlan, ARepeatPlaysItsRoundsUntilItsLineOrItsCountAndTheStepsAfterCount
               plan.TakeNotes());
     VInputTestAccess::Reset();
 
-    // Without the line: its count of rounds, then on. A late frame plays the rounds it missed.
+    // Without the line: its count of rounds, then on.
     LineWatch::Disarm();
     VInputPlan counted = VInputPlan::Parse("0 repeat 3 until never\n0 key T down\n0.5 key T up\n1 end\n"
                                            "0 mouse left down\n",
@@ -288,7 +288,8 @@ TEST(InputPlan, ARepeatPlaysItsRoundsUntilItsLineOrItsCountAndTheStepsAfterCount
     ASSERT_TRUE(vProblems.empty());
     counted.Play(0.0, 800, 600);
     EXPECT_EQ(1.0f, keyboard.GetControlValue(iT));
-    counted.Play(2.4, 800, 600);
+    for (double fFrame = 0.25; fFrame < 2.3; fFrame += 0.25)
+        counted.Play(fFrame, 800, 600);
     EXPECT_EQ(1.0f, keyboard.GetControlValue(iT)) << "the third round's press at 2 s";
     EXPECT_EQ(0.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON));
     counted.Play(3.0, 800, 600);
@@ -308,6 +309,7 @@ TEST(InputPlan, ARepeatPlaysItsRoundsUntilItsLineOrItsCountAndTheStepsAfterCount
     met.Play(0.5, 800, 600);
     LineWatch::Offer("the chaser beaten");
     met.Play(3.0, 800, 600);
+    met.Play(3.1, 800, 600);
     EXPECT_EQ(0.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON));
     EXPECT_EQ(0.0f, keyboard.GetControlValue(iT));
     EXPECT_EQ(std::vector<std::string>{"input plan: the repeat of line 2 ended after 0 rounds: its line came"},
@@ -413,6 +415,35 @@ TEST(InputPlan, PlaysTheStepsWhoseTimeHasComeThroughTheInputLayer)
     VInputTestAccess::PressKey(iW);
     plan.Play(11.0, 800, 600);
     EXPECT_EQ(1.0f, keyboard.GetControlValue(iW));
+    VInputTestAccess::Reset();
+}
+
+TEST(InputPlan, APressAndItsReleaseDueInOneSlowFrameAreSeenOverTwoFrames)
+{
+    VInputTestAccess::Reset();
+    LineWatch::Disarm();
+    std::vector<std::string> vProblems;
+    VInputPlan plan = VInputPlan::Parse("2.0 key Escape down\n2.1 key Escape up\n2.2 mouse left down\n"
+                                        "2.3 mouse left up\n2.3 mouse 10 0\n",
+                                        vProblems);
+    ASSERT_TRUE(vProblems.empty());
+    VKeyboardPC& keyboard = VInputDeviceManagerPC::GetKeyboard();
+    VMousePC& mouse = VInputDeviceManagerPC::GetMouse();
+    const int iEscape = plan.GetSteps()[0].m_iControl;
+
+    // A frame of half a second: the press goes, its release waits for the next frame, and so
+    // do the steps after it.
+    plan.Play(2.5, 800, 600);
+    EXPECT_EQ(1.0f, keyboard.GetControlValue(iEscape));
+    EXPECT_EQ(1u, plan.GetPlayedCount());
+    plan.Play(3.0, 800, 600);
+    EXPECT_EQ(0.0f, keyboard.GetControlValue(iEscape));
+    EXPECT_EQ(1.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON)) << "another control changes in the same frame";
+    EXPECT_EQ(3u, plan.GetPlayedCount());
+    plan.Play(3.5, 800, 600);
+    EXPECT_EQ(0.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON));
+    EXPECT_FLOAT_EQ(410.0f, Vision::Mouse.GetX());
+    EXPECT_EQ(plan.GetSteps().size(), plan.GetPlayedCount());
     VInputTestAccess::Reset();
 }
 
