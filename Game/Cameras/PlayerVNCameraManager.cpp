@@ -330,6 +330,13 @@ void CPlayerVNCameraManager::OnPlanePassBy(ICollisionallObject3dInterface::SColl
             m_Rumble.m_iKind = 3;
             m_Rumble.m_fThird = 0.0f;
             m_Rumble.m_fIntensity = std::min(std::max(v / 30.0f, 0.0f), 1.0f);
+            // Each plane's first pass is told; its later ones shake as quietly as the rest.
+            const OrvexString* pName = pPlane->GetDesc().m_pName.get();
+            const std::string sName = pName && !pName->IsEmpty() ? pName->GetBuffer() : "a plane";
+            if (m_PassedByTold.insert(sName).second)
+                OrvexRunLog("camera of player %d: %s passes by at %.0f m, shake %.2f, rumble %.2f", static_cast<int>(m_iPlayer),
+                            sName.c_str(), static_cast<double>((pPlane->GetGlobalPosition() - vHere).Length()),
+                            static_cast<double>(v), static_cast<double>(m_Rumble.m_fIntensity));
             m_RumbleEvent.Fire(&m_Rumble);
         }
         else if ((iGroup & PASS_BY_MASK) != 0)

@@ -242,6 +242,7 @@ private:
     // The planes in the box at the last report: a plane shakes the camera as it comes in, not
     // again for every step it stays. A frame without a report empties it.
     std::set<const CBasePlane*> m_PlanesInBox;
+    std::set<std::string> m_PassedByTold; // the planes whose pass the run log told
     bool m_bPassByReported = false;
     OrvexVector3f m_vLastPosition{0.0f, 0.0f, 0.0f};
     OrvexVector3f m_vVelocity{0.0f, 0.0f, 0.0f};

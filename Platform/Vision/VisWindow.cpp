@@ -75,11 +75,20 @@ void ReadInputPlan(SInputPlanPlayer& player)
     if (!player.m_bPlaying)
         return;
     size_t uWaits = 0;
+    size_t uRepeats = 0;
+    size_t uInputs = 0;
     for (const VInputPlanStep& step : player.m_Plan.GetSteps())
+    {
         uWaits += step.m_eKind == VInputPlanStep::WAIT ? 1 : 0;
-    CEnvironmentSettingsReader::Notice(
-        "input plan: %zu keyboard and mouse steps of %s played from the run's start, with %zu waits for the run log",
-        player.m_Plan.GetSteps().size() - uWaits, sFile.c_str(), uWaits);
+        uRepeats += step.m_eKind == VInputPlanStep::REPEAT ? 1 : 0;
+        uInputs += step.m_eKind != VInputPlanStep::WAIT && step.m_eKind != VInputPlanStep::REPEAT &&
+                           step.m_eKind != VInputPlanStep::REPEAT_END
+                       ? 1
+                       : 0;
+    }
+    CEnvironmentSettingsReader::Notice("input plan: %zu keyboard and mouse steps of %s played from the run's start, with "
+                                       "%zu waits for the run log and %zu repeats until a line",
+                                       uInputs, sFile.c_str(), uWaits, uRepeats);
 }
 
 void PlayInputPlan(double fRunStartedAt, int iWidth, int iHeight)
@@ -89,8 +98,11 @@ void PlayInputPlan(double fRunStartedAt, int iWidth, int iHeight)
     std::lock_guard<std::mutex> lock(g_PlanMutex);
     if (!s_PlanPlayer.m_bRead)
         ReadInputPlan(s_PlanPlayer);
-    if (s_PlanPlayer.m_bPlaying)
-        s_PlanPlayer.m_Plan.Play(VisClockNow() - fRunStartedAt, iWidth, iHeight);
+    if (!s_PlanPlayer.m_bPlaying)
+        return;
+    s_PlanPlayer.m_Plan.Play(VisClockNow() - fRunStartedAt, iWidth, iHeight);
+    for (const std::string& sNote : s_PlanPlayer.m_Plan.TakeNotes())
+        CEnvironmentSettingsReader::Notice("%s", sNote.c_str());
 }
 
 // WM_SIZE's lParam: width in the low 16 bits, height in the high 16 bits.

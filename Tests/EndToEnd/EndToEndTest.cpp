@@ -119,7 +119,14 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
                      // time onto the HUD, and the kill camera shows it shot down (the kill below:
                      // a burst that brings it down at once has the goals wait for the kill camera).
                      "player 0 target: Enemy_1\n",
+                     // Ace mode turns onto it until it shows ahead: the game slowed, the guns' damage doubled.
+                     "ace mode of player 0: on, attacking Enemy_1\n",
+                     "ace mode of player 0: Enemy_1 in view; slow motion at 0\\.50 of the game speed, gun damage x2\\.00\n",
                      "hud timer of player 0: STR_HUD_BRITAIN_00_ESCORT_TIME from 24 s, its bar from 24 s\n",
+                     // The camera-view key steps through the plane's views once they show.
+                     "camera of player 0: Player \\(steering far\\) -> Player \\(steering close\\)\n",
+                     "camera of player 0: Player \\(steering close\\) -> Player \\(nose\\)\n",
+                     "camera of player 0: Player \\(nose\\) -> Player \\(steering far\\)\n",
                      // The leader's plane down and back.
                      "player 0: plane destroyed\n", "player 0: respawn 1\n",
                      "player 0: respawn 1 in play after [0-9.]+ s of the camera's switch\n",
@@ -160,6 +167,9 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
         << run.m_sLog;
     EXPECT_GT(FirstNumber(run.m_sLog, "turret AI: [0-9]+ controllers, [0-9]+ engaged, ([0-9]+) bursts"), 0) << run.m_sLog;
     EXPECT_GT(FirstNumber(run.m_sLog, "flak zone Town_Flak: ([0-9]+) shells fired"), 0) << run.m_sLog;
+    // The town's flak bursts are heard once the plane is back over the town (the long summary of
+    // the sounds started goes on over more lines).
+    EXPECT_GT(FirstNumber(run.m_sLog, "sound: [^\n]*torpedo explosion/flak in air explosion x ([0-9]+)"), 0) << run.m_sLog;
     EXPECT_GT(FirstNumber(run.m_sLog, "AI orders: attack [0-9]+ \\(([0-9]+) bursts"), 0) << run.m_sLog;
     // The AI pilots' evasions and turn-backs, side breaks, a fly-to that arrived, a loop and a
     // fly-back from the mission area's edge.
@@ -181,6 +191,13 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
     // The sample mission's scene has no wingman to answer an order.
     EXPECT_NE(run.m_sLog.find("voice order 2: no wingman answers it in scene 0\n"), std::string::npos) << run.m_sLog;
     EXPECT_GT(FirstNumber(run.m_sLog, "post-process of player 0: [^\n]*SunGlare ([0-9]+)"), 0) << run.m_sLog;
+    // Ace mode's look was asked for, each plane view shown, and a plane passing the camera shook it.
+    EXPECT_GT(FirstNumber(run.m_sLog, "post-process of player 0: [^\n]*AceMode ([0-9]+)"), 0) << run.m_sLog;
+    EXPECT_TRUE(std::regex_search(run.m_sLog, std::regex("cameras of player 0: [^\n]*steering close [0-9.]+ s, nose [0-9.]+ s")))
+        << run.m_sLog;
+    EXPECT_TRUE(std::regex_search(run.m_sLog, std::regex("camera of player 0: [A-Za-z_0-9]+ passes by at [0-9]+ m, shake ")))
+        << run.m_sLog;
+    EXPECT_GT(FirstNumber(run.m_sLog, "rumble of player 0: [0-9]+ envelopes, ([0-9]+) impulses"), 0) << run.m_sLog;
     // The scene cameras: the intro's travels its path over the airfield; once the rendezvous is
     // reached the data place shows where and when, and once the convoy is under way the persistent
     // info its call sign; the script awards the convoy's medal; the finale's camera travels its

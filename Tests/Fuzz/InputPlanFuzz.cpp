@@ -52,8 +52,9 @@ bool SameSteps(const std::vector<VInputPlanStep>& vA, const std::vector<VInputPl
 }
 
 // The lines that gave the steps, in order: those neither blank, a remark nor reported, up to a
-// line reported as past the step limit. Each gave its time in decimal digits (with a sign, a
-// point and an exponent at most), never in hexadecimal or as a name.
+// line reported as past the step limit or as a repeat without its end. Each but a wait gave its
+// time in decimal digits (with a sign, a point and an exponent at most), never in hexadecimal or
+// as a name.
 void CheckStepLines(const std::string& sText, const std::vector<std::string>& vProblems, size_t uSteps)
 {
     std::set<int> reported;
@@ -64,7 +65,10 @@ void CheckStepLines(const std::string& sText, const std::vector<std::string>& vP
         if (std::sscanf(sProblem.c_str(), "line %d:", &iLine) != 1)
             continue;
         reported.insert(iLine);
-        if (sProblem.find("steps; the rest is left out") != std::string::npos)
+        // Past the step limit, or from a repeat that never ends on, no line gives a step.
+        if ((sProblem.find("steps; the rest is left out") != std::string::npos ||
+             sProblem.find("a repeat without its end") != std::string::npos) &&
+            (iLastLine < 0 || iLine < iLastLine))
             iLastLine = iLine;
     }
     std::istringstream lines(sText);
@@ -77,7 +81,8 @@ void CheckStepLines(const std::string& sText, const std::vector<std::string>& vP
         if (!(words >> sTime) || sTime[0] == '#' || reported.count(iLine) > 0)
             continue;
         ++uStepLines;
-        SKARROW_FUZZ_CHECK(sTime.find_first_not_of("0123456789+-.eE") == std::string::npos);
+        if (sTime != "wait")
+            SKARROW_FUZZ_CHECK(sTime.find_first_not_of("0123456789+-.eE") == std::string::npos);
     }
     SKARROW_FUZZ_CHECK(uStepLines == uSteps);
 }
@@ -88,11 +93,27 @@ void CheckSteps(const std::vector<VInputPlanStep>& vSteps)
     double fLast = 0.0;
     for (const VInputPlanStep& step : vSteps)
     {
-        SKARROW_FUZZ_CHECK(std::isfinite(step.m_fSeconds) && step.m_fSeconds >= fLast &&
+        SKARROW_FUZZ_CHECK(std::isfinite(step.m_fSeconds) && step.m_fSeconds >= 0.0 &&
                            step.m_fSeconds <= VInputPlan::MAX_SECONDS);
-        fLast = step.m_fSeconds;
+        // Times grow within a stretch; a wait, a repeat and an end start a new one.
+        if (step.m_eKind != VInputPlanStep::REPEAT_END)
+            SKARROW_FUZZ_CHECK(step.m_fSeconds >= fLast);
+        const bool bStretchEnds = step.m_eKind == VInputPlanStep::WAIT || step.m_eKind == VInputPlanStep::REPEAT ||
+                                  step.m_eKind == VInputPlanStep::REPEAT_END;
+        fLast = bStretchEnds ? 0.0 : step.m_fSeconds;
         switch (step.m_eKind)
         {
+        case VInputPlanStep::WAIT:
+            SKARROW_FUZZ_CHECK(!step.m_sWaitFor.empty() && step.m_sWaitFor.size() <= VInputPlan::MAX_WAIT_TEXT);
+            SKARROW_FUZZ_CHECK(step.m_fLimit >= 0.0 && step.m_fLimit <= VInputPlan::MAX_SECONDS);
+            break;
+        case VInputPlanStep::REPEAT:
+            SKARROW_FUZZ_CHECK(step.m_iRounds >= 1 && step.m_iRounds <= VInputPlan::MAX_ROUNDS);
+            SKARROW_FUZZ_CHECK(step.m_uPair < vSteps.size() && vSteps[step.m_uPair].m_eKind == VInputPlanStep::REPEAT_END);
+            break;
+        case VInputPlanStep::REPEAT_END:
+            SKARROW_FUZZ_CHECK(step.m_fSeconds > 0.0 && vSteps[step.m_uPair].m_eKind == VInputPlanStep::REPEAT);
+            break;
         case VInputPlanStep::KEY:
             SKARROW_FUZZ_CHECK(step.m_iControl >= CT_KB_FIRST && step.m_iControl <= CT_KB_LAST);
             break;
@@ -146,8 +167,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     for (char c : sText)
         uLines += c == '\n' ? 1 : 0;
     SKARROW_FUZZ_CHECK(vProblems.size() <= uLines + 1);
-    plan.Play(VInputPlan::MAX_SECONDS, 800, 600);
-    SKARROW_FUZZ_CHECK(plan.GetPlayedCount() == plan.GetSteps().size());
+    // Nothing is logged: late frames play the plan up to its first wait that waits on (a wait
+    // that gives up, gives up; a repeat plays its rounds). Each frame plays a step at least (a key
+    // or button changes once a frame).
+    size_t uUnbounded = plan.GetSteps().size();
+    for (size_t u = 0; u < plan.GetSteps().size() && uUnbounded == plan.GetSteps().size(); ++u)
+        if (plan.GetSteps()[u].m_eKind == VInputPlanStep::WAIT && plan.GetSteps()[u].m_fLimit == 0.0)
+            uUnbounded = u;
+    const size_t uMostFrames = (plan.GetSteps().size() + 1) * (VInputPlan::MAX_ROUNDS + 1);
+    for (size_t uFrame = 0; uFrame < uMostFrames && plan.GetPlayedCount() != uUnbounded; ++uFrame)
+        plan.Play(1e15, 800, 600);
+    SKARROW_FUZZ_CHECK(plan.GetPlayedCount() == uUnbounded);
     SKARROW_FUZZ_CHECK(std::isfinite(Vision::Mouse.GetX()) && std::isfinite(Vision::Mouse.GetY()));
     VInputTestAccess::Reset();
     return 0;

@@ -6,6 +6,7 @@
 #include "Platform/Vision/Input/Mouse.h"
 #include "Platform/Win32/LineWatch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -76,6 +77,13 @@ bool PlanWholeNumber(const std::string& sWord, int iLimit, int& iValue)
     return true;
 }
 
+std::string PlanSeconds(double fSeconds)
+{
+    char acText[32];
+    std::snprintf(acText, sizeof(acText), "%.1f", fSeconds);
+    return acText;
+}
+
 // The step of one line's words; the reason when there is none.
 bool PlanStep(const std::vector<std::string>& vWords, double fEarliest, VInputPlanStep& step, std::string& sWhy)
 {
@@ -143,26 +151,73 @@ bool PlanStep(const std::vector<std::string>& vWords, double fEarliest, VInputPl
            "down|up' or '<seconds> mouse wheel <n>'";
     return false;
 }
-// A wait's step: the line's text after the word "wait", without the blanks around it.
-bool PlanWait(const std::string& sLine, VInputPlanStep& step, std::string& sWhy)
+// The text of a line from its word at uWord on (the index of the blank-separated word), without
+// the blanks around it; empty when the line has no such word.
+std::string PlanTextFrom(const std::string& sLine, size_t uWord)
 {
     const char* szBlanks = " \t\r\v\f";
-    const size_t uWord = sLine.find("wait");
-    const size_t uBegin = sLine.find_first_not_of(szBlanks, uWord + 4);
-    if (uBegin == std::string::npos)
+    size_t uAt = sLine.find_first_not_of(szBlanks);
+    for (size_t u = 0; u < uWord && uAt != std::string::npos; ++u)
     {
-        sWhy = "a wait names the text of the run-log line it waits for";
-        return false;
+        uAt = sLine.find_first_of(szBlanks, uAt);
+        if (uAt != std::string::npos)
+            uAt = sLine.find_first_not_of(szBlanks, uAt);
     }
+    if (uAt == std::string::npos)
+        return std::string();
     const size_t uEnd = sLine.find_last_not_of(szBlanks);
-    step.m_eKind = VInputPlanStep::WAIT;
-    step.m_sWaitFor = sLine.substr(uBegin, uEnd + 1 - uBegin);
-    if (step.m_sWaitFor.size() > VInputPlan::MAX_WAIT_TEXT)
+    return sLine.substr(uAt, uEnd + 1 - uAt);
+}
+
+bool PlanWatchText(const std::string& sText, const char* szWhat, VInputPlanStep& step, std::string& sWhy)
+{
+    if (sText.empty())
     {
-        sWhy = "a wait's text is longer than " + std::to_string(VInputPlan::MAX_WAIT_TEXT) + " bytes";
+        sWhy = std::string("a ") + szWhat + " names the text of the run-log line it waits for";
         return false;
     }
+    if (sText.size() > VInputPlan::MAX_WAIT_TEXT)
+    {
+        sWhy = std::string("a ") + szWhat + "'s text is longer than " + std::to_string(VInputPlan::MAX_WAIT_TEXT) +
+               " bytes";
+        return false;
+    }
+    step.m_sWaitFor = sText;
     return true;
+}
+
+// A wait's step: the line's text after the word "wait" (after "wait at most <limit> for" for a
+// wait that gives up), without the blanks around it.
+bool PlanWait(const std::string& sLine, const std::vector<std::string>& vWords, VInputPlanStep& step, std::string& sWhy)
+{
+    step.m_eKind = VInputPlanStep::WAIT;
+    if (vWords.size() >= 3 && vWords[1] == "at" && vWords[2] == "most")
+    {
+        if (vWords.size() < 5 || vWords[4] != "for" ||
+            !PlanNumber(vWords[3], 0.0, VInputPlan::MAX_SECONDS, step.m_fLimit) || step.m_fLimit <= 0.0)
+        {
+            sWhy = "a wait that gives up is 'wait at most <seconds> for <text>', the seconds above 0 and at most " +
+                   std::to_string(static_cast<int>(VInputPlan::MAX_SECONDS));
+            return false;
+        }
+        return PlanWatchText(PlanTextFrom(sLine, 5), "wait", step, sWhy);
+    }
+    return PlanWatchText(PlanTextFrom(sLine, 1), "wait", step, sWhy);
+}
+
+// A repeat's step: "<seconds> repeat <n> until <text>" (the time already read).
+bool PlanRepeat(const std::string& sLine, const std::vector<std::string>& vWords, VInputPlanStep& step, std::string& sWhy)
+{
+    step.m_eKind = VInputPlanStep::REPEAT;
+    int iRounds = 0;
+    if (vWords.size() < 4 || vWords[3] != "until" || !PlanWholeNumber(vWords[2], VInputPlan::MAX_ROUNDS, iRounds) ||
+        iRounds < 1)
+    {
+        sWhy = "a repeat is '<seconds> repeat <n> until <text>', n from 1 to " + std::to_string(VInputPlan::MAX_ROUNDS);
+        return false;
+    }
+    step.m_iRounds = iRounds;
+    return PlanWatchText(PlanTextFrom(sLine, 4), "repeat", step, sWhy);
 }
 } // namespace
 
@@ -175,6 +230,11 @@ VInputPlan VInputPlan::Parse(const std::string& sText, std::vector<std::string>&
     std::string sLine;
     int iLine = 0;
     double fEarliest = 0.0;
+    bool bInRepeat = false;
+    size_t uRepeat = 0; // the open repeat's step
+    const auto report = [&vProblems, &iLine](const std::string& sWhy) {
+        vProblems.push_back("line " + std::to_string(iLine) + ": " + sWhy + "; the line is left out");
+    };
     while (std::getline(lines, sLine))
     {
         ++iLine;
@@ -191,27 +251,70 @@ VInputPlan VInputPlan::Parse(const std::string& sText, std::vector<std::string>&
             break;
         }
         VInputPlanStep step;
+        step.m_iLine = iLine;
         std::string sWhy;
         if (vWords[0] == "wait")
         {
-            if (!PlanWait(sLine, step, sWhy))
+            if (bInRepeat)
+                report("a wait within a repeat's rounds");
+            else if (!PlanWait(sLine, vWords, step, sWhy))
+                report(sWhy);
+            else
             {
-                vProblems.push_back("line " + std::to_string(iLine) + ": " + sWhy + "; the line is left out");
-                continue;
+                // A wait that gives up counts its seconds from the step before it.
+                step.m_fSeconds = fEarliest;
+                fEarliest = 0.0;
+                plan.m_vSteps.push_back(step);
             }
-            fEarliest = 0.0;
-            plan.m_vSteps.push_back(step);
+            continue;
+        }
+        const bool bBlock = vWords.size() >= 2 && (vWords[1] == "repeat" || vWords[1] == "end");
+        if (bBlock && PlanNumber(vWords[0], 0.0, MAX_SECONDS, step.m_fSeconds))
+        {
+            if (step.m_fSeconds < fEarliest)
+                report("the time is earlier than the step before");
+            else if (vWords[1] == "repeat")
+            {
+                if (bInRepeat)
+                    report("a repeat within a repeat's rounds");
+                else if (!PlanRepeat(sLine, vWords, step, sWhy))
+                    report(sWhy);
+                else
+                {
+                    bInRepeat = true;
+                    uRepeat = plan.m_vSteps.size();
+                    fEarliest = 0.0;
+                    plan.m_vSteps.push_back(step);
+                }
+            }
+            else if (!bInRepeat)
+                report("an end without a repeat");
+            else if (vWords.size() != 2 || step.m_fSeconds <= 0.0)
+                report("a repeat's end is '<seconds> end', the length of a round above 0");
+            else
+            {
+                step.m_eKind = VInputPlanStep::REPEAT_END;
+                step.m_uPair = uRepeat;
+                plan.m_vSteps[uRepeat].m_uPair = plan.m_vSteps.size();
+                plan.m_vSteps.push_back(step);
+                bInRepeat = false;
+                fEarliest = 0.0;
+            }
             continue;
         }
         if (vWords.size() < 2 || !PlanStep(vWords, fEarliest, step, sWhy))
         {
-            if (sWhy.empty())
-                sWhy = "a time alone";
-            vProblems.push_back("line " + std::to_string(iLine) + ": " + sWhy + "; the line is left out");
+            report(sWhy.empty() ? "a time alone" : sWhy);
             continue;
         }
         fEarliest = step.m_fSeconds;
         plan.m_vSteps.push_back(step);
+    }
+    if (bInRepeat)
+    {
+        vProblems.push_back("line " + std::to_string(plan.m_vSteps[uRepeat].m_iLine) +
+                            ": a repeat without its end; it is left out with its steps");
+        plan.m_vSteps.resize(uRepeat);
     }
     return plan;
 }
@@ -260,20 +363,84 @@ void VInputPlan::Play(double fSeconds, int iWindowWidth, int iWindowHeight)
     // steps bring about at once is not missed.
     if (!m_bWaitLookedUp)
         WatchNextWait(m_uNext);
-    for (; m_uNext < m_vSteps.size(); ++m_uNext)
+    // A repeat's line that comes within a round lets the round play on, but the next wait watches
+    // from then on.
+    if (m_bInRepeat && !m_bRepeatLineCame && LineWatch::Reached())
+    {
+        m_bRepeatLineCame = true;
+        LineWatch::Disarm();
+        for (size_t u = m_uNext; u > 0; --u)
+            if (m_vSteps[u - 1].m_eKind == VInputPlanStep::REPEAT)
+            {
+                WatchNextWait(m_vSteps[u - 1].m_uPair + 1);
+                break;
+            }
+    }
+    // The keys and buttons this play changed: a press and its release due in the same frame (a
+    // slow frame) go over two frames, so the game sees the press.
+    std::vector<int> vChanged;
+    while (m_uNext < m_vSteps.size())
     {
         const VInputPlanStep& step = m_vSteps[m_uNext];
         if (step.m_eKind == VInputPlanStep::WAIT)
         {
-            if (!LineWatch::Reached())
+            const double fGiveUpAt = m_fSegmentStart + step.m_fSeconds + step.m_fLimit;
+            if (LineWatch::Reached())
+                m_fSegmentStart = fSeconds;
+            else if (step.m_fLimit > 0.0 && fSeconds >= fGiveUpAt)
+            {
+                m_fSegmentStart = fGiveUpAt;
+                m_vNotes.push_back("input plan: the wait of line " + std::to_string(step.m_iLine) + " gave up after " +
+                                   PlanSeconds(step.m_fLimit) + " s without its line; the plan goes on");
+            }
+            else
                 return;
             LineWatch::Disarm();
-            m_fSegmentStart = fSeconds;
-            WatchNextWait(m_uNext + 1);
+            WatchNextWait(++m_uNext);
             continue;
         }
-        if (step.m_fSeconds > fSeconds - m_fSegmentStart)
+        if (step.m_eKind == VInputPlanStep::REPEAT)
+        {
+            if (!m_bInRepeat)
+            {
+                if (step.m_fSeconds > fSeconds - m_fSegmentStart)
+                    return;
+                m_bInRepeat = true;
+                m_iRoundsPlayed = 0;
+                m_fRoundStart = m_fSegmentStart + step.m_fSeconds;
+            }
+            // Each round starts only while the line has not come.
+            if (m_bRepeatLineCame || LineWatch::Reached())
+            {
+                EndRepeat(m_fRoundStart, "its line came");
+                continue;
+            }
+            if (m_iRoundsPlayed >= step.m_iRounds)
+            {
+                EndRepeat(m_fRoundStart, "its line did not come");
+                continue;
+            }
+            ++m_iRoundsPlayed;
+            ++m_uNext;
+            continue;
+        }
+        if (step.m_eKind == VInputPlanStep::REPEAT_END)
+        {
+            if (step.m_fSeconds > fSeconds - m_fRoundStart)
+                return;
+            m_fRoundStart += step.m_fSeconds;
+            m_uNext = step.m_uPair;
+            continue;
+        }
+        if (step.m_fSeconds > fSeconds - (m_bInRepeat ? m_fRoundStart : m_fSegmentStart))
             return;
+        if (step.m_eKind == VInputPlanStep::KEY || step.m_eKind == VInputPlanStep::MOUSE_BUTTON)
+        {
+            const int iControl = step.m_eKind == VInputPlanStep::KEY ? step.m_iControl : -1 - step.m_iControl;
+            if (std::find(vChanged.begin(), vChanged.end(), iControl) != vChanged.end())
+                return;
+            vChanged.push_back(iControl);
+        }
         switch (step.m_eKind)
         {
         case VInputPlanStep::KEY:
@@ -290,17 +457,42 @@ void VInputPlan::Play(double fSeconds, int iWindowWidth, int iWindowHeight)
         case VInputPlanStep::MOUSE_WHEEL:
             VInputTestAccess::TurnMouseWheel(step.m_iWheel);
             break;
-        case VInputPlanStep::WAIT:
+        default:
             break;
         }
+        ++m_uNext;
     }
+}
+
+void VInputPlan::EndRepeat(double fAt, const char* szWhy)
+{
+    const VInputPlanStep& repeat = m_vSteps[m_uNext];
+    m_vNotes.push_back("input plan: the repeat of line " + std::to_string(repeat.m_iLine) + " ended after " +
+                       std::to_string(m_iRoundsPlayed) + (m_iRoundsPlayed == 1 ? " round: " : " rounds: ") + szWhy);
+    m_bInRepeat = false;
+    m_fSegmentStart = fAt;
+    m_uNext = repeat.m_uPair + 1;
+    // The next wait watches already when the line came within a round.
+    if (!m_bRepeatLineCame)
+    {
+        LineWatch::Disarm();
+        WatchNextWait(m_uNext);
+    }
+    m_bRepeatLineCame = false;
+}
+
+std::vector<std::string> VInputPlan::TakeNotes()
+{
+    std::vector<std::string> vNotes;
+    vNotes.swap(m_vNotes);
+    return vNotes;
 }
 
 void VInputPlan::WatchNextWait(size_t uFrom)
 {
     m_bWaitLookedUp = true;
     for (size_t u = uFrom; u < m_vSteps.size(); ++u)
-        if (m_vSteps[u].m_eKind == VInputPlanStep::WAIT)
+        if (m_vSteps[u].m_eKind == VInputPlanStep::WAIT || m_vSteps[u].m_eKind == VInputPlanStep::REPEAT)
         {
             LineWatch::Arm(m_vSteps[u].m_sWaitFor);
             return;

@@ -558,8 +558,8 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
         << result.m_sOutput;
     // The player's plane flies under the plan's mouse: it climbs from its 400 m and turns.
     EXPECT_TRUE(std::regex_search(result.m_sOutput,
-                                  std::regex("input plan: 57 keyboard and mouse steps of [^\n]*SampleMission\\.txt played "
-                                             "from the run's start, with 13 waits for the run log")))
+                                  std::regex("input plan: 59 keyboard and mouse steps of [^\n]*SampleMission\\.txt played "
+                                             "from the run's start, with 13 waits for the run log and 1 repeats until a line")))
         << result.m_sOutput;
     EXPECT_TRUE(Contains(result.m_sOutput, "engine clock: 0.0166667 s a frame (SKARROW_FRAME_STEP)")) << result.m_sOutput;
     std::smatch steering;

@@ -175,16 +175,25 @@ void CAceModeHelper::SetTargetInView(bool bInView)
         else
             m_pPostprocess->RemoveRequest(CPostprocessManager::ACE_MODE, -1.0f);
     }
+    const bool bWasInView = m_bTargetInView;
     m_bTargetInView = bInView;
     if (!bInView)
     {
         RestoreEffects();
+        if (bWasInView)
+            OrvexRunLog("ace mode of player %d: the target out of view; game speed and gun damage back to normal",
+                        static_cast<int>(m_iPlayer));
         return;
     }
     const CPhysicsData* pPhysics = AcePhysics();
-    m_pTimeScale->Request(CPlayerTimeScale::SOURCE_ACE_MODE, pPhysics ? pPhysics->GetAceModeTimeSlowdown() : 1.0f);
+    const float fSlowdown = pPhysics ? pPhysics->GetAceModeTimeSlowdown() : 1.0f;
+    const float fDamage = pPhysics ? pPhysics->GetAceModeDamageMultiplier() : 1.0f;
+    m_pTimeScale->Request(CPlayerTimeScale::SOURCE_ACE_MODE, fSlowdown);
     if (m_pPrimaryWeapon)
-        m_pPrimaryWeapon->SetDamageMultiplier(pPhysics ? pPhysics->GetAceModeDamageMultiplier() : 1.0f);
+        m_pPrimaryWeapon->SetDamageMultiplier(fDamage);
+    OrvexRunLog("ace mode of player %d: %s in view; slow motion at %.2f of the game speed, gun damage x%.2f",
+                static_cast<int>(m_iPlayer), AceObjectName(m_pTarget), static_cast<double>(fSlowdown),
+                static_cast<double>(m_pPrimaryWeapon ? fDamage : 1.0f));
 }
 
 bool CAceModeHelper::TestTargetInView() const

@@ -187,7 +187,20 @@ void CSoundManagerImpl::LogStartedEventsOnce()
     if (m_bStartedEventsLogged || !m_pEventSystem)
         return;
     m_bStartedEventsLogged = true;
-    OrvexRunLog("%s", SummariseStartedEvents().c_str());
+    // A run log line holds about a thousand characters: a longer summary goes on over more lines,
+    // each cut after an event's count, so that the events started last are told too.
+    constexpr size_t MAX_PIECE = 900;
+    const std::string sSummary = SummariseStartedEvents();
+    size_t uAt = 0;
+    while (sSummary.size() - uAt > MAX_PIECE)
+    {
+        size_t uCut = sSummary.rfind(", ", uAt + MAX_PIECE);
+        if (uCut == std::string::npos || uCut <= uAt)
+            uCut = uAt + MAX_PIECE;
+        OrvexRunLog("%s%s", uAt == 0 ? "" : "sound: events started, continued: ", sSummary.substr(uAt, uCut - uAt).c_str());
+        uAt = sSummary.compare(uCut, 2, ", ") == 0 ? uCut + 2 : uCut;
+    }
+    OrvexRunLog("%s%s", uAt == 0 ? "" : "sound: events started, continued: ", sSummary.substr(uAt).c_str());
 }
 
 void CSoundManagerImpl::Shutdown()

@@ -429,6 +429,56 @@ TEST_F(SoundManagerTest, ASecondProjectIsReportedAndADamagedOneReachesTheLog)
     Step(0.1f);
 }
 
+TEST_F(SoundManagerTest, ALongSummaryOfTheEventsStartedGoesOnOverMoreRunLogLinesAtTheQuit)
+{
+    // Sixty events of long names: their summary is far longer than a run log line holds.
+    std::string sProject = "SKARROW-SOUND-PROJECT 1\nproject Many\ngroup \"long group of events\"\n";
+    std::vector<std::string> vEvents;
+    for (int i = 0; i < 60; ++i)
+    {
+        vEvents.push_back("an event with a rather long name " + std::to_string(i));
+        sProject += "event \"" + vEvents.back() + "\" length=1\n";
+    }
+    WriteText("Sound/Many.fev", sProject);
+    CSoundManager* pSound = Start(false);
+    pSound->LoadProject("Sound/Many.fev");
+    FmodTestAccess::ClearRecords();
+    for (const std::string& sEvent : vEvents)
+        pSound->PlayEvent(("long group of events/" + sEvent).c_str(), 1.0f, 0.0f);
+    pSound->PlayEvent(("long group of events/" + vEvents.back()).c_str(), 1.0f, 0.0f);
+
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    GetOrvexEngine()->GetQuitRequestedFunctors().Fire(ORVEX_QUIT_IMMEDIATE);
+    GetOrvexEngine()->GetQuitRequestedFunctors().Fire(ORVEX_QUIT_IMMEDIATE);
+    const std::string sRunLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+
+    // Whole lines, the first the summary's start, the others its continuation; each event once,
+    // with its count, and the summary said once.
+    std::vector<std::string> vLines;
+    for (size_t uAt = 0; uAt < sRunLog.size();)
+    {
+        const size_t uEnd = sRunLog.find('\n', uAt);
+        ASSERT_NE(uEnd, std::string::npos) << sRunLog;
+        vLines.push_back(sRunLog.substr(uAt, uEnd - uAt));
+        uAt = uEnd + 1;
+    }
+    ASSERT_GE(vLines.size(), 3u) << sRunLog;
+    EXPECT_EQ(vLines[0].rfind("[skarrow] sound: 61 events started: long group of events/" + vEvents[0] + " x 1, ", 0), 0u)
+        << sRunLog;
+    std::string sJoined;
+    for (size_t i = 0; i < vLines.size(); ++i)
+    {
+        EXPECT_LT(vLines[i].size(), 1000u) << vLines[i];
+        const std::string sPrefix = i == 0 ? "[skarrow] " : "[skarrow] sound: events started, continued: long group of events/";
+        ASSERT_EQ(vLines[i].rfind(sPrefix, 0), 0u) << vLines[i];
+        sJoined += (i == 0 ? "" : ", ") + vLines[i].substr(i == 0 ? sPrefix.size() : sPrefix.size() - 21);
+    }
+    EXPECT_EQ(sJoined, CSoundManagerImpl::SummariseStartedEvents()) << "cut only between events";
+    EXPECT_NE(sJoined.find("long group of events/" + vEvents.back() + " x 2"), std::string::npos) << sRunLog;
+}
+
 TEST_F(SoundManagerTest, UnloadingTheProjectClearsTheTablesAndDeletesTheMusic)
 {
     CSoundManager* pSound = Start();

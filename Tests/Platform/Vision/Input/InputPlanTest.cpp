@@ -80,7 +80,70 @@ INSTANTIATE_TEST_SUITE_P(
                       SLineCase{"1 wheel 1", "not '<seconds>"}, SLineCase{"1", "a time alone"},
                       SLineCase{"wait main menu: ready", nullptr}, SLineCase{"  wait \t x  ", nullptr},
                       SLineCase{"wait", "a wait names the text"}, SLineCase{"wait   \t", "a wait names the text"},
-                      SLineCase{"1 wait x", "not '<seconds>"}));
+                      SLineCase{"1 wait x", "not '<seconds>"},
+                      // A wait that gives up.
+                      SLineCase{"wait at most 20 for hud timer of player 0", nullptr},
+                      SLineCase{"wait at most 0.5 for x", nullptr},
+                      SLineCase{"wait at most 0 for x", "a wait that gives up is"},
+                      SLineCase{"wait at most -1 for x", "a wait that gives up is"},
+                      SLineCase{"wait at most 1e9 for x", "a wait that gives up is"},
+                      SLineCase{"wait at most 20 x", "a wait that gives up is"},
+                      SLineCase{"wait at most soon for x", "a wait that gives up is"},
+                      SLineCase{"wait at most", "a wait that gives up is"},
+                      SLineCase{"wait at most 20 for", "a wait names the text"},
+                      SLineCase{"wait at most 20 for   ", "a wait names the text"},
+                      // The words of a repeated block, out of their block.
+                      SLineCase{"1 end", "an end without a repeat"},
+                      SLineCase{"0.1 repeat 2 until x", "the time is earlier"},
+                      SLineCase{"1 repeat 0 until x", "a repeat is '<seconds> repeat <n> until <text>'"},
+                      SLineCase{"1 repeat 1001 until x", "a repeat is '<seconds> repeat <n> until <text>'"},
+                      SLineCase{"1 repeat 2.5 until x", "a repeat is '<seconds> repeat <n> until <text>'"},
+                      SLineCase{"1 repeat 2 while x", "a repeat is '<seconds> repeat <n> until <text>'"},
+                      SLineCase{"1 repeat 2", "a repeat is '<seconds> repeat <n> until <text>'"},
+                      SLineCase{"1 repeat 2 until", "a repeat names the text"},
+                      SLineCase{"soon repeat 2 until x", "'soon' is not a time"}));
+
+TEST(InputPlan, ARepeatTakesItsStepsUpToItsEndAndReportsWhatDoesNotBelongThere)
+{
+    std::vector<std::string> vProblems;
+    const std::string sLongest(VInputPlan::MAX_WAIT_TEXT, 'x');
+    const VInputPlan plan = VInputPlan::Parse("4 key A down\n"
+                                              "5 repeat 3 until   the chaser: beaten \n"
+                                              "0 mouse left down\n"
+                                              "wait in the rounds\n"
+                                              "1 repeat 2 until nested\n"
+                                              "1.5 mouse left up\n"
+                                              "1 end\n"
+                                              "2 end now\n"
+                                              "0 end\n"
+                                              "2 end\n"
+                                              "0.5 key A up\n"
+                                              "1 repeat 1000 until " + sLongest + "\n"
+                                              "0.2 key B down\n",
+                                              vProblems);
+    ASSERT_EQ(6u, plan.GetSteps().size());
+    const VInputPlanStep& repeat = plan.GetSteps()[1];
+    EXPECT_EQ(VInputPlanStep::REPEAT, repeat.m_eKind);
+    EXPECT_EQ(5.0, repeat.m_fSeconds);
+    EXPECT_EQ(3, repeat.m_iRounds);
+    EXPECT_EQ("the chaser: beaten", repeat.m_sWaitFor) << "the words as written, without the blanks around";
+    EXPECT_EQ(4u, repeat.m_uPair);
+    EXPECT_EQ(VInputPlanStep::REPEAT_END, plan.GetSteps()[4].m_eKind);
+    EXPECT_EQ(2.0, plan.GetSteps()[4].m_fSeconds);
+    EXPECT_EQ(1u, plan.GetSteps()[4].m_uPair);
+    EXPECT_EQ(10, plan.GetSteps()[4].m_iLine);
+    EXPECT_EQ(0.5, plan.GetSteps()[5].m_fSeconds) << "after the end, the times count from it again";
+    const std::vector<std::string> vExpected = {
+        "line 4: a wait within a repeat's rounds; the line is left out",
+        "line 5: a repeat within a repeat's rounds; the line is left out",
+        "line 7: the time is earlier than the step before; the line is left out",
+        "line 8: a repeat's end is '<seconds> end', the length of a round above 0; the line is left out",
+        "line 9: the time is earlier than the step before; the line is left out",
+        "line 12: a repeat without its end; it is left out with its steps"};
+    EXPECT_EQ(vExpected, vProblems);
+    EXPECT_EQ(VInputPlanStep::KEY, plan.GetSteps()[5].m_eKind) << "the steps of the repeat left out go with it";
+    EXPECT_EQ(11, plan.GetSteps()[5].m_iLine);
+}
 
 TEST(InputPlan, AWaitTakesTheRestOfItsLineWithinItsLimitAndStartsTheClockAgain)
 {
@@ -137,6 +200,120 @@ TEST(InputPlan, StepsAfterAWaitCountFromTheLogLineItWaitsFor)
     LineWatch::Offer("a line after the plan");
     EXPECT_FALSE(LineWatch::Reached()) << "nothing is watched once the waits are met";
     EXPECT_TRUE(plan.GetWaitingFor().empty()) << "the plan stands at no wait once played";
+    VInputTestAccess::Reset();
+}
+
+TEST(InputPlan, AWaitThatGivesUpLetsThePlanGoOnAtItsLimitAndSaysSo)
+{
+    VInputTestAccess::Reset();
+    LineWatch::Disarm();
+    std::vector<std::string> vProblems;
+    VInputPlan plan = VInputPlan::Parse("2 key W down\nwait at most 10 for the timer\n1 key W up\n"
+                                        "wait at most 10 for the menu\n0 key Q down\n",
+                                        vProblems);
+    ASSERT_TRUE(vProblems.empty());
+    VKeyboardPC& keyboard = VInputDeviceManagerPC::GetKeyboard();
+    const int iW = VKeyboardControlOfLetter('W');
+    const int iQ = VKeyboardControlOfLetter('Q');
+
+    // The limit counts from the step before the wait: no line by 12 s, and the plan goes on
+    // as if it had come then, whenever the frame that sees it comes.
+    plan.Play(2.0, 800, 600);
+    plan.Play(11.9, 800, 600);
+    EXPECT_EQ("the timer", plan.GetWaitingFor());
+    EXPECT_TRUE(plan.TakeNotes().empty());
+    plan.Play(12.5, 800, 600);
+    EXPECT_EQ(1.0f, keyboard.GetControlValue(iW));
+    plan.Play(13.0, 800, 600);
+    EXPECT_EQ(0.0f, keyboard.GetControlValue(iW)) << "1 s after the limit at 12 s";
+    const std::vector<std::string> vNotes = plan.TakeNotes();
+    ASSERT_EQ(1u, vNotes.size());
+    EXPECT_EQ("input plan: the wait of line 2 gave up after 10.0 s without its line; the plan goes on", vNotes[0]);
+    EXPECT_TRUE(plan.TakeNotes().empty()) << "taken once";
+
+    // A line that comes within the limit meets it as any wait's does, and nothing is said.
+    EXPECT_EQ("the menu", plan.GetWaitingFor());
+    LineWatch::Offer("in-game menu: the menu shown");
+    plan.Play(14.0, 800, 600);
+    EXPECT_EQ(1.0f, keyboard.GetControlValue(iQ));
+    EXPECT_EQ(plan.GetSteps().size(), plan.GetPlayedCount());
+    EXPECT_TRUE(plan.TakeNotes().empty());
+    VInputTestAccess::Reset();
+}
+
+TEST(InputPlan, ARepeatPlaysItsRoundsUntilItsLineOrItsCountAndTheStepsAfterCountFromItsEnd)
+{
+    VInputTestAccess::Reset();
+    LineWatch::Disarm();
+    VMousePC& mouse = VInputDeviceManagerPC::GetMouse();
+    VKeyboardPC& keyboard = VInputDeviceManagerPC::GetKeyboard();
+    const int iT = VKeyboardControlOfLetter('T');
+    std::vector<std::string> vProblems;
+    VInputPlan plan = VInputPlan::Parse("wait fired: OnEnemyAhead\n1 repeat 5 until fired: OnChaserBeaten\n"
+                                        "0 mouse left down\n1 mouse left up\n2 end\n0.5 key T down\n",
+                                        vProblems);
+    ASSERT_TRUE(vProblems.empty());
+    plan.Play(0.0, 800, 600);
+    LineWatch::Offer("goal fired: OnEnemyAhead");
+    plan.Play(10.0, 800, 600);
+
+    // Rounds of 2 s from 11 s: the button down at the start of each, up 1 s into it.
+    plan.Play(11.0, 800, 600);
+    EXPECT_EQ(1.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON));
+    plan.Play(12.0, 800, 600);
+    EXPECT_EQ(0.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON));
+    plan.Play(13.0, 800, 600);
+    EXPECT_EQ(1.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON)) << "the second round";
+    // The line that comes within a round lets the round end as it goes.
+    LineWatch::Offer("goal fired: OnChaserBeaten");
+    plan.Play(14.0, 800, 600);
+    EXPECT_EQ(0.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON));
+    EXPECT_EQ(0.0f, keyboard.GetControlValue(iT));
+    // No third round at 15 s; the step after the end comes 0.5 s after it.
+    plan.Play(15.4, 800, 600);
+    EXPECT_EQ(0.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON));
+    EXPECT_EQ(0.0f, keyboard.GetControlValue(iT));
+    plan.Play(15.5, 800, 600);
+    EXPECT_EQ(1.0f, keyboard.GetControlValue(iT));
+    EXPECT_EQ(plan.GetSteps().size(), plan.GetPlayedCount());
+    EXPECT_EQ(std::vector<std::string>{"input plan: the repeat of line 2 ended after 2 rounds: its line came"},
+              plan.TakeNotes());
+    VInputTestAccess::Reset();
+
+    // Without the line: its count of rounds, then on.
+    LineWatch::Disarm();
+    VInputPlan counted = VInputPlan::Parse("0 repeat 3 until never\n0 key T down\n0.5 key T up\n1 end\n"
+                                           "0 mouse left down\n",
+                                           vProblems);
+    ASSERT_TRUE(vProblems.empty());
+    counted.Play(0.0, 800, 600);
+    EXPECT_EQ(1.0f, keyboard.GetControlValue(iT));
+    for (double fFrame = 0.25; fFrame < 2.3; fFrame += 0.25)
+        counted.Play(fFrame, 800, 600);
+    EXPECT_EQ(1.0f, keyboard.GetControlValue(iT)) << "the third round's press at 2 s";
+    EXPECT_EQ(0.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON));
+    counted.Play(3.0, 800, 600);
+    EXPECT_EQ(0.0f, keyboard.GetControlValue(iT));
+    EXPECT_EQ(1.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON)) << "after the three rounds, at 3 s";
+    EXPECT_EQ(std::vector<std::string>{"input plan: the repeat of line 1 ended after 3 rounds: its line did not come"},
+              counted.TakeNotes());
+    VInputTestAccess::Reset();
+
+    // A line that came before the repeat was reached (from the wait before it on) leaves it
+    // without a round.
+    LineWatch::Disarm();
+    VInputPlan met = VInputPlan::Parse("1 key T down\n2 repeat 3 until beaten\n0 mouse left down\n1 end\n"
+                                       "0 key T up\n",
+                                       vProblems);
+    ASSERT_TRUE(vProblems.empty());
+    met.Play(0.5, 800, 600);
+    LineWatch::Offer("the chaser beaten");
+    met.Play(3.0, 800, 600);
+    met.Play(3.1, 800, 600);
+    EXPECT_EQ(0.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON));
+    EXPECT_EQ(0.0f, keyboard.GetControlValue(iT));
+    EXPECT_EQ(std::vector<std::string>{"input plan: the repeat of line 2 ended after 0 rounds: its line came"},
+              met.TakeNotes());
     VInputTestAccess::Reset();
 }
 
@@ -238,6 +415,35 @@ TEST(InputPlan, PlaysTheStepsWhoseTimeHasComeThroughTheInputLayer)
     VInputTestAccess::PressKey(iW);
     plan.Play(11.0, 800, 600);
     EXPECT_EQ(1.0f, keyboard.GetControlValue(iW));
+    VInputTestAccess::Reset();
+}
+
+TEST(InputPlan, APressAndItsReleaseDueInOneSlowFrameAreSeenOverTwoFrames)
+{
+    VInputTestAccess::Reset();
+    LineWatch::Disarm();
+    std::vector<std::string> vProblems;
+    VInputPlan plan = VInputPlan::Parse("2.0 key Escape down\n2.1 key Escape up\n2.2 mouse left down\n"
+                                        "2.3 mouse left up\n2.3 mouse 10 0\n",
+                                        vProblems);
+    ASSERT_TRUE(vProblems.empty());
+    VKeyboardPC& keyboard = VInputDeviceManagerPC::GetKeyboard();
+    VMousePC& mouse = VInputDeviceManagerPC::GetMouse();
+    const int iEscape = plan.GetSteps()[0].m_iControl;
+
+    // A frame of half a second: the press goes, its release waits for the next frame, and so
+    // do the steps after it.
+    plan.Play(2.5, 800, 600);
+    EXPECT_EQ(1.0f, keyboard.GetControlValue(iEscape));
+    EXPECT_EQ(1u, plan.GetPlayedCount());
+    plan.Play(3.0, 800, 600);
+    EXPECT_EQ(0.0f, keyboard.GetControlValue(iEscape));
+    EXPECT_EQ(1.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON)) << "another control changes in the same frame";
+    EXPECT_EQ(3u, plan.GetPlayedCount());
+    plan.Play(3.5, 800, 600);
+    EXPECT_EQ(0.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON));
+    EXPECT_FLOAT_EQ(410.0f, Vision::Mouse.GetX());
+    EXPECT_EQ(plan.GetSteps().size(), plan.GetPlayedCount());
     VInputTestAccess::Reset();
 }
 
