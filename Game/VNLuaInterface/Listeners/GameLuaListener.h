@@ -5,6 +5,8 @@
 // operations are declared in the order the script interface binds them.
 #pragma once
 
+#include <cstdint>
+
 struct lua_State;
 class VScriptInstance;
 
