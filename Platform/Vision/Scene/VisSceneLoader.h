@@ -10,9 +10,12 @@
 //   ENTS  count (int32); per entity: class name (string), position (vector), rotation (3x3),
 //         model file (string, empty for none), scaling (vector: each axis above 0 and at most
 //         MAX_ENTITY_SCALE)
-//   WRLD  the static world: a terrain flag (int32 0 or 1) and, with 1, its origin (vector),
-//         sector side (float), sectors along x and y (int32 each, 1 to 64), height samples per
-//         sector side (int32, 2 to 257) and its height (float); planar waters: count, per water
+//   WRLD  the static world: a terrain flag (int32 0, 1 or 2) and, with 1, a flat terrain: its
+//         origin (vector), sector side (float), sectors along x and y (int32 each, 1 to 64),
+//         height samples per sector side (int32, 2 to 257), its height (float) and its file
+//         name (string); with 2, a terrain of its own heights: the same without the height,
+//         then per sector (row by row along y) its height samples row by row (floats, relative
+//         to the origin's z, finite); planar waters: count, per water
 //         its centre (vector) and size x, y (floats); lights: count, per light key (string),
 //         type (int32), direction (vector) and flags (byte: VSCENE_LIGHT_SHADOW, a shadow-map
 //         component; VSCENE_LIGHT_CORONA, a corona; other bits unused); entity keys: count,
