@@ -235,6 +235,10 @@ bool ReadSeaFloor(const CSceneElement& element, float fLand, SSeaFloor& sea)
     }
     if (element.Has("floor") && !(sea.m_fFloor < fLand))
         element.Fail("a sea floor lies below the terrain's height (" + std::to_string(fLand) + ")");
+    const float fLimit = VSceneLoader::MAX_TERRAIN_HEIGHT;
+    if (!(std::fabs(sea.m_fFloor) <= fLimit) || !(std::fabs(fLand) <= fLimit))
+        element.Fail("a sea floor and the terrain's height lie within " + std::to_string(static_cast<int>(fLimit)) +
+                     " of the terrain's origin");
     if (!(sea.m_fShore >= 0.0f))
         element.Fail("a sea floor's shore is a width of 0 or more");
     element.CheckAllAttributesRead();

@@ -302,7 +302,7 @@ bool VSceneLoader::ReadStaticWorld(const uint8_t* pData, size_t uSize, size_t uO
         if (!ar.HasError() && (iSectorsX < 1 || iSectorsY < 1 || iSectorsX > MAX_TERRAIN_SECTORS_PER_SIDE ||
                                iSectorsY > MAX_TERRAIN_SECTORS_PER_SIDE || iSamples < 2 ||
                                iSamples > MAX_TERRAIN_SAMPLES || !(fSide > 0.0f) || !(fSide < 1.0e6f) ||
-                               !std::isfinite(fHeight) || std::fabs(fHeight) > 1.0e6f || !std::isfinite(vOrigin.x) ||
+                               !std::isfinite(fHeight) || std::fabs(fHeight) > MAX_TERRAIN_HEIGHT || !std::isfinite(vOrigin.x) ||
                                !std::isfinite(vOrigin.y) || !std::isfinite(vOrigin.z)))
             ar.Fail("the terrain's grid is not 1 to " + std::to_string(MAX_TERRAIN_SECTORS_PER_SIDE) +
                     " sectors a side of 2 to " + std::to_string(MAX_TERRAIN_SAMPLES) +
@@ -322,8 +322,9 @@ bool VSceneLoader::ReadStaticWorld(const uint8_t* pData, size_t uSize, size_t uO
             for (size_t i = 0; i < heights.size() && !ar.HasError(); ++i)
             {
                 ar >> heights[i];
-                if (!ar.HasError() && !(std::fabs(heights[i]) <= 1.0e6f))
-                    ar.Fail("the terrain's height sample " + std::to_string(i) + " is not a finite height");
+                if (!ar.HasError() && !(std::fabs(heights[i]) <= MAX_TERRAIN_HEIGHT))
+                    ar.Fail("the terrain's height sample " + std::to_string(i) + " is not a height within " +
+                            std::to_string(static_cast<int>(MAX_TERRAIN_HEIGHT)) + " of its origin");
             }
         }
         if (!ar.HasError())

@@ -68,6 +68,8 @@ public:
     static constexpr int32_t MAX_OBJECTS = 65536;
     static constexpr int32_t MAX_TERRAIN_SECTORS_PER_SIDE = 64;
     static constexpr int32_t MAX_TERRAIN_SAMPLES = 257;
+    // The largest height of a terrain (flat, or of a sample) either side of its origin.
+    static constexpr float MAX_TERRAIN_HEIGHT = 1.0e6f;
     static constexpr int32_t MAX_WORLD_PARTS = 4096;
     // The largest scaling of an entity along an axis (a mission-area entity's scaling is its
     // box's size in m, so this is room for any map).
