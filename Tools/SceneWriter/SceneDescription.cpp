@@ -205,7 +205,6 @@ void AddEngineEntity(const CSceneElement& element, VisSceneWriter& writer)
         writer.SetLastEntityKey(sKey);
 }
 
-// The scene's static world: a flat terrain grid, planar waters, lights, static meshes and sun glares.
 // A sea over a rectangle of the terrain: its floor inside, the ground falling to it from the
 // land's height at the rectangle's edges over the shore's width.
 struct SSeaFloor
@@ -329,6 +328,7 @@ void AddTerrainGrid(const CSceneElement& element, VisSceneWriter& writer)
     writer.SetTerrainHeights(ToVision(vOrigin), fSide, iSectors, iSectors, iSamples, heights, sFile);
 }
 
+// The scene's static world: a terrain grid, planar waters, lights, static meshes and sun glares.
 void AddStaticWorldPart(const std::string& sElement, const CSceneElement& element, VisSceneWriter& writer)
 {
     if (sElement == "TerrainGrid")
