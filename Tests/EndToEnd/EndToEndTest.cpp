@@ -226,16 +226,19 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
               "")
         << run.m_sLog;
     // The ordnance: the player's rocket off its rail and where it ended, the Heinkel's torpedo
-    // dropped on its run at the landing ship and where it ended (the flat ground of the sample
-    // lies above the Channel's water, so it ends on the ground short of it).
+    // dropped on its run over the Channel at the landing ship afloat there, running on the water
+    // (at sea level) into the ship or to the end of its run.
     EXPECT_EQ(FirstMissingInOrder(run.m_sLog, {"rocket of Player: launched at [0-9]+ m/s, ",
                                                "rocket of Player: exploded (on [A-Za-z_0-9]+|on the ground|on the "
                                                "water|in the air) at \\("}),
               "")
         << run.m_sLog;
-    EXPECT_EQ(FirstMissingInOrder(run.m_sLog, {"torpedo of Enemy_7: dropped at [0-9]+ m/s from ",
-                                               "torpedo of Enemy_7: (exploded on Convoy_LST|exploded at the end of its "
-                                               "run|hit the ground short of the water|struck|dropped too high)"}),
+    EXPECT_EQ(FirstMissingInOrder(run.m_sLog,
+                                  {"ship Convoy_LST: afloat on the water at 0\\.0 \\(its draft [0-9.]+\\), the sea floor at "
+                                   "-20\\.0\n",
+                                   "torpedo of Enemy_7: dropped at [0-9]+ m/s from ",
+                                   "torpedo of Enemy_7: (exploded on Convoy_LST|exploded at the end of its run) at "
+                                   "\\([-0-9]+, [-0-9]+, 0\\)\n"}),
               "")
         << run.m_sLog;
     // The paratrooper jumps over the airfield's circuit, glides down onto its landing place and

@@ -6,7 +6,9 @@
 //
 // Promises: a refused description has faults, each naming the document; an accepted one has
 // none, and its bytes are a scene file the scene loader takes (its size and its counts of zones,
-// contexts, entities and objects within the loader's limits) whose objects chunk holds one
+// contexts, entities and objects within the loader's limits; a terrain flat, or of one finite
+// height sample per point of its grid, at most CSceneDescription::MAX_SEA_TERRAIN_SAMPLES, and
+// nothing of it left over) whose objects chunk holds one
 // editor object per editor element of the description, each read back through the typed
 // archive; afterwards nothing is
 // left: no editor object in the plug-in's list, no entity, path or path node, and after the
@@ -21,6 +23,7 @@
 #include "Platform/Vision/Scene/VisPath.h"
 #include "Platform/Vision/Scene/VisSceneLoader.h"
 #include "Platform/Vision/VArchive.h"
+#include "Platform/Vision/VisMath.h"
 #include "Platform/Vision/VisTypedObject.h"
 #include "Tests/Fuzz/FuzzSupport.h"
 #include "Tests/Fuzz/VisionFuzzSupport.h"
@@ -29,6 +32,7 @@
 
 #include <tinyxml.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -65,6 +69,44 @@ int CountEditorElements(const uint8_t* pData, size_t uSize)
             if (std::strcmp(p->Value(), szElement) == 0)
                 ++iCount;
     return iCount;
+}
+// The static world's terrain as the scene loader reads it: none, flat, or its height samples,
+// one per point of its grid, each finite; the waters' count follows it.
+void CheckTerrain(const VisChunk::SChunk& chunk)
+{
+    VArchive ar(chunk.m_pData, chunk.m_uSize, "written.vscene");
+    int32_t iTerrain = -1;
+    ar >> iTerrain;
+    SKARROW_FUZZ_CHECK(!ar.HasError() && iTerrain >= 0 && iTerrain <= 2);
+    if (iTerrain == 0)
+        return;
+    VisVector_cl vOrigin;
+    float fSide = 0.0f, fHeight = 0.0f;
+    int32_t iSectorsX = 0, iSectorsY = 0, iSamples = 0;
+    std::string sFileName;
+    ar >> vOrigin >> fSide >> iSectorsX >> iSectorsY >> iSamples;
+    if (iTerrain == 1)
+        ar >> fHeight;
+    ar >> sFileName;
+    SKARROW_FUZZ_CHECK(!ar.HasError());
+    if (iTerrain == 2)
+    {
+        SKARROW_FUZZ_CHECK(iSectorsX >= 1 && iSectorsX == iSectorsY && iSamples >= 2 &&
+                           iSectorsX <= VSceneLoader::MAX_TERRAIN_SECTORS_PER_SIDE &&
+                           iSamples <= VSceneLoader::MAX_TERRAIN_SAMPLES);
+        const size_t uCount = static_cast<size_t>(iSectorsX) * static_cast<size_t>(iSectorsY) *
+                              static_cast<size_t>(iSamples) * static_cast<size_t>(iSamples);
+        SKARROW_FUZZ_CHECK(uCount <= CSceneDescription::MAX_SEA_TERRAIN_SAMPLES);
+        for (size_t i = 0; i < uCount; ++i)
+        {
+            float fSample = 0.0f;
+            ar >> fSample;
+            SKARROW_FUZZ_CHECK(!ar.HasError() && std::isfinite(fSample));
+        }
+    }
+    int32_t iWaters = -1;
+    ar >> iWaters;
+    SKARROW_FUZZ_CHECK(!ar.HasError() && iWaters >= 0);
 }
 } // namespace
 
@@ -117,7 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         std::string sError;
         SKARROW_FUZZ_CHECK(VisChunk::Split(vBytes.data(), vBytes.size(), VisChunk::MakeId('V', 'S', 'C', 'N'), 1,
                                            {VisChunk::MakeId('Z', 'O', 'N', 'E'), VisChunk::MakeId('R', 'C', 'T', 'X'),
-                                            VisChunk::MakeId('E', 'N', 'T', 'S'), VisChunk::MakeId('O', 'B', 'J', 'S')},
+                                            VisChunk::MakeId('E', 'N', 'T', 'S'), VisChunk::MakeId('O', 'B', 'J', 'S'),
+                                            VisChunk::MakeId('W', 'R', 'L', 'D')},
                                            chunks, sError));
         // The scene loader takes what the writer wrote: its size and counts are within the
         // loader's limits.
@@ -131,6 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
                       {VisChunk::MakeId('E', 'N', 'T', 'S'), VSceneLoader::MAX_ENTITIES},
                       {VisChunk::MakeId('O', 'B', 'J', 'S'), VSceneLoader::MAX_OBJECTS}};
         const VisChunk::SChunk* pObjects = nullptr;
+        for (const VisChunk::SChunk& chunk : chunks)
+            if (chunk.m_uId == VisChunk::MakeId('W', 'R', 'L', 'D'))
+                CheckTerrain(chunk);
         for (const VisChunk::SChunk& chunk : chunks)
             for (const auto& limit : limits)
                 if (chunk.m_uId == limit.m_uId)

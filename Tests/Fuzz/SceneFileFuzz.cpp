@@ -242,6 +242,18 @@ void WriteSeeds(const char* szFolder)
     airfield.AddObject(pTower);
     WriteSeed(sFolder + "/airfield.vscene", airfield.GetBytes());
     WriteSeed(sFolder + "/empty.vscene", VisSceneWriter().GetBytes());
+    // A coast: two by two sectors of 5 samples, the ground falling from 10 to -20 towards the
+    // south, with the water at sea level over it.
+    VisSceneWriter coast;
+    std::vector<float> heights;
+    for (int iSectorY = 0; iSectorY < 2; ++iSectorY)
+        for (int iSectorX = 0; iSectorX < 2; ++iSectorX)
+            for (int r = 0; r < 5; ++r)
+                for (int c = 0; c < 5; ++c)
+                    heights.push_back(std::min(10.0f, -20.0f + 7.5f * static_cast<float>(iSectorY * 4 + r)));
+    coast.SetTerrainHeights(VisVector_cl(-400, -400, 0), 400.0f, 2, 2, 5, heights, "Coast/Terrain.vtc");
+    coast.AddPlanarWater(VisVector_cl(0, -300, 0), 800.0f, 200.0f);
+    WriteSeed(sFolder + "/coast.vscene", coast.GetBytes());
     VisSceneWriter nested;
     CFuzzThing* pInner = pTower;
     for (int i = 0; i < 3; ++i)

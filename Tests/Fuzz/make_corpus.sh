@@ -174,12 +174,13 @@ printf '<MovieSubtitles><Subtitle id="STR_INTRO_1" begin="0.5" end="2.25"/><Subt
 printf '<DebugMenuData><Level name="London" FileName="Scenes/QP_London.vscene"/><Level/></DebugMenuData>' >"$out/debug-menu.xml"
 printf '\xffRPT\x20\x4e\x00\x10\x00\x24\x00<PreCachedFiles><PreCache file="Textures/Sky.dds"/>\n</PreCachedFiles>' >"$out/many-entries"
 # Scene descriptions: the scene writer's test fixture comes from the source tree; a few small
-# ones, and one standing for 70 render contexts.
+# ones (one a coast: a terrain grid with a sea floor), and one standing for 70 render contexts.
 out="$corpus/SceneDescriptionFuzz"
 mkdir -p "$out"
 printf '<Scene><AABox name="b" position="1 2 3" size="4 5 6"/><Object3D name="o" heading="30" model="Models/Cloud.model"/></Scene>' >"$out/box-and-object.xml"
 printf '<Scene><Path3D name="p" length="0.25" closed="true"><Node position="0 0 0"/><Node position="1 0 0" first="1 -1 0" second="1 1 0"/></Path3D><Text3D name="t" text="AVB" font="Fonts/Small.fnt"/></Scene>' >"$out/path-and-text.xml"
 printf '\xffRPT\x46\x00\x00\x07\x00\x19\x00<Scene><RenderContext node="0"/></Scene>' >"$out/many-contexts"
+printf '<Scene><TerrainGrid origin="-400 -400 0" sectorSize="400" sectors="2" samples="5" height="10" file="Coast/Terrain.vtc"><SeaFloor min="-1000 -1000" max="1000 0" floor="-20" shore="400"/></TerrainGrid><PlanarWater position="0 -300 0" size="800 200 0"/></Scene>' >"$out/coast.xml"
 # The game-data file: the build's file comes from its run folder; overlays on it and on a file
 # of defaults, at the start, in the middle and at the end of the read places.
 out="$corpus/GameDataFileFuzz"

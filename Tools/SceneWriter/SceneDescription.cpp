@@ -23,6 +23,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -204,22 +205,134 @@ void AddEngineEntity(const CSceneElement& element, VisSceneWriter& writer)
         writer.SetLastEntityKey(sKey);
 }
 
-// The scene's static world: a flat terrain grid, planar waters, lights, static meshes and sun glares.
+// A sea over a rectangle of the terrain: its floor inside, the ground falling to it from the
+// land's height at the rectangle's edges over the shore's width.
+struct SSeaFloor
+{
+    float m_fMinX, m_fMinY, m_fMaxX, m_fMaxY;
+    float m_fFloor;
+    float m_fShore;
+};
+
+bool ReadSeaFloor(const CSceneElement& element, float fLand, SSeaFloor& sea)
+{
+    const size_t uFaults = element.GetFaultCount();
+    std::vector<float> vMin, vMax;
+    if (!element.Has("min") || !element.Has("max") || !element.Has("floor"))
+        element.Fail("a sea floor needs its min and max corners (x y) and its floor");
+    const bool bCorners = element.GetNumbers("min", 2, vMin) && element.GetNumbers("max", 2, vMax);
+    sea.m_fFloor = element.GetFloat("floor", fLand);
+    sea.m_fShore = element.GetFloat("shore", 0.0f);
+    if (bCorners)
+    {
+        sea.m_fMinX = vMin[0];
+        sea.m_fMinY = vMin[1];
+        sea.m_fMaxX = vMax[0];
+        sea.m_fMaxY = vMax[1];
+        if (!(sea.m_fMinX < sea.m_fMaxX) || !(sea.m_fMinY < sea.m_fMaxY))
+            element.Fail("a sea floor's min corner does not lie below its max corner");
+    }
+    if (element.Has("floor") && !(sea.m_fFloor < fLand))
+        element.Fail("a sea floor lies below the terrain's height (" + std::to_string(fLand) + ")");
+    const float fLimit = VSceneLoader::MAX_TERRAIN_HEIGHT;
+    if (!(std::fabs(sea.m_fFloor) <= fLimit) || !(std::fabs(fLand) <= fLimit))
+        element.Fail("a sea floor and the terrain's height lie within " + std::to_string(static_cast<int>(fLimit)) +
+                     " of the terrain's origin");
+    if (!(sea.m_fShore >= 0.0f))
+        element.Fail("a sea floor's shore is a width of 0 or more");
+    element.CheckAllAttributesRead();
+    return element.GetFaultCount() == uFaults;
+}
+
+// The ground's height at a point: the land's, or below it where a sea reaches.
+float SeaGroundHeight(float fX, float fY, float fLand, const std::vector<SSeaFloor>& seas)
+{
+    float fHeight = fLand;
+    for (const SSeaFloor& sea : seas)
+    {
+        const float fInside = std::min({fX - sea.m_fMinX, sea.m_fMaxX - fX, fY - sea.m_fMinY, sea.m_fMaxY - fY});
+        if (!(fInside > 0.0f))
+            continue;
+        const float fShare = sea.m_fShore > 0.0f ? std::min(fInside / sea.m_fShore, 1.0f) : 1.0f;
+        fHeight = std::min(fHeight, fLand + (sea.m_fFloor - fLand) * fShare);
+    }
+    return fHeight;
+}
+
+void AddTerrainGrid(const CSceneElement& element, VisSceneWriter& writer)
+{
+    const int32_t iSectors = element.GetInt("sectors", 1);
+    const int32_t iSamples = element.GetInt("samples", 2);
+    const float fSide = element.GetFloat("sectorSize", 1024.0f);
+    const bool bGrid = !(iSectors < 1 || iSectors > VSceneLoader::MAX_TERRAIN_SECTORS_PER_SIDE || iSamples < 2 ||
+                         iSamples > VSceneLoader::MAX_TERRAIN_SAMPLES || !(fSide > 0.0f));
+    if (!bGrid)
+        element.Fail("a terrain grid has 1 to " + std::to_string(VSceneLoader::MAX_TERRAIN_SECTORS_PER_SIDE) +
+                     " sectors a side, 2 to " + std::to_string(VSceneLoader::MAX_TERRAIN_SAMPLES) +
+                     " samples and a positive sector size");
+    const OrvexVector3f vOrigin = element.GetVector("origin", OrvexVector3f());
+    const float fLand = element.GetFloat("height", 0.0f);
+    const std::string sFile = element.GetText("file", "");
+    std::vector<SSeaFloor> seas;
+    bool bSeasRead = true;
+    for (const TiXmlElement* pChild = element.GetElement().FirstChildElement(); pChild; pChild = pChild->NextSiblingElement())
+    {
+        const CSceneElement child = element.Child(*pChild);
+        if (std::string(child.GetElementName()) != "SeaFloor")
+        {
+            child.Fail("a terrain grid holds only <SeaFloor> elements");
+            bSeasRead = false;
+            continue;
+        }
+        if (seas.size() == CSceneDescription::MAX_SEA_FLOORS)
+        {
+            child.Fail("a terrain grid holds at most " + std::to_string(CSceneDescription::MAX_SEA_FLOORS) +
+                       " sea floors");
+            bSeasRead = false;
+            break;
+        }
+        SSeaFloor sea{};
+        if (ReadSeaFloor(child, fLand, sea))
+            seas.push_back(sea);
+        else
+            bSeasRead = false;
+    }
+    if (seas.empty() || !bGrid || !bSeasRead)
+    {
+        // A flat terrain, written as it always was.
+        writer.SetTerrain(ToVision(vOrigin), fSide, iSectors, iSectors, iSamples, fLand, sFile);
+        return;
+    }
+    const size_t uSamples = static_cast<size_t>(iSectors) * static_cast<size_t>(iSectors) *
+                            static_cast<size_t>(iSamples) * static_cast<size_t>(iSamples);
+    if (uSamples > CSceneDescription::MAX_SEA_TERRAIN_SAMPLES)
+    {
+        element.Fail("a terrain with a sea floor holds at most " +
+                     std::to_string(CSceneDescription::MAX_SEA_TERRAIN_SAMPLES) + " height samples, not " +
+                     std::to_string(uSamples));
+        return;
+    }
+    // The samples relative to the origin's z, sector by sector as the scene loader reads them.
+    std::vector<float> heights;
+    heights.reserve(uSamples);
+    const float fStep = fSide / static_cast<float>(iSamples - 1);
+    for (int32_t iY = 0; iY < iSectors; ++iY)
+        for (int32_t iX = 0; iX < iSectors; ++iX)
+            for (int32_t r = 0; r < iSamples; ++r)
+                for (int32_t c = 0; c < iSamples; ++c)
+                {
+                    const float fX = vOrigin.x + static_cast<float>(iX) * fSide + static_cast<float>(c) * fStep;
+                    const float fY = vOrigin.y + static_cast<float>(iY) * fSide + static_cast<float>(r) * fStep;
+                    heights.push_back(SeaGroundHeight(fX, fY, fLand, seas));
+                }
+    writer.SetTerrainHeights(ToVision(vOrigin), fSide, iSectors, iSectors, iSamples, heights, sFile);
+}
+
+// The scene's static world: a terrain grid, planar waters, lights, static meshes and sun glares.
 void AddStaticWorldPart(const std::string& sElement, const CSceneElement& element, VisSceneWriter& writer)
 {
     if (sElement == "TerrainGrid")
-    {
-        const int32_t iSectors = element.GetInt("sectors", 1);
-        const int32_t iSamples = element.GetInt("samples", 2);
-        const float fSide = element.GetFloat("sectorSize", 1024.0f);
-        if (iSectors < 1 || iSectors > VSceneLoader::MAX_TERRAIN_SECTORS_PER_SIDE || iSamples < 2 ||
-            iSamples > VSceneLoader::MAX_TERRAIN_SAMPLES || !(fSide > 0.0f))
-            element.Fail("a terrain grid has 1 to " + std::to_string(VSceneLoader::MAX_TERRAIN_SECTORS_PER_SIDE) +
-                         " sectors a side, 2 to " + std::to_string(VSceneLoader::MAX_TERRAIN_SAMPLES) +
-                         " samples and a positive sector size");
-        writer.SetTerrain(ToVision(element.GetVector("origin", OrvexVector3f())), fSide, iSectors, iSectors, iSamples,
-                          element.GetFloat("height", 0.0f), element.GetText("file", ""));
-    }
+        AddTerrainGrid(element, writer);
     else if (sElement == "PlanarWater")
     {
         const OrvexVector3f vSize = element.GetVector("size", OrvexVector3f(100.0f, 100.0f, 0.0f));

@@ -17,7 +17,16 @@
 //       <Node position="0 0 0" first="-5 0 0" second="5 0 0"/> ...
 //     </Path3D>
 //     <StaticObject3D name="Hangar" mesh="Models/Hangar.model" position="20 0 0"/>
+//     <TerrainGrid origin="-6000 -6000 0" sectorSize="12000" sectors="1" samples="129" height="10"
+//                  file="Map/Terrain.vtc">
+//       <SeaFloor min="-7000 -7000" max="7000 -3000" floor="-20" shore="400"/>
+//     </TerrainGrid>
 //   </Scene>
+//
+// A terrain grid is flat at its height, but where its sea floors lie: inside a sea floor's
+// rectangle (x y corners) the ground falls from the grid's height at the rectangle's edges to
+// the floor over the shore's width (at once without one), and stays there; where seas
+// overlap, the lower ground is kept. Heights are above the grid's origin, as its own.
 //
 // Vectors are three numbers, an orientation nine (row by row; the columns are the forward,
 // side and up axes) or a heading in degrees about the up axis; numbers in the "C" notation.
@@ -76,15 +85,18 @@ public:
     // neither is given; both at once are a fault.
     OrvexMatrix3x3 GetOrientation() const;
 
+    // The attribute's numbers: exactly uCount of them; false (a fault) otherwise, and false
+    // without a fault when the attribute is missing.
+    bool GetNumbers(const char* szAttribute, size_t uCount, std::vector<float>& vNumbers) const;
+
     // Adds a fault naming the document, the line and the element.
     void Fail(const std::string& sMessage) const;
+    // The faults of the description so far.
+    size_t GetFaultCount() const { return m_vFaults.size(); }
     // Faults for the attributes no reader asked for (misspelt or unknown ones).
     void CheckAllAttributesRead() const;
 
 private:
-    // The attribute's numbers: exactly uCount of them; false (a fault) otherwise.
-    bool GetNumbers(const char* szAttribute, size_t uCount, std::vector<float>& vNumbers) const;
-
     const TiXmlElement& m_Element;
     const std::string& m_sDocument;
     std::vector<std::string>& m_vFaults;
@@ -96,6 +108,10 @@ class CSceneDescription
 public:
     // Descriptions are small texts; a larger file is refused before it is read.
     static constexpr size_t MAX_FILE_SIZE = 4u * 1024 * 1024;
+    // A terrain grid's sea floors, and the height samples a terrain with any may have (its
+    // samples are written one by one).
+    static constexpr size_t MAX_SEA_FLOORS = 16;
+    static constexpr size_t MAX_SEA_TERRAIN_SAMPLES = 1u << 20;
 
     // Makes the editor object (or other typed object, such as a renderer node's component)
     // an element describes (owned by the caller), or null after a fault (reported through the

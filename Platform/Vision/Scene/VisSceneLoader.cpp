@@ -287,23 +287,46 @@ bool VSceneLoader::ReadStaticWorld(const uint8_t* pData, size_t uSize, size_t uO
     VArchive ar(pData, uSize, m_sFileName.c_str(), uOffset);
     int32_t iTerrain = 0;
     ar >> iTerrain;
-    if (!ar.HasError() && (iTerrain < 0 || iTerrain > 1))
-        ar.Fail("the terrain flag " + std::to_string(iTerrain) + " is not 0 or 1");
-    if (!ar.HasError() && iTerrain == 1)
+    if (!ar.HasError() && (iTerrain < 0 || iTerrain > 2))
+        ar.Fail("the terrain flag " + std::to_string(iTerrain) + " is not 0, 1 or 2");
+    if (!ar.HasError() && iTerrain != 0)
     {
         VisVector_cl vOrigin;
         float fSide = 0.0f, fHeight = 0.0f;
         int32_t iSectorsX = 0, iSectorsY = 0, iSamples = 0;
         std::string sFileName;
-        ar >> vOrigin >> fSide >> iSectorsX >> iSectorsY >> iSamples >> fHeight >> sFileName;
+        ar >> vOrigin >> fSide >> iSectorsX >> iSectorsY >> iSamples;
+        if (iTerrain == 1)
+            ar >> fHeight;
+        ar >> sFileName;
         if (!ar.HasError() && (iSectorsX < 1 || iSectorsY < 1 || iSectorsX > MAX_TERRAIN_SECTORS_PER_SIDE ||
                                iSectorsY > MAX_TERRAIN_SECTORS_PER_SIDE || iSamples < 2 ||
                                iSamples > MAX_TERRAIN_SAMPLES || !(fSide > 0.0f) || !(fSide < 1.0e6f) ||
-                               !std::isfinite(fHeight) || std::fabs(fHeight) > 1.0e6f || !std::isfinite(vOrigin.x) ||
+                               !std::isfinite(fHeight) || std::fabs(fHeight) > MAX_TERRAIN_HEIGHT || !std::isfinite(vOrigin.x) ||
                                !std::isfinite(vOrigin.y) || !std::isfinite(vOrigin.z)))
             ar.Fail("the terrain's grid is not 1 to " + std::to_string(MAX_TERRAIN_SECTORS_PER_SIDE) +
                     " sectors a side of 2 to " + std::to_string(MAX_TERRAIN_SAMPLES) +
                     " samples with a finite side and height");
+        // A terrain of height samples: one set per sector, each sample a float.
+        std::vector<float> heights;
+        if (!ar.HasError() && iTerrain == 2)
+        {
+            const size_t uCount = static_cast<size_t>(iSectorsX) * static_cast<size_t>(iSectorsY) *
+                                  static_cast<size_t>(iSamples) * static_cast<size_t>(iSamples);
+            const size_t uLeft = uOffset + uSize - ar.GetOffset();
+            if (uCount > uLeft / 4)
+                ar.Fail("the terrain's " + std::to_string(uCount) + " height samples do not fit the chunk's " +
+                        std::to_string(uLeft) + " bytes");
+            else
+                heights.resize(uCount);
+            for (size_t i = 0; i < heights.size() && !ar.HasError(); ++i)
+            {
+                ar >> heights[i];
+                if (!ar.HasError() && !(std::fabs(heights[i]) <= MAX_TERRAIN_HEIGHT))
+                    ar.Fail("the terrain's height sample " + std::to_string(i) + " is not a height within " +
+                            std::to_string(static_cast<int>(MAX_TERRAIN_HEIGHT)) + " of its origin");
+            }
+        }
         if (!ar.HasError())
         {
             VTerrainConfig config;
@@ -315,8 +338,11 @@ bool VSceneLoader::ReadStaticWorld(const uint8_t* pData, size_t uSize, size_t uO
             config.m_iSectorsY = iSectorsY;
             config.m_iSamplesPerSector = iSamples;
             config.m_sFileName = sFileName;
-            VTerrainManager::CreateTerrain(config, [](float, float, void* pUser) { return *static_cast<float*>(pUser); },
-                                           &fHeight);
+            if (iTerrain == 2)
+                VTerrainManager::CreateTerrain(config, heights);
+            else
+                VTerrainManager::CreateTerrain(config, [](float, float, void* pUser) { return *static_cast<float*>(pUser); },
+                                               &fHeight);
             Vision::World.SetHasStaticWorld(true);
         }
     }

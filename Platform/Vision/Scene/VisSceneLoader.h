@@ -10,9 +10,12 @@
 //   ENTS  count (int32); per entity: class name (string), position (vector), rotation (3x3),
 //         model file (string, empty for none), scaling (vector: each axis above 0 and at most
 //         MAX_ENTITY_SCALE)
-//   WRLD  the static world: a terrain flag (int32 0 or 1) and, with 1, its origin (vector),
-//         sector side (float), sectors along x and y (int32 each, 1 to 64), height samples per
-//         sector side (int32, 2 to 257) and its height (float); planar waters: count, per water
+//   WRLD  the static world: a terrain flag (int32 0, 1 or 2) and, with 1, a flat terrain: its
+//         origin (vector), sector side (float), sectors along x and y (int32 each, 1 to 64),
+//         height samples per sector side (int32, 2 to 257), its height (float) and its file
+//         name (string); with 2, a terrain of its own heights: the same without the height,
+//         then per sector (row by row along y) its height samples row by row (floats, relative
+//         to the origin's z, finite); planar waters: count, per water
 //         its centre (vector) and size x, y (floats); lights: count, per light key (string),
 //         type (int32), direction (vector) and flags (byte: VSCENE_LIGHT_SHADOW, a shadow-map
 //         component; VSCENE_LIGHT_CORONA, a corona; other bits unused); entity keys: count,
@@ -65,6 +68,8 @@ public:
     static constexpr int32_t MAX_OBJECTS = 65536;
     static constexpr int32_t MAX_TERRAIN_SECTORS_PER_SIDE = 64;
     static constexpr int32_t MAX_TERRAIN_SAMPLES = 257;
+    // The largest height of a terrain (flat, or of a sample) either side of its origin.
+    static constexpr float MAX_TERRAIN_HEIGHT = 1.0e6f;
     static constexpr int32_t MAX_WORLD_PARTS = 4096;
     // The largest scaling of an entity along an axis (a mission-area entity's scaling is its
     // box's size in m, so this is room for any map).

@@ -51,6 +51,21 @@ void VisSceneWriter::SetTerrain(const VisVector_cl& vOrigin, float fSectorSize, 
     ar << vOrigin << fSectorSize << iSectorsX << iSectorsY << iSamples << fHeight;
     ar.WriteStringBinary(sFileName.c_str());
     m_TerrainBytes = ar.GetBytes();
+    m_iTerrainFlag = 1;
+    m_bWorld = true;
+}
+
+void VisSceneWriter::SetTerrainHeights(const VisVector_cl& vOrigin, float fSectorSize, int32_t iSectorsX,
+                                       int32_t iSectorsY, int32_t iSamples, const std::vector<float>& heights,
+                                       const std::string& sFileName)
+{
+    VArchive ar;
+    ar << vOrigin << fSectorSize << iSectorsX << iSectorsY << iSamples;
+    ar.WriteStringBinary(sFileName.c_str());
+    for (float fHeight : heights)
+        ar << fHeight;
+    m_TerrainBytes = ar.GetBytes();
+    m_iTerrainFlag = 2;
     m_bWorld = true;
 }
 
@@ -168,7 +183,7 @@ std::vector<uint8_t> VisSceneWriter::GetBytes() const
     if (m_bWorld)
     {
         VArchive ar;
-        ar << static_cast<int32_t>(m_TerrainBytes.empty() ? 0 : 1);
+        ar << m_iTerrainFlag;
         std::vector<uint8_t> bytes = ar.GetBytes();
         bytes.insert(bytes.end(), m_TerrainBytes.begin(), m_TerrainBytes.end());
         // The keyed static meshes come last, and only when there are any.

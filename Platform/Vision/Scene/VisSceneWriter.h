@@ -28,6 +28,11 @@ public:
     // physics module takes), sun glares. The terrain's file name is the one the engine gives it.
     void SetTerrain(const VisVector_cl& vOrigin, float fSectorSize, int32_t iSectorsX, int32_t iSectorsY,
                     int32_t iSamples, float fHeight, const std::string& sFileName = std::string());
+    // A terrain of its own heights: per sector (row by row along y) iSamples x iSamples
+    // samples row by row, relative to the origin's z.
+    void SetTerrainHeights(const VisVector_cl& vOrigin, float fSectorSize, int32_t iSectorsX, int32_t iSectorsY,
+                           int32_t iSamples, const std::vector<float>& heights,
+                           const std::string& sFileName = std::string());
     void AddPlanarWater(const VisVector_cl& vPosition, float fSizeX, float fSizeY);
     void AddLight(const std::string& sKey, int32_t iType, const VisVector_cl& vDirection, bool bShadow,
                   bool bCorona = false);
@@ -75,6 +80,7 @@ private:
     std::vector<SEntity> m_Entities;
     int32_t m_iObjectCount = 0;
     bool m_bWorld = false;
+    int32_t m_iTerrainFlag = 0; // 0 none, 1 flat, 2 with its height samples
     std::vector<uint8_t> m_TerrainBytes, m_WaterBytes, m_LightBytes, m_KeyBytes, m_MeshBytes, m_GlareBytes, m_KeyedMeshBytes;
     int32_t m_aiWorldCounts[6] = {0, 0, 0, 0, 0, 0}; // waters, lights, keys, static meshes, sun glares, keyed meshes
     std::vector<uint8_t> m_ObjectBytes; // the archive of the objects, as written

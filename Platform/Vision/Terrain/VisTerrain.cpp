@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 VisCallback_cl VTerrainManager::OnSectorCreated;
 VisCallback_cl VTerrainManager::OnSectorLoaded;
@@ -62,32 +63,65 @@ std::vector<std::unique_ptr<VTerrain>>& VTerrainManager::Terrains()
     return s_Terrains;
 }
 
-VTerrain* VTerrainManager::CreateTerrain(const VTerrainConfig& config, float (*pfnHeight)(float, float, void*),
-                                         void* pUser)
+namespace
+{
+VTerrainConfig ClampedLayout(const VTerrainConfig& config)
 {
     VTerrainConfig layout = config;
     layout.m_iSectorsX = std::max(1, layout.m_iSectorsX);
     layout.m_iSectorsY = std::max(1, layout.m_iSectorsY);
     layout.m_iSamplesPerSector = std::max(2, layout.m_iSamplesPerSector);
-    Terrains().push_back(std::make_unique<VTerrain>(layout));
-    VTerrain* pTerrain = Terrains().back().get();
+    return layout;
+}
+} // namespace
+
+VTerrain* VTerrainManager::CreateTerrain(const VTerrainConfig& config, float (*pfnHeight)(float, float, void*),
+                                         void* pUser)
+{
+    const VTerrainConfig layout = ClampedLayout(config);
     const int n = layout.m_iSamplesPerSector;
     const float fStep = layout.m_fSectorSize / static_cast<float>(n - 1);
+    std::vector<float> heights;
+    heights.reserve(static_cast<size_t>(layout.m_iSectorsX) * static_cast<size_t>(layout.m_iSectorsY) *
+                    static_cast<size_t>(n) * static_cast<size_t>(n));
     for (int iY = 0; iY < layout.m_iSectorsY; ++iY)
         for (int iX = 0; iX < layout.m_iSectorsX; ++iX)
         {
             const float fX0 = layout.m_afOrigin[0] + static_cast<float>(iX) * layout.m_fSectorSize;
             const float fY0 = layout.m_afOrigin[1] + static_cast<float>(iY) * layout.m_fSectorSize;
-            std::vector<float> heights(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0f);
             for (int r = 0; r < n; ++r)
                 for (int c = 0; c < n; ++c)
-                    heights[static_cast<size_t>(r * n + c)] =
-                        pfnHeight ? pfnHeight(fX0 + static_cast<float>(c) * fStep, fY0 + static_cast<float>(r) * fStep, pUser)
-                                  : 0.0f;
-            const auto range = std::minmax_element(heights.begin(), heights.end());
+                    heights.push_back(pfnHeight ? pfnHeight(fX0 + static_cast<float>(c) * fStep,
+                                                            fY0 + static_cast<float>(r) * fStep, pUser)
+                                                : 0.0f);
+        }
+    return CreateTerrain(layout, heights);
+}
+
+VTerrain* VTerrainManager::CreateTerrain(const VTerrainConfig& config, const std::vector<float>& heights)
+{
+    const VTerrainConfig layout = ClampedLayout(config);
+    Terrains().push_back(std::make_unique<VTerrain>(layout));
+    VTerrain* pTerrain = Terrains().back().get();
+    const int n = layout.m_iSamplesPerSector;
+    const size_t uPerSector = static_cast<size_t>(n) * static_cast<size_t>(n);
+    const bool bGiven = heights.size() ==
+                        static_cast<size_t>(layout.m_iSectorsX) * static_cast<size_t>(layout.m_iSectorsY) * uPerSector;
+    size_t uNext = 0;
+    for (int iY = 0; iY < layout.m_iSectorsY; ++iY)
+        for (int iX = 0; iX < layout.m_iSectorsX; ++iX)
+        {
+            const float fX0 = layout.m_afOrigin[0] + static_cast<float>(iX) * layout.m_fSectorSize;
+            const float fY0 = layout.m_afOrigin[1] + static_cast<float>(iY) * layout.m_fSectorSize;
+            std::vector<float> sector(uPerSector, 0.0f);
+            if (bGiven)
+                std::copy(heights.begin() + static_cast<std::ptrdiff_t>(uNext),
+                          heights.begin() + static_cast<std::ptrdiff_t>(uNext + uPerSector), sector.begin());
+            uNext += uPerSector;
+            const auto range = std::minmax_element(sector.begin(), sector.end());
             VTerrainSector* pSector = CreateSector(iX, iY, *range.first, *range.second);
             pSector->SetWorldOrigin(fX0, fY0, layout.m_afOrigin[2]);
-            pSector->SetHeights(layout.m_fSectorSize, n, std::move(heights));
+            pSector->SetHeights(layout.m_fSectorSize, n, std::move(sector));
             pTerrain->m_Sectors.push_back(pSector);
         }
     return pTerrain;

@@ -216,6 +216,10 @@ public:
     // fHeight(x, y) gives at world points, relative to the base height.
     static VTerrain* CreateTerrain(const VTerrainConfig& config, float (*pfnHeight)(float fX, float fY, void* pUser),
                                    void* pUser);
+    // The same with the sectors' height samples given: per sector (sectors row by row along
+    // y) its samples row by row, relative to the base height. A list that is not one full set
+    // per sector of the (clamped) grid makes the sectors flat at the base height.
+    static VTerrain* CreateTerrain(const VTerrainConfig& config, const std::vector<float>& heights);
     static int GetTerrainCount();
     static VTerrain* GetTerrain(int iIndex);
 

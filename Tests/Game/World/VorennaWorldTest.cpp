@@ -112,15 +112,17 @@ TEST_F(CVorennaWorldTest, TheSampleMissionLoadsWithItsPoolsPhysicsAndStaticWorld
     ASSERT_NE(m_pVorenna->GetClouds(), nullptr);
     EXPECT_EQ(m_pVorenna->GetClouds()->GetLayerCount(), 2) << "the sample terrain's cumulus and fog layers";
 
-    // The static world answers once the world stands: the terrain at 10, the hangar's roof at
-    // 10 + 8, the water's surface at 2.
+    // The static world answers once the world stands: the land at 10 and the Channel's floor at
+    // -20, the hangar's roof at 10 + 8, the water's surface at sea level.
     float fHeight = 0;
     ASSERT_TRUE(GetTerrainHeight(1000, 1000, fHeight));
     EXPECT_NEAR(fHeight, 10.0f, 1e-3f);
+    ASSERT_TRUE(GetTerrainHeight(3000, -4000, fHeight));
+    EXPECT_NEAR(fHeight, -20.0f, 1e-3f);
     OrvexVector3f vNormal, vImpact;
     float fDistance = 0;
-    EXPECT_TRUE(RaycastWater(OrvexVector3f(3000, -3000, 100), OrvexVector3f(0, 0, -1), 200, vNormal, vImpact, fDistance));
-    EXPECT_NEAR(vImpact.z, 2.0f, 1e-2f);
+    EXPECT_TRUE(RaycastWater(OrvexVector3f(3000, -4000, 100), OrvexVector3f(0, 0, -1), 200, vNormal, vImpact, fDistance));
+    EXPECT_NEAR(vImpact.z, 0.0f, 1e-2f);
     ASSERT_TRUE(PhysXRaycastClosest(OrvexVector3f(-1000, 700, 500), OrvexVector3f(0, 0, -1), true, 1u << 3, 1000,
                                     vNormal, vImpact, fDistance));
     EXPECT_NEAR(vImpact.z, 18.0f, 1e-2f);

@@ -22,6 +22,7 @@
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/Scene/VisSceneLoader.h"
 #include "Platform/Vision/Scene/VisWorld.h"
+#include "Platform/Vision/Terrain/VisTerrain.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisSceneManager.h"
 #include "Platform/Win32/Process.h"
@@ -249,6 +250,37 @@ const SFaultCase FAULT_CASES[] = {
     {"RendererNodeNotWhole", "<Scene><RenderContext node=\"1.5\"/></Scene>", "node is not a whole number"},
     {"FlagThatIsNotAFlag", "<Scene><Path3D closed=\"yes\"/></Scene>", "closed=\"yes\" is not true or false"},
     {"AttributeOnTheRoot", "<Scene version=\"2\"/>", "<Scene>: unknown attribute 'version'"},
+    {"ForeignElementInATerrainGrid", "<Scene><TerrainGrid><Lake/></TerrainGrid></Scene>",
+     "<Lake>: a terrain grid holds only <SeaFloor> elements"},
+    {"SeaFloorOutsideATerrainGrid", "<Scene><SeaFloor min=\"0 0\" max=\"1 1\" floor=\"-1\"/></Scene>",
+     "<SeaFloor>: not an element of a scene description"},
+    {"SeaFloorWithoutItsFloor", "<Scene><TerrainGrid>\n<SeaFloor min=\"0 0\" max=\"1 1\"/></TerrainGrid></Scene>",
+     "Test.xml:2: <SeaFloor>: a sea floor needs its min and max corners (x y) and its floor"},
+    {"SeaFloorCornerOfThreeNumbers",
+     "<Scene><TerrainGrid><SeaFloor min=\"0 0 0\" max=\"1 1\" floor=\"-1\"/></TerrainGrid></Scene>",
+     "min=\"0 0 0\" is not 2 numbers"},
+    {"SeaFloorCornersUpsideDown",
+     "<Scene><TerrainGrid><SeaFloor min=\"5 0\" max=\"1 1\" floor=\"-1\"/></TerrainGrid></Scene>",
+     "a sea floor's min corner does not lie below its max corner"},
+    {"SeaFloorAboveTheLand",
+     "<Scene><TerrainGrid height=\"10\"><SeaFloor min=\"0 0\" max=\"1 1\" floor=\"12\"/></TerrainGrid></Scene>",
+     "a sea floor lies below the terrain's height (10"},
+    {"SeaFloorDeeperThanATerrainHolds",
+     "<Scene><TerrainGrid><SeaFloor min=\"0 0\" max=\"1 1\" floor=\"-3e38\"/></TerrainGrid></Scene>",
+     "a sea floor and the terrain's height lie within 1000000 of the terrain's origin"},
+    {"SeaFloorWithANegativeShore",
+     "<Scene><TerrainGrid><SeaFloor min=\"0 0\" max=\"1 1\" floor=\"-1\" shore=\"-5\"/></TerrainGrid></Scene>",
+     "a sea floor's shore is a width of 0 or more"},
+    {"SeaFloorFloorNotANumber",
+     "<Scene><TerrainGrid><SeaFloor min=\"0 0\" max=\"1 1\" floor=\"deep\"/></TerrainGrid></Scene>",
+     "'deep' is not a number"},
+    {"SeaFloorUnknownAttribute",
+     "<Scene><TerrainGrid><SeaFloor min=\"0 0\" max=\"1 1\" floor=\"-1\" depth=\"3\"/></TerrainGrid></Scene>",
+     "<SeaFloor>: unknown attribute 'depth'"},
+    {"SeaTerrainOfMoreSamplesThanWritten",
+     "<Scene><TerrainGrid sectors=\"8\" samples=\"257\"><SeaFloor min=\"0 0\" max=\"1 1\" floor=\"-1\"/>"
+     "</TerrainGrid></Scene>",
+     "a terrain with a sea floor holds at most 1048576 height samples, not 4227136"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, CSceneDescriptionFaultTest, ::testing::ValuesIn(FAULT_CASES),
@@ -325,4 +357,80 @@ TEST_F(CSceneWriterTest, TheToolWritesNothingForADescriptionWithFaultsOrAWrongCa
     TestSupport::CTemporaryFolder empty("scenewriter-empty");
     EXPECT_EQ(RunTool({FIXTURE, sScene, empty.String()}), 1);
     EXPECT_FALSE(std::filesystem::exists(sScene));
+}
+
+// The ground of a terrain grid as the scene writes it, loaded back: the heights at points of the
+// grid's samples, on either side of a sector's edge.
+struct STerrainCase
+{
+    const char* m_szName;
+    const char* m_szGrid; // the grid's children
+    struct SPoint
+    {
+        float m_fX, m_fY, m_fHeight;
+    } m_aPoints[6];
+};
+
+void PrintTo(const STerrainCase& test, std::ostream* pStream) { *pStream << test.m_szName; }
+
+class CTerrainGridTest : public CSceneWriterTest, public ::testing::WithParamInterface<STerrainCase>
+{
+};
+
+TEST_P(CTerrainGridTest, TheGroundLiesWhereTheDescriptionPutsIt)
+{
+    // Two by two sectors of 400 with 9 samples a side (one every 50), land at 10 above a base of 5.
+    const std::string sScene = std::string("<Scene><TerrainGrid origin=\"0 0 5\" sectorSize=\"400\" sectors=\"2\" "
+                                           "samples=\"9\" height=\"10\" file=\"Coast/Terrain.vtc\">") +
+                               GetParam().m_szGrid + "</TerrainGrid></Scene>";
+    std::vector<uint8_t> vBytes;
+    std::vector<std::string> vFaults;
+    ASSERT_TRUE(m_Description.WriteSceneFromText(sScene.data(), sScene.size(), "Coast.xml", vBytes, vFaults))
+        << vFaults.front();
+    m_Data.Write("Scenes/Coast.vscene", vBytes);
+    CWorld world;
+    world.LoadScene("Scenes/Coast.vscene", 0);
+    ASSERT_EQ(VTerrainManager::GetTerrainCount(), 1);
+    const VTerrain* pTerrain = VTerrainManager::GetTerrain(0);
+    EXPECT_EQ(pTerrain->GetConfig().m_sFileName, "Coast/Terrain.vtc");
+    ASSERT_EQ(pTerrain->GetSectorCount(), 4);
+    for (const STerrainCase::SPoint& point : GetParam().m_aPoints)
+    {
+        int iX = 0, iY = 0;
+        float fRelX = 0.0f, fRelY = 0.0f;
+        ASSERT_TRUE(pTerrain->GetSectorAt(point.m_fX, point.m_fY, iX, iY, fRelX, fRelY));
+        const VTerrainSector* pSector = pTerrain->GetSector(iX, iY);
+        EXPECT_NEAR(pSector->GetHeightAtRelPos(fRelX, fRelY) + pTerrain->GetConfig().m_afOrigin[2], point.m_fHeight, 1e-4f)
+            << "at " << point.m_fX << " " << point.m_fY;
+    }
+}
+
+const STerrainCase TERRAIN_CASES[] = {
+    {"Flat", "", {{50, 50, 15}, {200, 200, 15}, {399, 100, 15}, {401, 100, 15}, {600, 750, 15}, {0, 0, 15}}},
+    // A sea over the south of the grid (and beyond it to the west): the coast at y 300, the
+    // ground falling from the land to the floor over 100.
+    {"Coast",
+     "<SeaFloor min=\"-500 -500\" max=\"1000 300\" floor=\"-20\" shore=\"100\"/>",
+     {{200, 500, 15}, {200, 300, 15}, {200, 250, 0}, {200, 200, -15}, {0, 0, -15}, {400, 100, -15}}},
+    // A sea without a shore drops at once; a deeper bay inside it keeps the lower ground.
+    {"SteepSeaWithABay",
+     "<SeaFloor min=\"-500 -500\" max=\"1000 300\" floor=\"-20\"/>"
+     "<SeaFloor min=\"500 0\" max=\"700 200\" floor=\"-60\" shore=\"100\"/>",
+     {{200, 350, 15}, {200, 250, -15}, {600, 100, -55}, {550, 100, -20}, {650, 50, -20}, {450, 100, -15}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Grids, CTerrainGridTest, ::testing::ValuesIn(TERRAIN_CASES),
+                         [](const ::testing::TestParamInfo<STerrainCase>& info) { return std::string(info.param.m_szName); });
+
+TEST_F(CSceneWriterTest, MoreSeaFloorsThanAGridTakesIsOneFault)
+{
+    std::string sSeas;
+    for (size_t i = 0; i < CSceneDescription::MAX_SEA_FLOORS; ++i)
+        sSeas += "<SeaFloor min=\"0 0\" max=\"10 10\" floor=\"-1\"/>";
+    EXPECT_TRUE(Faults("<Scene><TerrainGrid>" + sSeas + "</TerrainGrid></Scene>").empty());
+    const std::vector<std::string> vFaults =
+        Faults("<Scene><TerrainGrid>" + sSeas + "<SeaFloor min=\"0 0\" max=\"10 10\" floor=\"-1\"/>" + sSeas +
+               "</TerrainGrid></Scene>");
+    ASSERT_EQ(vFaults.size(), 1u);
+    EXPECT_NE(vFaults[0].find("a terrain grid holds at most 16 sea floors"), std::string::npos) << vFaults[0];
 }

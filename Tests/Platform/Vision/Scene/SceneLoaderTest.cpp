@@ -9,9 +9,11 @@
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/Scene/VisSceneLoader.h"
 #include "Platform/Vision/Scene/VisLightSource.h"
+#include "Platform/Vision/Scene/VisMirrorManager.h"
 #include "Platform/Vision/Scene/VisSceneWriter.h"
 #include "Platform/Vision/Scene/VisSunGlare.h"
 #include "Platform/Vision/Scene/VisWorld.h"
+#include "Platform/Vision/Terrain/VisTerrain.h"
 #include "Platform/Vision/VArchive.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisGame.h"
@@ -682,4 +684,62 @@ TEST_F(CSceneLoaderTest, KeyedStaticMeshesAreFoundByKeyAndTracedOnTheirTriangles
     loader.UnloadScene();
     EXPECT_EQ(VisStaticMeshInstance_cl::SearchByKey("Ground"), nullptr);
     EXPECT_EQ(Vision::World.GetSceneStaticMeshInstanceCount(), 0);
+}
+
+// A terrain of its own heights takes each sector's samples in the order written; one whose
+// samples the chunk cannot hold, or with a sample that is no height it takes, stops the load and
+// makes no terrain.
+TEST_F(CSceneLoaderTest, ATerrainOfHeightSamplesTakesThemSectorBySectorOrStopsTheLoad)
+{
+    // Two by one sectors of 100 with 3 samples a side: the first sector's samples 0 to 8, the
+    // second's 100 to 108, above a base of 5.
+    std::vector<float> heights;
+    for (float fFirst : {0.0f, 100.0f})
+        for (int i = 0; i < 9; ++i)
+            heights.push_back(fFirst + static_cast<float>(i));
+    const auto write = [&](const std::vector<float>& samples) {
+        VisSceneWriter writer;
+        writer.SetTerrainHeights(VisVector_cl(0, 0, 5), 100.0f, 2, 1, 3, samples, "Sea/Terrain.vtc");
+        writer.AddPlanarWater(VisVector_cl(0, 0, 0), 100.0f, 100.0f);
+        m_Data.Write("Sea.vscene", writer.GetBytes());
+    };
+    write(heights);
+    VSceneLoader loader;
+    ASSERT_TRUE(loader.LoadScene("Sea.vscene")) << loader.GetLastError();
+    ASSERT_EQ(VTerrainManager::GetTerrainCount(), 1);
+    const VTerrain* pTerrain = VTerrainManager::GetTerrain(0);
+    EXPECT_EQ(pTerrain->GetConfig().m_sFileName, "Sea/Terrain.vtc");
+    const struct
+    {
+        int m_iSectorX, m_iSectorY;
+        float m_fX, m_fY, m_fHeight;
+    } points[] = {{0, 0, 0, 0, 0}, {0, 0, 100, 0, 2}, {0, 0, 50, 100, 7}, {1, 0, 0, 0, 100}, {1, 0, 100, 100, 108}};
+    for (const auto& point : points)
+        EXPECT_EQ(pTerrain->GetSector(point.m_iSectorX, point.m_iSectorY)->GetHeightAtRelPos(point.m_fX, point.m_fY),
+                  point.m_fHeight);
+    EXPECT_EQ(pTerrain->GetSector(1, 0)->GetMinHeight(), 100.0f);
+    EXPECT_EQ(pTerrain->GetSector(1, 0)->GetMaxHeight(), 108.0f);
+    EXPECT_EQ(VisMirrorManager_cl::GetMirrorCount(), 1) << "the water after the samples";
+    loader.UnloadScene();
+
+    std::vector<float> notFinite = heights;
+    notFinite[10] = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> tooHigh = heights;
+    tooHigh[3] = 2.0e6f;
+    const struct
+    {
+        std::vector<float> m_Samples;
+        const char* m_szFault;
+    } faults[] = {{{}, "the terrain's 18 height samples do not fit the chunk's"},
+                  {notFinite, "a number is not finite"},
+                  {tooHigh, "the terrain's height sample 3 is not a height within 1000000 of its origin"}};
+    for (const auto& fault : faults)
+    {
+        write(fault.m_Samples);
+        VSceneLoader bad;
+        EXPECT_FALSE(bad.LoadScene("Sea.vscene"));
+        EXPECT_NE(bad.GetLastError().find(fault.m_szFault), std::string::npos) << bad.GetLastError();
+        EXPECT_EQ(VTerrainManager::GetTerrainCount(), 0);
+        bad.UnloadScene();
+    }
 }

@@ -147,6 +147,29 @@ void CShipModel::MeasureWaterHeight()
     SWorldTraceResult result;
     TraceRayAgainstWorld(ray, WATER_RAY_LENGTH, result, false, false, true);
     m_fWaterHeight = (result.m_Water.m_bHit ? result.m_Water.m_vPoint.z : 0.0f) + WATER_LIFT;
+    LogWhereItFloats(ray, result.m_Water);
+}
+
+void CShipModel::LogWhereItFloats(const SRay& ray, const STraceResult& water) const
+{
+    // The ground along the same line down, to tell a ship afloat from one the ground holds.
+    SWorldTraceResult ground;
+    TraceRayAgainstWorld(ray, WATER_RAY_LENGTH, ground, true, false, false);
+    const OrvexString* pName = m_pShip->GetName();
+    const char* szName = pName ? pName->GetBuffer() : "(unnamed)";
+    const double dGround = ground.m_Terrain.m_bHit ? static_cast<double>(ground.m_Terrain.m_vPoint.z) : 0.0;
+    if (!water.m_bHit)
+        OrvexRunLog("ship %s: no water under it at (%.0f, %.0f)%s", szName, static_cast<double>(ray.m_vOrigin.x),
+                    static_cast<double>(ray.m_vOrigin.y), ground.m_Terrain.m_bHit ? ", on the ground" : "");
+    else if (ground.m_Terrain.m_bHit && ground.m_Terrain.m_vPoint.z > water.m_vPoint.z)
+        OrvexRunLog("ship %s: aground, the ground at %.1f above the water at %.1f", szName, dGround,
+                    static_cast<double>(water.m_vPoint.z));
+    else if (ground.m_Terrain.m_bHit)
+        OrvexRunLog("ship %s: afloat on the water at %.1f (its draft %.1f), the sea floor at %.1f", szName,
+                    static_cast<double>(water.m_vPoint.z), static_cast<double>(m_pShip->GetDraft()), dGround);
+    else
+        OrvexRunLog("ship %s: afloat on the water at %.1f (its draft %.1f), no sea floor under it", szName,
+                    static_cast<double>(water.m_vPoint.z), static_cast<double>(m_pShip->GetDraft()));
 }
 
 void CShipModel::UpdateDeckExplosions(float fDeltaTime)

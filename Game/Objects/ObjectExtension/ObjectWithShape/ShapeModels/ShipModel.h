@@ -15,6 +15,8 @@
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
 class CBaseShip;
+struct SRay;
+struct STraceResult;
 class CDebrisEmitterCached;
 class CParticleEmitterCached;
 
@@ -106,6 +108,9 @@ private:
     void UpdateWakeEffects(float fIntensity);
     void UpdateDeckExplosions(float fDeltaTime);
     void MeasureWaterHeight();
+    // Says in the run log whether the ship floats on the water the line down through it met,
+    // lies aground or has no water under it.
+    void LogWhereItFloats(const SRay& ray, const STraceResult& water) const;
     // Restarted and stopped.
     static void Quench(CParticleEmitterCached* pEmitter);
 
