@@ -309,6 +309,8 @@ void CVorennaSceneBasePlayers::DeInit()
 
 void CVorennaSceneBasePlayers::DeleteExtraPlanes()
 {
+    if (!m_vExtraPlanes.empty())
+        OrvexRunLog("planes handed to %s: %d, deleted with it", GetName(), static_cast<int>(m_vExtraPlanes.size()));
     // All leave the world, and the scene's planes, before any goes.
     for (CBasePlane* pPlane : m_vExtraPlanes)
     {
