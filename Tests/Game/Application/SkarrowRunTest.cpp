@@ -530,7 +530,7 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
           "main menu: preload of Britain_MS_00.vscene done: ",
           "main menu: starting the mission Britain_MS_00.vscene",
           "objects of Britain_MS_00.vscene: 13 planes, 1 ships, 2 ground vehicles, 1 air vehicles, 1 trains, 1 "
-          "paratroopers, 3 buildings, 5 way points, 1 flak zones, 2 airports, ",
+          "paratroopers, 5 buildings, 5 way points, 1 flak zones, 2 airports, ",
           "scene Britain_MS_00.vscene started",
           // The hunters' group order spreads them over the wingmen's live planes, the player's first.
           "group Hunters: ATTACK_GROUP on Wingmen started, 2 members: Enemy_4 -> Player, Enemy_5 -> Player_2",
