@@ -540,7 +540,7 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
           // The hunters, the Stukas' attack on the convoy's truck, the wingmen following the
           // player and the coastal patrol's flight in V (this run quits before the input plan's
           // "protect me" command).
-          "group AI: 13 groups, 4 orders started (attack group 1, take-off 0, land 0, attack object 1, ",
+          "group AI: 14 groups, 4 orders started (attack group 1, take-off 0, land 0, attack object 1, ",
           "mission Britain_MS_00.vscene ended",
           "profile saved at quit"})
     {
