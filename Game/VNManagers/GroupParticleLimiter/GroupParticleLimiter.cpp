@@ -72,7 +72,8 @@ void CGroupParticleLimiter::AddGroupLimit(IInteractiveObjectsGroup* pGroup, int3
     // A second limit for the group changes its number only.
     if (!bNew)
     {
-        OrvexRunLog("explosion limit of group %s: now %d burning wrecks at most", GroupKey(pGroup), static_cast<int>(iLimit));
+        OrvexRunLog("explosion limit of group %s: now %d burning wrecks at most", GroupKey(pGroup),
+                    static_cast<int>(iLimit));
         return;
     }
     record.m_pGroup = pGroup;

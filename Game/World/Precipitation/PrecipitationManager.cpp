@@ -258,9 +258,9 @@ void CPrecipitationManager::Update(float fDt)
     // A new intensity (a script's) is told once, as the screens' rain takes it; the first update
     // takes the terrain's silently.
     if (m_bIntensityGiven && m_fIntensity != m_fGivenIntensity)
-        OrvexRunLog("rain: intensity %.2f -> %.2f, given to %d screen%s (fade %.2f, %s)", static_cast<double>(m_fGivenIntensity),
-                    static_cast<double>(m_fIntensity), m_Entries.GetCount(), m_Entries.GetCount() == 1 ? "" : "s",
-                    static_cast<double>(m_fFade), m_bActive ? "on" : "off");
+        OrvexRunLog("rain: intensity %.2f -> %.2f, given to %d screen%s (fade %.2f, %s)",
+                    static_cast<double>(m_fGivenIntensity), static_cast<double>(m_fIntensity), m_Entries.GetCount(),
+                    m_Entries.GetCount() == 1 ? "" : "s", static_cast<double>(m_fFade), m_bActive ? "on" : "off");
     m_fGivenIntensity = m_fIntensity;
     m_bIntensityGiven = true;
     for (int i = 0; i < m_Entries.GetCount(); ++i)
