@@ -147,11 +147,32 @@ function StartBombing()
     ORDER_GroupAttack("Stukas", "Convoy_Truck")
     ORDER_OnOffOrderQueue("Enemy_2", true)
     GOAL_CreateTimerGoal(BOMBING_RUN_SECONDS, 1, "OnBombingRun")
+    GOAL_CreateTimerGoal(FARM_SECONDS, 1, "OnStukasOverTheFarm")
 end
 
+-- The squall that comes in with the bombers: the rain of the terrain thickens.
+SQUALL_RAIN = 1.0
 function OnBombingRun()
     ORDER_GroupBombingRun("Bombers", "Bunker_1", "V", BOMBING_HEIGHT, BOMBING_SPEED)
     SND_SetVoice(VO_BOMBERS)
+    GAME_RainIntensity(SQUALL_RAIN)
+end
+
+-- Once their first dive on the convoy is over, the Stukas go for the farm by the road, barn by
+-- barn as long as one stands (a barn that goes up may take the other with it); then they are
+-- left to themselves. One wreck of the farm burns at a time: the second barn's fire puts the
+-- first one's out.
+FARM_SECONDS = 12
+FARM_BARNS = {"Barn_1", "Barn_2"}
+FARM_BURNING_WRECKS = 1
+function OnStukasOverTheFarm()
+    for _, szBarn in ipairs(FARM_BARNS) do
+        if not GAME_IsObjectDestroyed(szBarn) then
+            ORDER_GroupAttack("Stukas", szBarn)
+            GOAL_CreateHPGoal(szBarn, 0, "OnStukasOverTheFarm")
+            return
+        end
+    end
 end
 
 -- Biggin Hill's traffic: the reserve takes off (from the first free runway) and then flies the
@@ -272,6 +293,7 @@ function OnMissionStart()
     StartAirfieldTraffic()
     StartCoastalPatrol()
     GAME_SetMarkerVisible("Convoy", true)
+    GAME_SetGroupExplosionLimit("Farm", FARM_BURNING_WRECKS)
     GAME_MarkAsObjective("Rendezvous", true)
     GAME_SetCheckpointMemory("stage", "escort")
     StartVehicles()
@@ -350,6 +372,7 @@ end
 -- won. The finale shows the convoy rolling into Dover as a cut-scene (the player may skip it);
 -- then Control's last line, and the mission ends once it is said.
 FINALE_CAMERA = "FinaleCamera"
+FINALE_RAIN = 0.3
 FINALE_SECONDS = 8
 function OnEscortDone()
     if not GAME_IsObjectDestroyed("Radar_Box") then
@@ -362,6 +385,8 @@ function OnEscortDone()
         if not GAME_IsObjectDestroyed("Convoy_Truck") then
             MEDAL_Achieve("COMBAT_EFFICIENCY")
         end
+        -- The squall has passed: the rain eases for the finale.
+        GAME_RainIntensity(FINALE_RAIN)
         GAME_SwitchCinematicMode(true)
         GAME_SwitchToCamera(FINALE_CAMERA, 1.0)
         GOAL_CreateTimerGoal(FINALE_TOWN_SECONDS, 1, "OnFinaleTown")

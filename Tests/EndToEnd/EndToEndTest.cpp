@@ -241,6 +241,29 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
                                    "\\([-0-9]+, [-0-9]+, 0\\)\n"}),
               "")
         << run.m_sLog;
+    // The Stukas turn from the convoy to the farm by the road: their bombs bring a barn down, which
+    // goes up and takes the other with it; the script lets one wreck of the farm burn, so the
+    // second barn's fire puts the first one's out.
+    EXPECT_EQ(FirstMissingInOrder(run.m_sLog,
+                                  {"explosion limit of group Farm: 1 burning wrecks at most, 2 of its objects watched\n",
+                                   "goal CTimerGoal of Britain_MS_00\\.lua fired: OnStukasOverTheFarm\n",
+                                   "group Stukas: ATTACK_OBJECT on Barn_1 started, 1 member: Enemy_3\n",
+                                   "building Barn_1 destroyed: burns for [0-9.]+ s, its fire sounds for [0-9.]+ s\n",
+                                   "kill: [A-Za-z_0-9]+ destroyed Barn_1 with (bomb|rocket)\n",
+                                   "building Barn_2 destroyed: burns for [0-9.]+ s, ",
+                                   "explosion limit of group Farm: Barn_2 destroyed, 2 wrecks would burn, over the limit of "
+                                   "1; the fire and smoke of Barn_1 put out\n",
+                                   std::string(MISSION) + "ended with success "}),
+              "")
+        << run.m_sLog;
+    // The rain of the terrain thickens with the bombers and eases for the finale.
+    EXPECT_EQ(FirstMissingInOrder(run.m_sLog, {"goal CTimerGoal of Britain_MS_00\\.lua fired: OnBombingRun\n",
+                                               "rain: intensity 0\\.60 -> 1\\.00, given to 1 screen \\(fade [0-9.]+, on\\)\n",
+                                               "goal CTimerGoal of Britain_MS_00\\.lua fired: OnEscortDone\n",
+                                               "rain: intensity 1\\.00 -> 0\\.30, given to 1 screen ",
+                                               std::string(MISSION) + "ended with success "}),
+              "")
+        << run.m_sLog;
     // The paratrooper jumps over the airfield's circuit, glides down onto its landing place and
     // the landing goal fires.
     EXPECT_EQ(FirstMissingInOrder(run.m_sLog, {"paratrooper Paratrooper jumps from Paratrooper_Jump at ",

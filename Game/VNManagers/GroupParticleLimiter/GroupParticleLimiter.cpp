@@ -6,6 +6,7 @@
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShapeModel.h"
 #include "Game/Objects/Vehicles/BaseVehicle.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 namespace
 {
@@ -13,6 +14,12 @@ const char* GroupKey(const IInteractiveObjectsGroup* pGroup)
 {
     const char* szName = pGroup ? pGroup->GetName() : nullptr;
     return szName ? szName : "";
+}
+
+const char* ObjectName(const CInteractiveObject* pObject)
+{
+    const OrvexString* pName = pObject ? pObject->GetName() : nullptr;
+    return pName ? pName->GetBuffer() : "(unnamed)";
 }
 
 CShapeModel* ShapeModelOf(CInteractiveObject* pObject)
@@ -64,7 +71,11 @@ void CGroupParticleLimiter::AddGroupLimit(IInteractiveObjectsGroup* pGroup, int3
     record.m_iLimit = iLimit;
     // A second limit for the group changes its number only.
     if (!bNew)
+    {
+        OrvexRunLog("explosion limit of group %s: now %d burning wrecks at most", GroupKey(pGroup),
+                    static_cast<int>(iLimit));
         return;
+    }
     record.m_pGroup = pGroup;
     for (int i = 0; i < pGroup->GetObjectCount(); ++i)
     {
@@ -76,6 +87,8 @@ void CGroupParticleLimiter::AddGroupLimit(IInteractiveObjectsGroup* pGroup, int3
         if (m_Listened.insert(pObject).second)
             pObject->GetDestroyedEvent().Add(this, &CGroupParticleLimiter::OnObjectDestroyed);
     }
+    OrvexRunLog("explosion limit of group %s: %d burning wrecks at most, %d of its objects watched", GroupKey(pGroup),
+                static_cast<int>(iLimit), static_cast<int>(record.m_iSubscribed));
 }
 
 const CGroupParticleLimiter::SGroupLimit* CGroupParticleLimiter::GetGroupLimit(const char* szGroup) const
@@ -111,6 +124,10 @@ void CGroupParticleLimiter::OnObjectDestroyed(CInteractiveObject* pObject)
     if (CShapeModel* pShape = ShapeModelOf(pOldest))
         pShape->SetEffectEnabled(false);
     ++m_iStopped;
+    OrvexRunLog("explosion limit of group %s: %s destroyed, %d wrecks would burn, over the limit of %d; the fire "
+                "and smoke of %s put out",
+                GroupKey(pRecord->m_pGroup), ObjectName(pObject), static_cast<int>(pRecord->m_iActive),
+                static_cast<int>(pRecord->m_iLimit), ObjectName(pOldest));
     --pRecord->m_iActive;
     pRecord->m_Destroyed.erase(pRecord->m_Destroyed.begin());
 }

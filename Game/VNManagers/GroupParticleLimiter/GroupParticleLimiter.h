@@ -7,7 +7,8 @@
 // destroyed objects has its fire and smoke stopped. A second limit for a group changes the
 // record's number and listens to no object twice. The limiter lets go of every object it still
 // listens to when it is deleted (the mission deletes it before its objects). Groups and objects
-// are not owned. Made and deleted with the mission; its update does nothing. Main thread only.
+// are not owned. The run log tells each limit recorded and each wreck whose fire and smoke the
+// limiter puts out. Made and deleted with the mission; its update does nothing. Main thread only.
 #pragma once
 
 #include <cstdint>

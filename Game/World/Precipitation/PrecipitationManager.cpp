@@ -8,6 +8,7 @@
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Objects/Model3D.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Resources/VisShaderLibrary.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
@@ -254,6 +255,14 @@ void CPrecipitationManager::Update(float fDt)
     else
         m_fFade = std::max(0.0f, m_fFade - fDt / FADE_TIME);
     const float e = m_fIntensity * m_fFade;
+    // A new intensity (a script's) is told once, as the screens' rain takes it; the first update
+    // takes the terrain's silently.
+    if (m_bIntensityGiven && m_fIntensity != m_fGivenIntensity)
+        OrvexRunLog("rain: intensity %.2f -> %.2f, given to %d screen%s (fade %.2f, %s)",
+                    static_cast<double>(m_fGivenIntensity), static_cast<double>(m_fIntensity), m_Entries.GetCount(),
+                    m_Entries.GetCount() == 1 ? "" : "s", static_cast<double>(m_fFade), m_bActive ? "on" : "off");
+    m_fGivenIntensity = m_fIntensity;
+    m_bIntensityGiven = true;
     for (int i = 0; i < m_Entries.GetCount(); ++i)
         m_Entries[i].m_pObject->SetIntensity(e);
     if (e > 0.0f)

@@ -3,9 +3,9 @@
 // (CPrecipitationObject), and screen dirt that shows drops on that screen. The world makes the
 // manager when the terrain's precipitation is enabled, configures it, updates it every frame
 // and calls PreRender before each screen is drawn; scripts switch it on and off (a 3 s fade)
-// and set its intensity. Rain fades out between 90% and 100% of its altitude. The entries
-// follow the render manager's screens: they are made again whenever the screen layout
-// changes. A screen without an entry (screen 0, or one added before the entries were made
+// and set its intensity (a new one is told in the run log as the screens take it). Rain fades
+// out between 90% and 100% of its altitude. The entries follow the render manager's screens:
+// they are made again whenever the screen layout changes. A screen without an entry (screen 0, or one added before the entries were made
 // again) is ignored. Main thread only.
 #pragma once
 
@@ -99,6 +99,8 @@ public:
     void PreRender(int32_t iScreen);
 
     bool IsActive() const { return m_bActive; }
+    // The intensity the last update gave the screens' rain, 0 before the first.
+    float GetGivenIntensity() const { return m_fGivenIntensity; }
     float GetFade() const { return m_fFade; }
     int GetEntryCount() const { return m_Entries.GetCount(); }
     CPrecipitationObject* GetObject(int iEntry) const;
@@ -120,6 +122,9 @@ private:
     CVectorSimple<SEntry> m_Entries{5, 1.5f};
     float m_fFade = 0.0f;
     bool m_bActive = false;
+    // The intensity the last update gave the screens' rain (once it has given one).
+    float m_fGivenIntensity = 0.0f;
+    bool m_bIntensityGiven = false;
     OrvexString m_sTexture;
     // The settings given to every object, kept for the objects of a new screen layout (the
     // objects' own defaults until set).

@@ -530,7 +530,7 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
           "main menu: preload of Britain_MS_00.vscene done: ",
           "main menu: starting the mission Britain_MS_00.vscene",
           "objects of Britain_MS_00.vscene: 13 planes, 1 ships, 2 ground vehicles, 1 air vehicles, 1 trains, 1 "
-          "paratroopers, 3 buildings, 5 way points, 1 flak zones, 2 airports, ",
+          "paratroopers, 5 buildings, 5 way points, 1 flak zones, 2 airports, ",
           "scene Britain_MS_00.vscene started",
           // The hunters' group order spreads them over the wingmen's live planes, the player's first.
           "group Hunters: ATTACK_GROUP on Wingmen started, 2 members: Enemy_4 -> Player, Enemy_5 -> Player_2",
@@ -540,7 +540,7 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
           // The hunters, the Stukas' attack on the convoy's truck, the wingmen following the
           // player and the coastal patrol's flight in V (this run quits before the input plan's
           // "protect me" command).
-          "group AI: 13 groups, 4 orders started (attack group 1, take-off 0, land 0, attack object 1, ",
+          "group AI: 14 groups, 4 orders started (attack group 1, take-off 0, land 0, attack object 1, ",
           "mission Britain_MS_00.vscene ended",
           "profile saved at quit"})
     {

@@ -2,7 +2,8 @@
 // simulation walks a group's ground vehicles only, the ship's sway takes the script's values
 // (first and third in hundredths, once per call), the ship rams a named object, the scene's
 // "PlaneShadow" light carries the shadow map the shadow operations set (unless the quality took
-// it off), and the script's rain intensity is the rain's own.
+// it off), and the script's rain intensity is the rain's own and a new one is told as the
+// screens take it.
 #include "Game/Cameras/PlaneVNCameraManager.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/GlobalData/BasePlaneConfig.h"
@@ -330,4 +331,31 @@ TEST_F(CGameLuaListenerSampleTest, TheScriptsRainIntensityIsTheRainsOwnThroughTh
     for (int i = 0; i < 5; ++i)
         m_pMission->OnNextFrame(0.05f);
     EXPECT_FLOAT_EQ(pRain->m_fIntensity, 0.25f) << "kept through the frames";
+}
+
+// A new intensity is told once, as the next frame gives it to the screens' rain; the frames
+// after it, which give the same, tell nothing.
+TEST_F(CGameLuaListenerSampleTest, ANewRainIntensityIsToldOnceAsTheFramesGiveItToTheScreens)
+{
+    CVorennaWorld* pWorld = m_pMission->GetVorennaWorld();
+    ASSERT_NE(pWorld, nullptr);
+    CPrecipitationManager* pRain = pWorld->GetPrecipitation();
+    ASSERT_NE(pRain, nullptr) << "the sample terrain rains";
+    m_pMission->OnNextFrame(0.05f);
+    EXPECT_FLOAT_EQ(pRain->GetGivenIntensity(), 0.6f) << "the terrain's";
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    m_pMission->RainIntensity(1.0f);
+    for (int i = 0; i < 5; ++i)
+        m_pMission->OnNextFrame(0.05f);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    const std::string sLine = "[skarrow] rain: intensity 0.60 -> 1.00, given to " + std::to_string(pRain->GetEntryCount()) +
+                              (pRain->GetEntryCount() == 1 ? " screen" : " screens");
+    const size_t uAt = sLog.find(sLine);
+    EXPECT_NE(uAt, std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("rain: intensity", uAt + sLine.size()), std::string::npos) << "told once: " << sLog;
+    EXPECT_FLOAT_EQ(pRain->GetGivenIntensity(), 1.0f);
+    for (int i = 0; i < pRain->GetEntryCount(); ++i)
+        EXPECT_FLOAT_EQ(pRain->GetObject(i)->m_fIntensity, pRain->GetFade()) << i;
 }

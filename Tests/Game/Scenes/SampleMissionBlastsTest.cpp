@@ -4,10 +4,12 @@
 // resting where the mission put it. A blast (the damage-explosion manager's) started beside one
 // of them reaches it through the physics' contacts alone and damages it (planes have no body
 // yet). The balloon, brought down by a blast, falls, crashes on the terrain through its own
-// body's contact and switches off a second later.
+// body's contact and switches off a second later. The farm's barn that a blast brings down
+// goes up and takes the other with it, and the farm's limit lets only the last one burn.
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Buildings/BaseBuilding.h"
 #include "Game/Objects/Explosions/Entity3DExplosion.h"
+#include "Game/Objects/Explosions/ExplosionModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShapeModel.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Vehicles/BaseAirVehicle.h"
@@ -17,6 +19,7 @@
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNManagers/DamageExplosionManager/DamageExplosionManager.h"
+#include "Game/VNManagers/GroupParticleLimiter/GroupParticleLimiter.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
@@ -193,4 +196,47 @@ TEST_F(CSampleMissionBlastsTest, TheBalloonBroughtDownByABlastCrashesOnTheTerrai
     EXPECT_EQ(pBalloon->GetAirVehicleState().m_iCurrentState, SAirVehicleState::SWITCHED_OFF);
     EXPECT_FALSE(pBalloon->IsEnabled());
     EXPECT_EQ((pBalloon->GetGlobalPosition() - vStruck).Length(), 0.0f) << "nothing moves it after the crash";
+}
+
+// The script limits the farm's burning wrecks to one. A blast beside the first barn, on the side
+// away from the second, brings it down; it goes up, and its own blast reaches the second barn
+// through the physics, which goes up after it: the limiter puts the first barn's fire and smoke
+// out and tells whose, and the second burns on.
+TEST_F(CSampleMissionBlastsTest, AFarmBarnThatGoesUpTakesTheOtherWithItAndOnlyTheLastBurns)
+{
+    CVorennaMission& mission = Begin();
+    EXPECT_NE(m_sStartLog.find("explosion limit of group Farm: 1 burning wrecks at most, 2 of its objects watched\n"),
+              std::string::npos)
+        << m_sStartLog;
+    Play(1.0f);
+    CBaseBuilding* pFirst = mission.GetBuilding("Barn_1");
+    CBaseBuilding* pSecond = mission.GetBuilding("Barn_2");
+    ASSERT_TRUE(pFirst && pSecond);
+    ASSERT_TRUE(pFirst->GetExplosionModel() && pSecond->GetExplosionModel()) << "a barn has its fire";
+    const OrvexVector3f vAway = pFirst->GetGlobalPosition() - pSecond->GetGlobalPosition();
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    ASSERT_NE(Blast(pFirst->GetGlobalPosition() + vAway * (4.0f / vAway.Length()), 8.0f, 500.0f), nullptr);
+    for (float fTime = 0.0f; fTime < 2.0f && !pSecond->IsDestroyed(); fTime += FRAME_TIME)
+        Play(FRAME_TIME);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    ASSERT_TRUE(pFirst->IsDestroyed()) << sLog;
+    EXPECT_TRUE(pSecond->IsDestroyed()) << "the first barn's blast reached it: " << sLog;
+    const size_t uFirst = sLog.find("building Barn_1 destroyed: burns for ");
+    const size_t uSecond = sLog.find("building Barn_2 destroyed: burns for ", uFirst);
+    EXPECT_NE(uFirst, std::string::npos) << sLog;
+    EXPECT_NE(uSecond, std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("explosion limit of group Farm: Barn_2 destroyed, 2 wrecks would burn, over the limit of 1; the "
+                        "fire and smoke of Barn_1 put out\n",
+                        uSecond),
+              std::string::npos)
+        << sLog;
+    EXPECT_FALSE(pFirst->GetExplosionModel()->IsEnabled());
+    EXPECT_FALSE(pFirst->GetShapeModel()->IsEffectEnabled());
+    EXPECT_TRUE(pSecond->GetExplosionModel()->IsEnabled());
+    EXPECT_TRUE(pSecond->GetShapeModel()->IsEffectEnabled());
+    const CGroupParticleLimiter::SGroupLimit* pFarm = mission.GetGroupParticleLimiter()->GetGroupLimit("Farm");
+    ASSERT_NE(pFarm, nullptr);
+    EXPECT_EQ(pFarm->m_iActive, 1);
 }

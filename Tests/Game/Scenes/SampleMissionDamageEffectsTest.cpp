@@ -639,6 +639,9 @@ TEST_F(CSampleMissionFallingPartsTest, TheRootPartSinksForEverAndThePartsOnItGet
 TEST_F(CSampleMissionDamageEffectsTest, ACrashShowsTheEffectsOfItsShotDownAndNoseCrashEventsOnceEach)
 {
     Begin();
+    // The convoy's flak gun is switched off: its shots at the Stuka over the farm would start
+    // temporary effects of their own while the bomber's burn out.
+    m_pMission->SetActive("Convoy_Flak", false);
     CBasePlane* pPlane = m_pMission->GetPlane("Enemy_7");
     ASSERT_NE(pPlane, nullptr);
     // The event kinds in order, each with the temporary effects alive once the models had it.

@@ -99,7 +99,7 @@ TEST_F(CSampleSceneTest, TheSampleMissionLoadsIntoGameObjects)
     pScript->Close();
 
     EXPECT_EQ(m_pPlugin->DescribeSceneObjects(),
-              "scene objects: 13 planes, 1 ship, 2 ground vehicles, 1 air vehicle, 3 buildings, 2 airports, 5 way points, 5 "
+              "scene objects: 13 planes, 1 ship, 2 ground vehicles, 1 air vehicle, 5 buildings, 2 airports, 5 way points, 5 "
               "spawn points, 3 race points, 1 flak zone, 4 cameras, 1 particle emitter, 12 groups, terrain "
               "Britain_MS_01.xml");
 

@@ -97,7 +97,7 @@ const SBrokenSourcesCase BROKEN_SOURCES_CASES[] = {
      {{"GameDataSources.xml", "<Turret ", "<Plane name=\"GER_Me109\"/><Turret "}},
      0,
      {{"GameDataSources.xml", "<Plane name=\"GER_Me109\"/><Turret ",
-       "Plane name: \"GER_Me109\" is listed at line 22 too; this later entry is the one built (warning)"}}},
+       "Plane name: \"GER_Me109\" is listed at line 23 too; this later entry is the one built (warning)"}}},
     {"TwoBuildingsOfOneType",
      {{"GameDataSources.xml", "type=\"Bunker\"", "type=\"Hangar\""}},
      1,

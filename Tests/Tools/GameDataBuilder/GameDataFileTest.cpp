@@ -89,7 +89,7 @@ TEST_F(GameDataFileTest, TheSampleDataReadBackEqualsWhatTheXmlLoadersRead)
 
     const CGameData& source = pSource->m_gameData;
     const CGameData& read = pRead->m_gameData;
-    ASSERT_EQ(read.GetBuildingCount(), 2);
+    ASSERT_EQ(read.GetBuildingCount(), 3);
     for (int32_t i = 0; i < CGameData::BUILDINGS_CAPACITY; ++i)
         EXPECT_EQ(EncodeImage(read.m_aBuildings[i]), EncodeImage(source.m_aBuildings[i])) << "building " << i;
     ASSERT_EQ(read.GetShipCount(), 1);
