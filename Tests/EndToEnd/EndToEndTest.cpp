@@ -242,17 +242,18 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
               "")
         << run.m_sLog;
     // The Stukas turn from the convoy to the farm by the road: their bombs bring a barn down, which
-    // goes up and takes the other with it; the script lets one wreck of the farm burn, so the
-    // second barn's fire puts the first one's out.
+    // goes up and takes the other with it (which of the two the bombs strike first depends on
+    // where they fall); the script lets one wreck of the farm burn, so the second barn's fire puts
+    // the first one's out.
     EXPECT_EQ(FirstMissingInOrder(run.m_sLog,
                                   {"explosion limit of group Farm: 1 burning wrecks at most, 2 of its objects watched\n",
                                    "goal CTimerGoal of Britain_MS_00\\.lua fired: OnStukasOverTheFarm\n",
                                    "group Stukas: ATTACK_OBJECT on Barn_1 started, 1 member: Enemy_3\n",
-                                   "building Barn_1 destroyed: burns for [0-9.]+ s, its fire sounds for [0-9.]+ s\n",
-                                   "kill: [A-Za-z_0-9]+ destroyed Barn_1 with (bomb|rocket)\n",
-                                   "building Barn_2 destroyed: burns for [0-9.]+ s, ",
-                                   "explosion limit of group Farm: Barn_2 destroyed, 2 wrecks would burn, over the limit of "
-                                   "1; the fire and smoke of Barn_1 put out\n",
+                                   "building Barn_[12] destroyed: burns for [0-9.]+ s, its fire sounds for [0-9.]+ s\n",
+                                   "kill: [A-Za-z_0-9]+ destroyed Barn_[12] with (bomb|rocket)\n",
+                                   "building Barn_[12] destroyed: burns for [0-9.]+ s, ",
+                                   "explosion limit of group Farm: Barn_([12]) destroyed, 2 wrecks would burn, over the "
+                                   "limit of 1; the fire and smoke of Barn_(?!\\1)[12] put out\n",
                                    std::string(MISSION) + "ended with success "}),
               "")
         << run.m_sLog;

@@ -13,6 +13,8 @@
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
+#include <cmath>
+
 CExplosiveBullet::CExplosiveBullet(int iBulletType, const OrvexVector3f& vBoxMin, const OrvexVector3f& vBoxMax,
                                    int iBoxGroup)
     : CBaseBullet(iBulletType)
@@ -45,6 +47,16 @@ CInteractiveObject* CExplosiveBullet::GetShooter() const { return m_pWeapon ? m_
 
 IHeavyWeaponOwner* CExplosiveBullet::GetCarrier() const { return dynamic_cast<IHeavyWeaponOwner*>(GetShooter()); }
 
+namespace
+{
+// A coordinate as the run log shows it, in whole metres: a place just under the water's surface
+// reads 0, not -0.
+double ExplosiveLogShown(float fValue)
+{
+    return std::round(static_cast<double>(fValue)) + 0.0;
+}
+} // namespace
+
 void CExplosiveBullet::LogEnd(const char* szKind, const char* szHow, const CInteractiveObject* pObject,
                               const char* szAfter) const
 {
@@ -54,8 +66,7 @@ void CExplosiveBullet::LogEnd(const char* szKind, const char* szHow, const CInte
     const OrvexVector3f vAt = GetGlobalPosition();
     OrvexRunLog("%s of %s: %s%s%s%s at (%.0f, %.0f, %.0f)", szKind, pShooterName ? pShooterName->AsChar() : "?", szHow,
                 pObject ? " " : "", pObject ? (pObjectName ? pObjectName->AsChar() : "?") : "",
-                szAfter ? szAfter : "", static_cast<double>(vAt.x), static_cast<double>(vAt.y),
-                static_cast<double>(vAt.z));
+                szAfter ? szAfter : "", ExplosiveLogShown(vAt.x), ExplosiveLogShown(vAt.y), ExplosiveLogShown(vAt.z));
 }
 
 float CExplosiveBullet::GetKindTTL() const
