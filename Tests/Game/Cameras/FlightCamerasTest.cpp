@@ -43,6 +43,26 @@ protected:
     }
 };
 
+// A cliff face of the terrain's category standing 10 ahead of the origin, frozen where its
+// owner put it, in the physics scene made before it.
+class CCliffFace
+{
+public:
+    CCliffFace() : m_Face(OrvexVector3f(10.0f, -500.0f, -10.0f), OrvexVector3f(100.0f, 500.0f, 1000.0f), OrvexVector3f(), true)
+    {
+        m_Face.SetGroup(0x2);
+        m_Owner.SetTransform(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexMatrix3x3());
+        m_Owner.AddObject(&m_Face);
+    }
+    ~CCliffFace() { m_Owner.RemoveObject(&m_Face); }
+    CCliffFace(const CCliffFace&) = delete;
+    CCliffFace& operator=(const CCliffFace&) = delete;
+
+private:
+    CPhysXBox m_Face;
+    CCollisional m_Owner{1, 0};
+};
+
 SKillCamStep CameraStep(int32_t iCameraType, float fChangeTime, float fDistance = 30.0f)
 {
     SKillCamStep step;
@@ -85,13 +105,7 @@ TEST_F(CFlightCamerasTest, TheNoseCameraZoomsToTheAceFieldOfViewInTwoSecondsAndB
 TEST_F(CFlightCamerasTest, TheNoseProbePullsTheNearPlaneInOnlyInFlightAndOnlyWhileItTouches)
 {
     CVNPhysXManager physics;
-    // The cliff's face stands 10 ahead of the plane's place at the origin, frozen where its owner
-    // put it.
-    CPhysXBox cliff(OrvexVector3f(10.0f, -500.0f, -10.0f), OrvexVector3f(100.0f, 500.0f, 1000.0f), OrvexVector3f(), true);
-    cliff.SetGroup(0x2);
-    CCollisional owner(1, 0);
-    owner.SetTransform(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexMatrix3x3());
-    owner.AddObject(&cliff);
+    CCliffFace cliff;
 
     const OrvexVector3f vAway(-300.0f, 0.0f, 500.0f);
     const OrvexVector3f vAtTheFace(0.0f, 0.0f, 500.0f);
@@ -151,7 +165,6 @@ TEST_F(CFlightCamerasTest, TheNoseProbePullsTheNearPlaneInOnlyInFlightAndOnlyWhi
     // Deactivated, the camera hears no more of the plane's states.
     plane.SetPlaneState(EPS_LANDING);
     EXPECT_FALSE(camera.IsOnGround());
-    owner.RemoveObject(&cliff);
 }
 
 // On a split screen the second player's nose camera pulls in, gives back and at its end restores
@@ -159,11 +172,7 @@ TEST_F(CFlightCamerasTest, TheNoseProbePullsTheNearPlaneInOnlyInFlightAndOnlyWhi
 TEST_F(CFlightCamerasTest, TheSecondPlayersNoseCameraWorksTheNearPlaneOfItsOwnView)
 {
     CVNPhysXManager physics;
-    CPhysXBox cliff(OrvexVector3f(10.0f, -500.0f, -10.0f), OrvexVector3f(100.0f, 500.0f, 1000.0f), OrvexVector3f(), true);
-    cliff.SetGroup(0x2);
-    CCollisional owner(1, 0);
-    owner.SetTransform(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexMatrix3x3());
-    owner.AddObject(&cliff);
+    CCliffFace cliff;
     VSmartPtr<IVRendererNode> aspSaved[2] = {Vision::Renderer.GetRendererNode(0), Vision::Renderer.GetRendererNode(1)};
     VSmartPtr<IVRendererNode> aspViews[2] = {new IVRendererNode(new VisRenderContext_cl("First")),
                                              new IVRendererNode(new VisRenderContext_cl("Second"))};
@@ -210,7 +219,6 @@ TEST_F(CFlightCamerasTest, TheSecondPlayersNoseCameraWorksTheNearPlaneOfItsOwnVi
     camera.Deactivate();
     EXPECT_FLOAT_EQ(nearOf(1), 1.0f) << "leaving the nose view gives the second view its near plane back";
     EXPECT_FLOAT_EQ(nearOf(0), 0.5f);
-    owner.RemoveObject(&cliff);
     for (int i = 0; i < 2; ++i)
         Vision::Renderer.SetRendererNode(i, aspSaved[i]);
 }
