@@ -330,14 +330,20 @@ void CVNPhysXManager::HearOverlaps()
     if (iSceneSteps == s.m_iOverlapSceneSteps || s.m_iStepCounter.load() <= 1)
         return;
     s.m_iOverlapSceneSteps = iSceneSteps;
-    std::lock_guard<std::recursive_mutex> lock(s.m_ContactLock);
+    // The contact lock is held only over the manager's own lists, never over a query of the
+    // scene: a step's contacts come in holding the scene and then take the contact lock.
+    std::vector<CPhysXCollisionalObject*> live;
+    {
+        std::lock_guard<std::recursive_mutex> lock(s.m_ContactLock);
+        live = s.m_Live;
+    }
     std::vector<NxShape*> shapes(16);
     for (const SVNPhysXHeardByOverlap& rule : PHYSX_MANAGER_HEARD_BY_OVERLAP)
     {
         const uint32_t uQuerying = rule.m_bQueryFromHeard ? rule.m_uHeard : rule.m_uListener;
         const uint32_t uFound = rule.m_bQueryFromHeard ? rule.m_uListener : rule.m_uHeard;
         const NxU32 uFoundGroups = PhysXManagerGroupsOfCategories(uFound);
-        for (CPhysXCollisionalObject* pObject : s.m_Live)
+        for (CPhysXCollisionalObject* pObject : live)
         {
             const uint32_t uCategory = static_cast<uint32_t>(pObject->GetGroup());
             if ((uCategory & uQuerying) == 0 || !pObject->IsCollisionActive())
@@ -368,6 +374,7 @@ void CVNPhysXManager::HearOverlaps()
                         if (!pOther || pOther == pObject || !pOther->IsCollisionActive() ||
                             (static_cast<uint32_t>(pOther->GetGroup()) & uFound) == 0)
                             continue;
+                        std::lock_guard<std::recursive_mutex> lock(s.m_ContactLock);
                         if (rule.m_bQueryFromHeard)
                             RecordContact(pOther, pObject);
                         else
