@@ -14,6 +14,7 @@
 #include "Platform/PhysX/NxActor.h"
 #include "Platform/PhysX/NxScene.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Win32/Rand.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -559,8 +561,14 @@ TEST_F(CFlightCamerasTest, APlaneFlyingIntoThePassByBoxShakesTheCameraAndTheOwnP
     // The other plane comes in 60 ahead of the camera: 100 across, (100^2 x 0.001) x 0.18 x 0.2.
     const float fShake = CPlayerVNCameraManager::PlanePassByValue(100.0f, 60.0f, false);
     other.SetPosition(OrvexVector3f(60.0f, 0.0f, 0.0f));
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
     step();
+    const std::string sRunLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
     EXPECT_EQ(manager.GetPassingPlane(), &other);
+    EXPECT_EQ(sRunLog, "[skarrow] camera of player 0: a plane passes by at 60 m, shake 0.36, rumble 0.01\n")
+        << "a plane without a name, told as such";
     manager.Update(0.001f);
     EXPECT_NEAR(manager.GetShakeIntensity(), fShake, 0.01f);
     EXPECT_NEAR(fShake, 0.36f, 1e-3f);

@@ -145,6 +145,21 @@ TEST(InputPlan, ARepeatTakesItsStepsUpToItsEndAndReportsWhatDoesNotBelongThere)
     EXPECT_EQ(11, plan.GetSteps()[5].m_iLine);
 }
 
+// A round with no length would play all its rounds in one frame: its end is reported, and the
+// repeat goes without it.
+TEST(InputPlan, ARepeatsEndAtNoTimeIsReported)
+{
+    std::vector<std::string> vProblems;
+    const VInputPlan plan =
+        VInputPlan::Parse("1 key A down\n2 repeat 3 until beaten\n0 mouse left down\n0 end\n", vProblems);
+    const std::vector<std::string> vExpected = {
+        "line 4: a repeat's end is '<seconds> end', the length of a round above 0; the line is left out",
+        "line 2: a repeat without its end; it is left out with its steps"};
+    EXPECT_EQ(vExpected, vProblems);
+    ASSERT_EQ(1u, plan.GetSteps().size());
+    EXPECT_EQ(VInputPlanStep::KEY, plan.GetSteps()[0].m_eKind);
+}
+
 TEST(InputPlan, AWaitTakesTheRestOfItsLineWithinItsLimitAndStartsTheClockAgain)
 {
     std::vector<std::string> vProblems;
@@ -314,6 +329,54 @@ TEST(InputPlan, ARepeatPlaysItsRoundsUntilItsLineOrItsCountAndTheStepsAfterCount
     EXPECT_EQ(0.0f, keyboard.GetControlValue(iT));
     EXPECT_EQ(std::vector<std::string>{"input plan: the repeat of line 2 ended after 0 rounds: its line came"},
               met.TakeNotes());
+    VInputTestAccess::Reset();
+}
+
+// Once a repeat's line came within a round (after its last step, before its end), no other
+// round starts, and the wait after the repeat watches from then on: its own line, logged while
+// that round still plays, lets the plan go on as soon as the round ends.
+TEST(InputPlan, TheWaitAfterARepeatSeesItsLineFromWhenTheRepeatsLineCame)
+{
+    VInputTestAccess::Reset();
+    LineWatch::Disarm();
+    VMousePC& mouse = VInputDeviceManagerPC::GetMouse();
+    VKeyboardPC& keyboard = VInputDeviceManagerPC::GetKeyboard();
+    const int iT = VKeyboardControlOfLetter('T');
+    std::vector<std::string> vProblems;
+    VInputPlan plan = VInputPlan::Parse("5 repeat 3 until fired: OnChaserBeaten\n0 mouse left down\n1 mouse left up\n"
+                                        "2 end\nwait the landing strip reached\n0 key T down\n",
+                                        vProblems);
+    ASSERT_TRUE(vProblems.empty());
+    plan.Play(5.0, 800, 600);
+    EXPECT_EQ(1.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON));
+    plan.Play(6.0, 800, 600);
+    EXPECT_EQ(0.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON));
+    LineWatch::Offer("goal fired: OnChaserBeaten");
+    plan.Play(6.5, 800, 600);
+    LineWatch::Offer("player 0: the landing strip reached");
+    plan.Play(6.9, 800, 600);
+    EXPECT_EQ(0.0f, keyboard.GetControlValue(iT)) << "the round plays on";
+    plan.Play(7.0, 800, 600);
+    EXPECT_EQ(0.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON)) << "no second round";
+    EXPECT_EQ(1.0f, keyboard.GetControlValue(iT)) << "the wait's line came during the round";
+    EXPECT_EQ(plan.GetSteps().size(), plan.GetPlayedCount());
+    EXPECT_EQ(std::vector<std::string>{"input plan: the repeat of line 1 ended after 1 round: its line came"},
+              plan.TakeNotes());
+    VInputTestAccess::Reset();
+
+    // A repeat that played all its rounds leaves the wait after it to its own line.
+    LineWatch::Disarm();
+    VInputPlan counted = VInputPlan::Parse("0 repeat 2 until never\n0 key T down\n0.5 key T up\n1 end\n"
+                                           "wait the landing strip reached\n0 mouse left down\n",
+                                           vProblems);
+    ASSERT_TRUE(vProblems.empty());
+    for (double fFrame = 0.0; fFrame <= 2.0; fFrame += 0.25)
+        counted.Play(fFrame, 800, 600);
+    EXPECT_EQ("the landing strip reached", counted.GetWaitingFor());
+    LineWatch::Offer("player 0: the landing strip reached");
+    counted.Play(2.25, 800, 600);
+    EXPECT_EQ(1.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON));
+    EXPECT_EQ(counted.GetSteps().size(), counted.GetPlayedCount());
     VInputTestAccess::Reset();
 }
 
