@@ -323,8 +323,8 @@ void CPlayerVNCameraManager::OnPlanePassBy(ICollisionallObject3dInterface::SColl
                 GetGlobalDirection() * m_vVelocity.Length() - pPlane->GetGlobalDirection() * pPlane->GetPlaneSpeed();
             // A plane the last frame did not show shakes less.
             const CPlaneShapeModel_XPW* pModel = pPlane->GetShapeModelImpl();
-            const float v = PlanePassByValue(vRelative.Length(), (pPlane->GetGlobalPosition() - vHere).Length(),
-                                             pModel && pModel->WasVisible());
+            const float fDistance = (pPlane->GetGlobalPosition() - vHere).Length();
+            const float v = PlanePassByValue(vRelative.Length(), fDistance, pModel && pModel->WasVisible());
             fTotal += v;
             bCounted = true;
             m_Rumble.m_iKind = 3;
@@ -335,8 +335,8 @@ void CPlayerVNCameraManager::OnPlanePassBy(ICollisionallObject3dInterface::SColl
             const std::string sName = pName && !pName->IsEmpty() ? pName->GetBuffer() : "a plane";
             if (m_PassedByTold.insert(sName).second)
                 OrvexRunLog("camera of player %d: %s passes by at %.0f m, shake %.2f, rumble %.2f", static_cast<int>(m_iPlayer),
-                            sName.c_str(), static_cast<double>((pPlane->GetGlobalPosition() - vHere).Length()),
-                            static_cast<double>(v), static_cast<double>(m_Rumble.m_fIntensity));
+                            sName.c_str(), static_cast<double>(fDistance), static_cast<double>(v),
+                            static_cast<double>(m_Rumble.m_fIntensity));
             m_RumbleEvent.Fire(&m_Rumble);
         }
         else if ((iGroup & PASS_BY_MASK) != 0)
