@@ -286,6 +286,26 @@ const SFaultCase FAULT_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Faults, CSceneDescriptionFaultTest, ::testing::ValuesIn(FAULT_CASES),
                          [](const ::testing::TestParamInfo<SFaultCase>& info) { return std::string(info.param.m_szName); });
 
+// A terrain grid's sectors a side and samples a sector: the most the scene loader takes is
+// written, one more is a fault.
+TEST_F(CSceneWriterTest, ATerrainGridAtTheLoadersMostIsWrittenAndOneMoreIsAFault)
+{
+    const auto grid = [](int32_t iSectors, int32_t iSamples) {
+        return "<Scene><TerrainGrid sectors=\"" + std::to_string(iSectors) + "\" samples=\"" + std::to_string(iSamples) +
+               "\"/></Scene>";
+    };
+    EXPECT_TRUE(Faults(grid(VSceneLoader::MAX_TERRAIN_SECTORS_PER_SIDE, 2)).empty());
+    EXPECT_TRUE(Faults(grid(1, VSceneLoader::MAX_TERRAIN_SAMPLES)).empty());
+    for (const std::string& sScene :
+         {grid(VSceneLoader::MAX_TERRAIN_SECTORS_PER_SIDE + 1, 2), grid(1, VSceneLoader::MAX_TERRAIN_SAMPLES + 1), grid(0, 2),
+          grid(1, 1)})
+    {
+        const std::vector<std::string> vFaults = Faults(sScene);
+        ASSERT_EQ(vFaults.size(), 1u) << sScene;
+        EXPECT_NE(vFaults[0].find("a terrain grid has 1 to "), std::string::npos) << vFaults[0];
+    }
+}
+
 TEST_F(CSceneWriterTest, APathOfMoreNodesThanThePathTakesIsAFault)
 {
     std::string sScene = "<Scene><Path3D name=\"Long\">";
