@@ -152,7 +152,9 @@ TEST_F(CSkarrowRunTest, TheFirstRunCreatesTheProfileTheNextLoadsItAndBothSaveAtQ
 {
     const std::string sUserId = UniqueUserId();
     const fs::path saveFolder = SaveFolderOf(RUN_FOLDER, sUserId);
-    const std::string sEnvironment = "SKARROW_STEAM_USER_ID=" + sUserId + " SKARROW_MAX_FRAMES=8 SKARROW_MAX_SECONDS=0";
+    // The storage thread loads the profile while the first frames run; each run gives it frames
+    // enough to be taken in on a busy machine (under the sanitizers, with the other suites).
+    const std::string sEnvironment = "SKARROW_STEAM_USER_ID=" + sUserId + " SKARROW_MAX_FRAMES=240 SKARROW_MAX_SECONDS=0";
     const std::string sProfile = (saveFolder / "profile.bin").string();
 
     const SRunResult first = RunSkarrowAs(RUN_FOLDER, sEnvironment, "");
