@@ -177,6 +177,29 @@ protected:
     static std::string Camo(int32_t iPlane) { return GetPlaneCamoId(iPlane); }
     SGameSession& Session() { return CGlobalData::GetInstance()->m_session; }
     CPreCachedResources& Resources() { return CVNFileSystemManager::GetInstance()->GetPreCachedResources(); }
+    // The menu screen opened on a menu configuration whose main menu is the given test movie,
+    // found before the sample's (written into the build's folder szFolder).
+    void OpenMenuScreenWithMovie(const char* szFolder, const char* szMovie)
+    {
+        namespace fs = std::filesystem;
+        const fs::path folder = fs::path(SKARROW_BINARY_DIR) / "Testing" / szFolder;
+        m_MovieFolder = folder;
+        fs::create_directories(folder / "MenuScaleform");
+        std::ofstream(folder / "MenuScaleform" / "FlashMenuConfiguration.xml")
+            << "<MenuConfig><MainMenu filename=\"" << szMovie
+            << "\"/><MissionData arcade=\"MenuScaleform/MissionData.xml\"/></MenuConfig>";
+        ASSERT_TRUE(Vision::File.RemoveDataDirectory(SKARROW_BINARY_DIR "/run"));
+        ASSERT_TRUE(Vision::File.AddDataDirectory(folder.string().c_str()));
+        OpenMenuScreen();
+        ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
+        CVNFileSystemManager::GetInstance()->SetDataRoot(SKARROW_BINARY_DIR "/run");
+    }
+    void RemoveMovieFolder()
+    {
+        Vision::File.RemoveDataDirectory(m_MovieFolder.string().c_str());
+        std::error_code error;
+        std::filesystem::remove_all(m_MovieFolder, error);
+    }
     void WaitUntilEnded(const SHeldWork& work)
     {
         for (int i = 0; i < 5000 && MenuPreload::GetHeldState() != MenuPreload::HELD_FINISHED; ++i)
@@ -187,6 +210,7 @@ protected:
     COrvexSceneManager* m_pScenes = nullptr;
     CInstantCurtain* m_pCurtain = nullptr; // the scene manager's
     std::unique_ptr<CMainMenuFlashScene> m_pMenu;
+    std::filesystem::path m_MovieFolder; // of OpenMenuScreenWithMovie
 };
 
 using CMenuHandler = void (CMainMenuFlashScene::*)(CVectorAnimationArgs*);
@@ -279,18 +303,7 @@ TEST_F(CMainMenuStartTest, TheMenuMoviesCoopStartReachesTheFunctionTheMenuInstal
 {
     if (!IsSetUp())
         return;
-    // A menu configuration whose main menu is the test movie, found before the sample's.
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(SKARROW_BINARY_DIR) / "Testing" / "MainMenuCoopStartData";
-    fs::create_directories(folder / "MenuScaleform");
-    std::ofstream(folder / "MenuScaleform" / "FlashMenuConfiguration.xml")
-        << "<MenuConfig><MainMenu filename=\"Movies/MenuCalls.swf\"/>"
-           "<MissionData arcade=\"MenuScaleform/MissionData.xml\"/></MenuConfig>";
-    ASSERT_TRUE(Vision::File.RemoveDataDirectory(SKARROW_BINARY_DIR "/run"));
-    ASSERT_TRUE(Vision::File.AddDataDirectory(folder.string().c_str()));
-    OpenMenuScreen();
-    ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
-    CVNFileSystemManager::GetInstance()->SetDataRoot(SKARROW_BINARY_DIR "/run");
+    ASSERT_NO_FATAL_FAILURE(OpenMenuScreenWithMovie("MainMenuCoopStartData", "Movies/MenuCalls.swf"));
     CReportCapture reports;
     Session().m_selectedPlane[0] = Session().m_selectedPlane[1] = 42;
     m_pMenu->Init();
@@ -306,8 +319,7 @@ TEST_F(CMainMenuStartTest, TheMenuMoviesCoopStartReachesTheFunctionTheMenuInstal
     EXPECT_EQ(Session().m_selectedPlane[1], 5);
     EXPECT_STREQ(Session().m_primaryObjectives[0].AsChar(), "P1");
     m_pMenu->DeInit();
-    Vision::File.RemoveDataDirectory(folder.string().c_str());
-    fs::remove_all(folder);
+    RemoveMovieFolder();
 }
 
 TEST_F(CMainMenuStartTest, TheDogFightsNumbersAreTruncatedTowardZero)
@@ -1176,18 +1188,7 @@ TEST_F(CMainMenuStartTest, ClearingUnusedTexturesDropsOnlyTheTexturesOfImagesNoL
 {
     if (!IsSetUp())
         return;
-    // A menu configuration whose main menu is the test movie, found before the sample's.
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(SKARROW_BINARY_DIR) / "Testing" / "MainMenuTexturesData";
-    fs::create_directories(folder / "MenuScaleform");
-    std::ofstream(folder / "MenuScaleform" / "FlashMenuConfiguration.xml")
-        << "<MenuConfig><MainMenu filename=\"Movies/TestMovie.swf\"/>"
-           "<MissionData arcade=\"MenuScaleform/MissionData.xml\"/></MenuConfig>";
-    ASSERT_TRUE(Vision::File.RemoveDataDirectory(SKARROW_BINARY_DIR "/run"));
-    ASSERT_TRUE(Vision::File.AddDataDirectory(folder.string().c_str()));
-    OpenMenuScreen();
-    ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
-    CVNFileSystemManager::GetInstance()->SetDataRoot(SKARROW_BINARY_DIR "/run");
+    ASSERT_NO_FATAL_FAILURE(OpenMenuScreenWithMovie("MainMenuTexturesData", "Movies/TestMovie.swf"));
     m_pMenu->LoadConfiguration();
     CVectorAnimation* pMovie = m_pMenu->GetMovie();
     ASSERT_NE(pMovie, nullptr);
@@ -1203,6 +1204,5 @@ TEST_F(CMainMenuStartTest, ClearingUnusedTexturesDropsOnlyTheTexturesOfImagesNoL
     EXPECT_FALSE(pDef->FindImage("Buttons.png")->HasTexture());
     EXPECT_TRUE(pDef->FindImage("Background.png")->HasTexture());
     frames.Release();
-    Vision::File.RemoveDataDirectory(folder.string().c_str());
-    fs::remove_all(folder);
+    RemoveMovieFolder();
 }
