@@ -5,8 +5,8 @@
 // and calls PreRender before each screen is drawn; scripts switch it on and off (a 3 s fade)
 // and set its intensity (a new one is told in the run log as the screens take it). Rain fades
 // out between 90% and 100% of its altitude. The entries follow the render manager's screens:
-// they are made again whenever the screen layout changes. A screen without an entry (screen 0, or one added before the entries were made
-// again) is ignored. Main thread only.
+// they are made again whenever the screen layout changes. A screen without an entry (screen 0,
+// or one added before the entries were made again) is ignored. Main thread only.
 #pragma once
 
 #include "OrvexEngine/Interface/Math/Vector3f.h"
